@@ -1,0 +1,38 @@
+// File copies and archive generations: the verified single copy, the safe replace, moves, copies by
+// mask, the raw block copy and numbered archive generations with their two due tests.
+#pragma once
+
+#include <string>
+
+namespace zorw {
+
+// CopyOneFile results.
+inline constexpr int kCopyOk = 0;
+inline constexpr int kCopySourceMissing = -1;
+inline constexpr int kCopySamePath = -2;
+inline constexpr int kCopyTargetDirMissing = -3;
+inline constexpr int kCopyError = -4;
+inline constexpr int kCopyGivenUp = -5;
+
+// The last-copy record shared by all callers.
+struct LastCopyRecord {
+  bool ok = true;
+  std::string failed_pair;  // "{source}\r\r==>\r\r{target}"
+};
+LastCopyRecord& LastCopy();
+
+int CopyOneFile(const std::string& source, const std::string& target, bool stamp_now);
+int CopyBetweenDirs(const std::string& name, const std::string& source_dir, const std::string& target_dir,
+                    bool stamp_now);
+void MoveOneFile(const std::string& source, const std::string& target);
+bool CopySafely(const std::string& source, const std::string& target, bool report);
+void CopyFilesByMask(const std::string& mask, const std::string& source_dir, const std::string& target_dir,
+                     int mode);
+void RawCopy(const std::string& source, const std::string& target);
+std::string ArchiveCopy(const std::string& file, const std::string& archive_dir, int generations);
+bool ArchiveDueToday(const std::string& file, const std::string& archive_dir);
+bool ArchiveDueChanged(const std::string& file, const std::string& archive_dir);
+// name.ext + n -> name_nnn.ext (inserted before the first ".").
+std::string ArchiveGenerationName(const std::string& name, int n);
+
+}  // namespace zorw

@@ -1,0 +1,22 @@
+// The data disk named on the command line and the two directory trees: the shared tree under
+// {root}\QZorW and the workstation's local tree C:\A_Run.
+#pragma once
+
+#include <string>
+
+namespace zorw {
+
+// Resolves the command-line parameter (D, D:\Firma, STD, \Firma) to the data-disk root ("D:",
+// "D:\Firma"); may end the program after the Part's messages.
+std::string ResolveDataDisk(const std::string& parameter);
+
+// The data-disk root in use (set by the program at start).
+const std::string& DataRoot();
+void SetDataRoot(const std::string& root);
+
+// Creates C:\A_Run and its subdirectories; failures are ignored.
+void MakeLocalDirs();
+// Creates the local application copy and the shared tree, and copies down missing shared files.
+void MakeAppDirs();
+
+}  // namespace zorw
