@@ -1,0 +1,157 @@
+// The in-memory table (client dataset): field and index definitions, creation, opening from and
+// saving to a table file (.Cds), navigation, append/edit/post/delete and field access by position.
+// A table is held in memory whole; each record is one compact byte buffer. Texts are Windows-1250.
+//
+// Field positions are 1-based, like the field numbers of a Def. An empty value and NULL are the
+// same thing ("" through AsString). A writable table bound to a file holds that file's writer lock
+// from Open() (or the first save) to Close(); every save replaces the file atomically.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/file_lock.h"
+
+namespace zorw {
+
+enum class FieldKind { Text, Memo, Real, Integer, SmallInt, Word, Boolean, Date };
+
+// The table-file spelling of a kind ("text", "memo", "real", ...); FieldKindFromName is false for
+// an unknown spelling.
+const char* FieldKindName(FieldKind kind);
+bool FieldKindFromName(std::string_view name, FieldKind* kind);
+
+struct FieldDef {
+  std::string name;
+  FieldKind kind = FieldKind::Text;
+  int size = 0;  // characters for text (values are cut to it); 0 for the other kinds
+  bool required = false;
+};
+
+// The record-size measure of the engine for one field: size for text, 8 real, 4 date and integer,
+// 2 small integer and word, 1 logical, 0 memo.
+int FieldMeasure(const FieldDef& field);
+
+class CdsTable {
+ public:
+  enum class State { Inactive, Browse, Edit, Insert };
+
+  CdsTable() = default;
+  explicit CdsTable(std::string component_name) : name_(std::move(component_name)) {}
+  ~CdsTable();
+  CdsTable(const CdsTable&) = delete;
+  CdsTable& operator=(const CdsTable&) = delete;
+
+  // The component name ("Table1"), used in messages where the engine names a dataset.
+  const std::string& Name() const { return name_; }
+
+  // --- definitions (take effect at CreateDataSet; Open replaces them by the file's own) ---
+  void ClearFieldDefs() { field_defs_.clear(); }
+  void AddFieldDef(const std::string& name, FieldKind kind, int size, bool required = false);
+  const std::vector<FieldDef>& FieldDefs() const { return field_defs_; }
+  // Key field names joined by ";" in key order; empty for none.
+  void SetIndexFieldNames(const std::string& names) { index_fields_ = names; }
+  const std::string& IndexFieldNames() const { return index_fields_; }
+
+  // --- binding and life cycle ---
+  // System or host path; empty for a table that lives only in memory.
+  void SetFileName(const std::string& path) { file_name_ = path; }
+  const std::string& FileName() const { return file_name_; }
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
+  bool ReadOnly() const { return read_only_; }
+
+  // Makes the table active and empty with the current definitions. Closes it first when open.
+  // False (no message) when a definition is unusable (negative size).
+  bool CreateDataSet();
+  // Loads the bound file whole. Writable: takes the file's writer lock first (retries and the
+  // question of the open probe). False with a message when the file is missing, busy and given up,
+  // not a table file, damaged or of another version; the table stays inactive then.
+  bool Open();
+  // Takes the writer lock of the bound file now (as Open does for a writable table); true when held.
+  bool LockFile();
+  bool FileLocked() const { return lock_.held(); }
+  // Writes the table back when it is writable, bound to a file and changed (or newly created), then
+  // releases the lock and deactivates it. False (after a warning) when the save failed; the file on
+  // disk is then the previous whole table.
+  bool Close();
+  bool Active() const { return state_ != State::Inactive; }
+  State state() const { return state_; }
+  bool Modified() const { return modified_; }
+  // Writes the whole table to `path` (atomically; no lock is taken). False after a warning.
+  bool SaveToFile(const std::string& path);
+  // Removes every record.
+  void EmptyDataSet();
+
+  // --- navigation (record numbers are 1-based; 0 when the table is empty) ---
+  void First();
+  void Last();
+  void Next();               // past the last record: Eof
+  void Prior();              // before the first record: Bof
+  int MoveBy(int distance);  // records actually moved (negative backwards)
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  int RecNo() const { return records_.empty() ? 0 : cur_ + 1; }
+  void SetRecNo(int rec_no);
+  int RecordCount() const { return static_cast<int>(records_.size()); }
+  bool IsEmpty() const { return records_.empty(); }
+
+  // --- editing ---
+  void Append();  // a new empty record after the last; state Insert
+  void Insert();  // a new empty record before the current one; state Insert
+  void Edit();    // state Edit on the current record
+  void Post();    // stores the record being edited or inserted
+  void Cancel();  // drops the changes of Edit/Insert
+  void Delete();  // removes the current record; the next one becomes current
+
+  // --- field access by position n (1-based), on the current (or edited) record ---
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  const FieldDef& Field(int n) const { return fields_[n - 1]; }
+  const std::vector<FieldDef>& Fields() const { return fields_; }
+  // 1-based position of the field named `name` (case-insensitive); 0 when none.
+  int FieldNo(const std::string& name) const;
+  bool IsNull(int n) const;
+  // Text and memo as stored; real in its shortest round-trip form with "."; integers in decimal;
+  // logical "1"/"0"; date DD.MM.YYYY; "" for an empty value.
+  std::string AsString(int n) const;
+  // The stored bytes of a text or memo field without a copy (valid until the record changes).
+  std::string_view TextView(int n) const;
+  double AsFloat(int n) const;     // real and integer kinds; text read by TextToFloat; 0 when empty
+  int64_t AsInteger(int n) const;  // integer kinds, logical, date as YYYYMMDD; 0 when empty
+  // Sets a field of the record being edited or inserted. Text and memo: kept as given, cut to the
+  // field size. Other kinds: parsed from the AsString form (real also with a decimal comma; date
+  // also YYYY-MM-DD; logical also True/False); "" sets empty. False when the text does not parse
+  // or is out of the kind's range (the field is left unchanged).
+  bool SetString(int n, std::string_view value);
+  void SetFloat(int n, double value);     // real; integer kinds rounded
+  void SetInteger(int n, int64_t value);  // integer kinds, logical, real
+  void SetNull(int n);
+
+ private:
+  friend class TableFileAccess;
+  const std::string& CurrentBuffer() const;
+  std::string& EditBuffer();
+  void SetCell(int n, std::string_view bytes);
+  std::string_view Cell(int n) const;
+  void AdoptDefinitions();
+  bool SaveTo(const std::string& path, bool report);
+
+  std::string name_;
+  std::vector<FieldDef> field_defs_;
+  std::string index_fields_;
+  std::string file_name_;
+  bool read_only_ = false;
+
+  std::vector<FieldDef> fields_;      // definitions of the active table
+  std::vector<std::string> records_;  // one encoded buffer per record
+  std::string edit_;                  // the record being edited or inserted
+  State state_ = State::Inactive;
+  int cur_ = 0;
+  bool eof_ = true, bof_ = true;
+  bool modified_ = false;
+  FileWriterLock lock_;
+};
+
+}  // namespace zorw
