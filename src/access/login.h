@@ -1,0 +1,44 @@
+// The login identity of the run, the login check against the rights records and CheckRights.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "access/install_settings.h"
+#include "access/rights_file.h"
+
+namespace zorw {
+
+// The built-in name of the general administrator (nine characters).
+inline constexpr const char* kGeneralAdminName = "ZorWAdmin";
+
+struct LoginIdentity {
+  std::string user_name;          // trimmed; remembered for the next login dialog
+  std::string status;             // role of the last matching record; "" when the login failed
+  std::string rights = "|";       // "|role|role|" of every matching record
+  bool general_admin = false;     // reached through the service login only
+  bool default_password = false;  // logged in with the installation's initial administrator password
+};
+
+// The identity of the run (login dialog, CheckRights, the greeting).
+LoginIdentity& CurrentIdentity();
+
+// Checks an entered name (trimmed here) and password against the records: every record whose name
+// equals it exactly and whose stored hash verifies the password (an empty stored password matches only
+// an empty one) makes its role the status and appends role + "|" to the rights. With the service login
+// on, the service name becomes the general administrator when its password verifies.
+LoginIdentity CheckLogin(const std::string& name, const std::string& password,
+                         const std::vector<RightsRecord>& records, const InstallSettings& settings);
+
+// The seven statuses that may start the program.
+bool StatusPermitted(const std::string& status);
+
+// True for the general administrator, a rights list holding "|Admin|", or one holding "|roleN|" for a
+// non-empty argument; otherwise WarnBox("Pro tuto oblast nemate opravneni !") and false.
+bool CheckRights(const std::string& role1, const std::string& role2 = "", const std::string& role3 = "",
+                 const std::string& role4 = "", const std::string& role5 = "");
+// The status rule of commands: the current status is one of the words (no message).
+bool StatusIs(std::initializer_list<const char*> statuses);
+
+}  // namespace zorw
