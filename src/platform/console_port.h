@@ -25,7 +25,7 @@ class ConsolePort : public MessagePort {
   [[noreturn]] void EndProgram(int code) override;
 
  private:
-  bool Answer(const std::string& text);
+  bool Decide(const std::string& text);
   std::ostream& err_;
   bool default_yes_ = false;
   bool confirming_ = false;

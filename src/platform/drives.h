@@ -16,11 +16,14 @@ namespace zorw {
 
 // The drive map directory in use (host path). Reads $ZORW_DRIVES / $XDG_DATA_HOME on first use.
 std::string DriveMapDir();
+// Uses another drive map (tests, the batch tool); the current directory returns to "C:\".
 void SetDriveMapDir(const std::string& host_dir);
 
 // Redirects a system directory prefix (e.g. "C:\A_Run\Work") to a host directory; used to give each
 // batch run its own work and report directories. Matching is case-insensitive on whole components.
+// A later override of the same prefix replaces the earlier one; the longest matching prefix wins.
 void AddPathOverride(const std::string& system_prefix, const std::string& host_dir);
+void RemovePathOverride(const std::string& system_prefix);
 void ClearPathOverrides();
 
 // The current directory in system form ("C:\A_Run\Work"); initially "C:\".

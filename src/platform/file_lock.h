@@ -25,6 +25,7 @@ class FileWriterLock {
   bool held() const { return fd_ >= 0; }
 
  private:
+  int Take(const std::string& path, bool wait);
   int fd_ = -1;
   std::string key_;
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace zorw {
 
 enum FileAttr : uint32_t {
@@ -24,6 +26,7 @@ enum WinError : int {
   kErrFileNotFound = 2,
   kErrPathNotFound = 3,
   kErrAccessDenied = 5,
+  kErrNotSameDevice = 17,
   kErrSharingViolation = 32,
   kErrFileExists = 80,
   kErrDiskFull = 112,
@@ -33,8 +36,10 @@ enum WinError : int {
 int WinErrorFromErrno(int err);
 
 // A packed date-time stamp that orders like the modification time at one-second resolution.
+// It counts the seconds of the local date-time since 1.1.1970 00:00 local time.
 using FileStamp = int64_t;
 FileStamp StampFromLocal(int year, int month, int day, int hour, int minute, int second);
+LocalDateTime LocalFromStamp(FileStamp stamp);
 
 struct FileInfo {
   std::string name;  // name only, as stored
@@ -85,8 +90,8 @@ class BinaryFile {
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
-  int OpenRead(const std::string& path);   // error code
-  int Create(const std::string& path);     // truncates or creates; error code
+  int OpenRead(const std::string& path);  // error code
+  int Create(const std::string& path);    // truncates or creates; error code
   int OpenReadWrite(const std::string& path);
   // Bytes read (0 at the end), -1 on error.
   int64_t Read(void* buffer, int64_t size);

@@ -1,0 +1,151 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/drives.h"
+
+extern char** environ;
+
+namespace zorw {
+namespace {
+
+// Children that were not waited for; reaped without blocking at every later start so that they do
+// not stay behind as zombies.
+std::mutex g_children_mutex;
+std::vector<pid_t>& Children() {
+  static auto* children = new std::vector<pid_t>;
+  return *children;
+}
+
+void ReapFinished() {
+  std::lock_guard lock(g_children_mutex);
+  std::erase_if(Children(), [](pid_t pid) {
+    int status;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+  });
+}
+
+void Remember(pid_t pid) {
+  std::lock_guard lock(g_children_mutex);
+  Children().push_back(pid);
+}
+
+// "X:\..." on a mapped drive becomes its host path; everything else is handed over as written.
+std::string HostArgument(const std::string& arg) {
+  if (arg.size() >= 3 && IsDrivePath(arg) && (arg[2] == '\\' || arg[2] == '/')) {
+    if (auto host = HostPath(arg)) return *host;
+  }
+  return arg;
+}
+
+// Starts argv[0] (searched in PATH when `search`); the child's pid, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, bool search) {
+  std::vector<char*> raw;
+  raw.reserve(argv.size() + 1);
+  for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
+  raw.push_back(nullptr);
+  pid_t pid;
+  const int rc = search ? posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ)
+                        : posix_spawn(&pid, raw[0], nullptr, nullptr, raw.data(), environ);
+  return rc == 0 ? pid : -1;
+}
+
+std::string TempDir() {
+  if (const char* t = std::getenv("TMPDIR"); t && *t == '/') return t;
+  return "/tmp";
+}
+
+}  // namespace
+
+int StartProcess(const std::string& program, const std::vector<std::string>& args, bool wait) {
+  ReapFinished();
+  auto host = HostPath(program);
+  if (!host) return -1;
+  std::vector<std::string> argv{*host};
+  for (const auto& a : args) argv.push_back(HostArgument(a));
+  const pid_t pid = Spawn(argv, false);
+  if (pid < 0) return -1;
+  if (!wait) {
+    Remember(pid);
+    return kStillActive;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool OpenWithDesktop(const std::string& path) {
+  ReapFinished();
+  auto host = HostPath(path);
+  if (!host) return false;
+  const pid_t pid = Spawn({"xdg-open", *host}, true);
+  if (pid < 0) return false;
+  Remember(pid);
+  return true;
+}
+
+SingleInstance::SingleInstance(std::string name) : name_(std::move(name)) {}
+
+SingleInstance::~SingleInstance() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool SingleInstance::Acquire() {
+  if (fd_ >= 0) return true;
+  std::string dir = TempDir();
+  if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r == '/') {
+    struct stat st;
+    if (stat(r, &st) == 0 && S_ISDIR(st.st_mode)) dir = r;
+  }
+  std::string safe;
+  for (char c : name_) {
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    safe += plain ? c : '_';
+  }
+  const std::string path = dir + "/zorw-" + safe + "-" + std::to_string(getuid()) + ".lock";
+  // O_NOFOLLOW: in a shared temporary directory the name must not lead elsewhere.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+PrivateWorkTree::PrivateWorkTree() {
+  std::string templ = TempDir() + "/zorw-run-XXXXXX";
+  if (mkdtemp(templ.data()) == nullptr) return;
+  dir_ = templ;
+  mkdir((dir_ + "/Work").c_str(), 0700);
+  mkdir((dir_ + "/Sestavy").c_str(), 0700);
+  AddPathOverride("C:\\A_Run\\Work", dir_ + "/Work");
+  AddPathOverride("C:\\A_Run\\Sestavy", dir_ + "/Sestavy");
+}
+
+PrivateWorkTree::~PrivateWorkTree() {
+  if (dir_.empty()) return;
+  RemovePathOverride("C:\\A_Run\\Work");
+  RemovePathOverride("C:\\A_Run\\Sestavy");
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace zorw
