@@ -1,0 +1,30 @@
+// The shape of a summation over the Def in the field model: the key fields (the word list), the
+// number fields outside it (in field order), the layout of the projected records the summation
+// arithmetic works on, and the Def written for the summed result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tables/sum_core.h"
+
+namespace zorw {
+
+struct SumPlan {
+  std::vector<int> key_fields;  // field numbers of the key, in key order
+  std::vector<int> num_fields;  // number fields ("N..") that are not in the word list, in field order
+  SumLayout layout;             // key slices, then the number slices
+  std::string out_def;          // Def lines of the key fields, then of the number fields
+};
+
+// False when the word list is empty or names a field the Def does not have.
+bool MakeSumPlan(const std::vector<int>& words, SumPlan* plan);
+
+// Def lines (characters 1-80 of each field's line) of `fields` in the given order, CR LF terminated.
+std::string DefLinesText(const std::vector<int>& fields);
+// The word-list fields, then every other field in field order.
+std::vector<int> KeyFirstOrder(const std::vector<int>& words, int field_count);
+// True when every word is a field number of a Def with `field_count` fields.
+bool WordsInRange(const std::vector<int>& words, int field_count);
+
+}  // namespace zorw
