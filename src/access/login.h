@@ -10,9 +10,6 @@
 
 namespace zorw {
 
-// The built-in name of the general administrator (nine characters).
-inline constexpr const char* kGeneralAdminName = "ZorWAdmin";
-
 struct LoginIdentity {
   std::string user_name;          // trimmed; remembered for the next login dialog
   std::string status;             // role of the last matching record; "" when the login failed

@@ -8,8 +8,12 @@ namespace {
 
 // Substitution: b -> (b * 167 + 89) mod 256; 167 is odd, so the map is one-to-one. Its inverse uses
 // 167^-1 mod 256 = 23 (167 * 23 = 3841 = 15 * 256 + 1).
-constexpr uint8_t Substitute(uint8_t b) { return static_cast<uint8_t>(b * 167 + 89); }
-constexpr uint8_t Unsubstitute(uint8_t b) { return static_cast<uint8_t>((b - 89) * 23); }
+constexpr uint8_t Substitute(uint8_t b) {
+  return static_cast<uint8_t>(b * 167 + 89);
+}
+constexpr uint8_t Unsubstitute(uint8_t b) {
+  return static_cast<uint8_t>((b - 89) * 23);
+}
 
 // Column transposition: the content is laid out in rows of seven columns and read out column by
 // column in this order.

@@ -4,10 +4,16 @@
 
 namespace zorw {
 
-std::string SharedPath(const std::string& tail) { return DataRoot() + tail; }
+std::string SharedPath(const std::string& tail) {
+  return DataRoot() + tail;
+}
 
-std::string InitFilePath() { return SharedPath("\\QZorW\\PomSoub\\ZorInic.TXT"); }
+std::string InitFilePath() {
+  return SharedPath("\\QZorW\\PomSoub\\ZorInic.TXT");
+}
 
-std::string ProgramDir() { return SharedPath("\\QZorW\\Programy"); }
+std::string ProgramDir() {
+  return SharedPath("\\QZorW\\Programy");
+}
 
 }  // namespace zorw

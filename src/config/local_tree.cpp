@@ -1,0 +1,32 @@
+#include "config/local_tree.h"
+
+#include "common/copies.h"
+#include "common/messages.h"
+#include "config/local_paths.h"
+#include "platform/file_system.h"
+
+namespace zorw {
+
+void CleanWorkDirs() {
+  for (const char* dir : {kLocalReports, kLocalWork}) {
+    if (!DirExistsQuiet(dir)) continue;
+    const std::string mask = std::string(dir) + "\\*.*";
+    PurgeOlderFiles(mask);
+    PurgeFiles(mask);
+  }
+}
+
+void SaveLocalArchiveCopy(const std::string& path) {
+  if (!FileExistsQuiet(path) || FileSizeOf(path) <= 9) return;
+  const std::string target = JoinPath(kLocalAppArchive, NamePart(path));
+  DeleteFileQuiet(target);
+  CopySafely(path, target, true);
+}
+
+char ReadLanguageFile() {
+  std::optional<std::string> text = ReadWholeFile(kLanguageFile);
+  if (!text || text->empty()) return '1';
+  return (*text)[0];
+}
+
+}  // namespace zorw
