@@ -28,7 +28,8 @@ void MoveOneFile(const std::string& source, const std::string& target);
 bool CopySafely(const std::string& source, const std::string& target, bool report);
 void CopyFilesByMask(const std::string& mask, const std::string& source_dir, const std::string& target_dir,
                      int mode);
-void RawCopy(const std::string& source, const std::string& target);
+// True when the copy is in place (the same path for both ends the program).
+bool RawCopy(const std::string& source, const std::string& target);
 std::string ArchiveCopy(const std::string& file, const std::string& archive_dir, int generations);
 bool ArchiveDueToday(const std::string& file, const std::string& archive_dir);
 bool ArchiveDueChanged(const std::string& file, const std::string& archive_dir);

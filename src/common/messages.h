@@ -44,6 +44,9 @@ FileStamp FileTimeOf(const std::string& path);
 char FirstChar(const std::string& text);
 std::string WindowsDir();
 int ScreenDpi();
+// The screen's pixels per logical inch as the windowed program reports it (96 until set).
+void SetScreenDpi(int dpi);
+// Synthetic key events and closing other programs' windows do nothing on Linux.
 void PressKey(int virtual_key, bool release);
 void Pause(int milliseconds);
 

@@ -1,0 +1,393 @@
+// File copies and archive generations. Every copy that writes a file the system may read writes a
+// temporary file in the target's directory and renames it into place while holding the target's
+// writer lock: a crash leaves the old or the new file, and a copy never races a save of the target.
+#include "common/copies.h"
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/text_helpers.h"
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
+#include "platform/message_port.h"
+
+namespace zorw {
+
+namespace {
+
+constexpr int kRetries = 100;
+constexpr int kRetryWaitMs = 100;
+constexpr int64_t kCopyBlock = 32000;
+constexpr int64_t kRawBlock = 300000;
+constexpr int kMaxMaskFiles = 1000;
+
+std::mt19937_64& Random() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  return engine;
+}
+
+// The directory a path's file lives in; the current directory for a bare name.
+std::string DirOf(const std::string& path) {
+  std::string dir = DirPart(path);
+  return dir.empty() ? CurrentDir() : dir;
+}
+
+std::string WithoutTrailingSeparator(std::string dir) {
+  const char sep = IsHostPath(dir) ? '/' : '\\';
+  while (dir.size() > 1 && dir.back() == sep && !(dir.size() == 3 && IsDrivePath(dir))) dir.pop_back();
+  return dir;
+}
+
+// True when the two paths name one file: the same text, another spelling of the same path, or two
+// routes (drive entries, symlinks) to the same host file.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b || SamePathText(AbsoluteSystemPath(a), AbsoluteSystemPath(b))) return true;
+  const auto host_a = HostPath(a);
+  const auto host_b = HostPath(b);
+  if (!host_a || !host_b) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(*host_a, *host_b, ec);
+}
+
+// Takes the writer lock of `path`, waiting while another holder has it; the last error code.
+int TakeWriterLock(FileWriterLock& lock, const std::string& path) {
+  int rc = kErrNone;
+  for (int attempt = 0; attempt < kRetries; ++attempt) {
+    rc = lock.TryLock(path);
+    if (rc != kErrSharingViolation) return rc;
+    GetClock().Sleep(kRetryWaitMs);
+  }
+  return rc;
+}
+
+// Puts `temp` in the place of `target` in one step (an existing target is replaced).
+int ReplaceWith(const std::string& temp, const std::string& target) {
+  const auto host_temp = HostPath(temp);
+  const auto host_target = HostPath(target);
+  if (!host_temp || !host_target) return kErrPathNotFound;
+  std::error_code ec;
+  std::filesystem::rename(*host_temp, *host_target, ec);
+  if (ec) return WinErrorFromErrno(ec.value());
+  SyncDirectory(DirOf(target));
+  return kErrNone;
+}
+
+// A new file written next to its target under a name the listings skip; removed again unless it
+// was put in the target's place.
+class StagedFile {
+ public:
+  explicit StagedFile(std::string target) : target_(std::move(target)) {}
+  ~StagedFile() { Discard(); }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  int Create() {
+    Discard();
+    static std::atomic<unsigned> counter{0};
+    temp_ = JoinPath(DirOf(target_), ".zorwtmp-" + std::to_string(Random()() % 1000000000) + "-" +
+                                         std::to_string(counter++) + "-" + NamePart(target_));
+    const int rc = file_.Create(temp_);
+    if (rc != kErrNone) temp_.clear();
+    return rc;
+  }
+  BinaryFile& file() { return file_; }
+  const std::string& path() const { return temp_; }
+
+  // Flushes and closes the file, gives it the stamp (unless nullopt) and attributes, and renames it
+  // over the target.
+  int Commit(std::optional<FileStamp> stamp, uint32_t attributes) {
+    if (!file_.Sync()) return kErrGeneral;
+    file_.Close();
+    if (stamp) {
+      if (int rc = SetFileStamp(temp_, *stamp); rc != kErrNone) return rc;
+    }
+    if (int rc = SetAttributes(temp_, attributes & ~kAttrDirectory); rc != kErrNone) return rc;
+    if (int rc = ReplaceWith(temp_, target_); rc != kErrNone) return rc;
+    temp_.clear();
+    return kErrNone;
+  }
+
+ private:
+  void Discard() {
+    file_.Close();
+    if (!temp_.empty()) RemoveFile(temp_);
+    temp_.clear();
+  }
+  std::string target_;
+  std::string temp_;
+  BinaryFile file_;
+};
+
+// Copies the open `in` into `out` in blocks; false on a read error or a short write.
+bool CopyBlocks(BinaryFile& in, BinaryFile& out, int64_t block) {
+  std::vector<char> buffer(static_cast<size_t>(block));
+  for (;;) {
+    const int64_t n = in.Read(buffer.data(), block);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (out.Write(buffer.data(), n) != n) return false;
+  }
+}
+
+void RecordCopy(bool ok, const std::string& source, const std::string& target) {
+  LastCopyRecord& record = LastCopy();
+  record.ok = ok;
+  if (!ok) record.failed_pair = source + "\r\r==>\r\r" + target;
+}
+
+// The raw copy; an error code, 0 on success.
+int RawCopyCode(const std::string& source, const std::string& target) {
+  if (SameFile(source, target)) FatalCode(3, source + "\r\r==>\r\r" + target);
+  const std::optional<uint32_t> attributes = GetAttributes(source);
+  if (!attributes) return kErrFileNotFound;
+  SetAttributes(source, kAttrArchive);
+  const auto restore_source = [&] { SetAttributes(source, *attributes); };
+  BinaryFile in;
+  if (int rc = in.OpenRead(source); rc != kErrNone) {
+    restore_source();
+    return rc;
+  }
+  FileWriterLock lock;
+  if (int rc = TakeWriterLock(lock, target); rc == kErrSharingViolation) {
+    restore_source();
+    return rc;
+  }
+  StagedFile out(target);
+  if (int rc = out.Create(); rc != kErrNone) {
+    restore_source();
+    return rc;
+  }
+  const std::optional<FileInfo> info = StatFile(source);
+  if (!info || !CopyBlocks(in, out.file(), kRawBlock)) {
+    restore_source();
+    return kErrGeneral;
+  }
+  in.Close();
+  restore_source();
+  return out.Commit(info->stamp, *attributes);
+}
+
+// The archive search pattern: "*" before the first "." of the name, or name + "*.*".
+std::string ArchivePattern(const std::string& name) {
+  const auto dot = name.find('.');
+  if (dot == std::string::npos) return name + "*.*";
+  return name.substr(0, dot) + "*" + name.substr(dot);
+}
+
+// The normal files of the archive directory that belong to `file`, after creating the directory.
+std::vector<FileInfo> ArchivedCopies(const std::string& file, const std::string& archive_dir) {
+  MakeDirPath(archive_dir);
+  std::vector<FileInfo> copies;
+  for (const FileInfo& f : ListMatching(JoinPath(archive_dir, ArchivePattern(NamePart(file))))) {
+    if ((f.attributes & (kAttrDirectory | kAttrHidden | kAttrSystem)) == 0) copies.push_back(f);
+  }
+  return copies;
+}
+
+}  // namespace
+
+LastCopyRecord& LastCopy() {
+  static LastCopyRecord record;
+  return record;
+}
+
+int CopyOneFile(const std::string& source, const std::string& target, bool stamp_now) {
+  const auto fail = [&](int code) {
+    RecordCopy(false, source, target);
+    return code;
+  };
+  if (!FileFound(source)) return fail(kCopySourceMissing);
+  if (SameFile(source, target)) {
+    WarnBox("Vstupni soubor:   " + source + "\rVystupni soubor:  " + target + "\r\rSoubory se rovnaji !");
+    return fail(kCopySamePath);
+  }
+  if (!DirFound(DirOf(target))) return fail(kCopyTargetDirMissing);
+  try {
+    const std::optional<FileInfo> info = StatFile(source);
+    const std::optional<uint32_t> attributes = GetAttributes(source);
+    if (!info || !attributes) return fail(kCopyError);
+
+    BinaryFile in;
+    while (in.OpenRead(source) != kErrNone) {
+      if (!AskYesNoHalt(source + "\r\r" + "Soubor nelze otevrit. Opakovat akci ? "))
+        return fail(kCopyGivenUp);
+    }
+    // The target is replaced only while its writer lock is held; a busy lock counts as a failed
+    // create, so the user may wait for the other writer.
+    FileWriterLock lock;
+    StagedFile out(target);
+    for (;;) {
+      if (TakeWriterLock(lock, target) != kErrSharingViolation && out.Create() == kErrNone) break;
+      if (!AskYesNoHalt(target + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? "))
+        return fail(kCopyGivenUp);
+    }
+    if (!CopyBlocks(in, out.file(), kCopyBlock)) return fail(kCopyError);
+    in.Close();
+    const std::optional<FileStamp> stamp = stamp_now ? std::nullopt : std::optional<FileStamp>(info->stamp);
+    if (out.Commit(stamp, *attributes) != kErrNone) return fail(kCopyError);
+  } catch (const ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    return fail(kCopyError);
+  }
+  RecordCopy(true, source, target);
+  return kCopyOk;
+}
+
+int CopyBetweenDirs(const std::string& name, const std::string& source_dir, const std::string& target_dir,
+                    bool stamp_now) {
+  return CopyOneFile(JoinPath(WithoutTrailingSeparator(source_dir), name),
+                     JoinPath(WithoutTrailingSeparator(target_dir), name), stamp_now);
+}
+
+void MoveOneFile(const std::string& source, const std::string& target) {
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  const bool other_drive = source.empty() || target.empty() || upper(source[0]) != upper(target[0]);
+  if (!other_drive) {
+    RenameFileOver(source, target);
+    return;
+  }
+  DeleteFileQuiet(target);
+  // The source goes only once its copy is in place.
+  if (CopyOneFile(source, target, false) == kCopyOk) DeleteFileQuiet(source);
+}
+
+bool CopySafely(const std::string& source, const std::string& target, bool report) {
+  const std::string caption = source + " ==> " + target;
+  const std::string name = NamePart(target);
+  const auto dot = name.rfind('.');
+  const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+  const std::string dir = DirPart(target);
+  std::string temp;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    temp = JoinPath(dir, base + IntTextZ(static_cast<int64_t>(Random()() % 999999), 6) + ext);
+    if (!FileExistsQuiet(temp)) break;
+  }
+  Clock& clock = GetClock();
+
+  int rc = kCopyError;
+  for (int attempt = 1; attempt <= kRetries; ++attempt) {
+    rc = CopyOneFile(source, temp, false);
+    if (rc != kCopyError) break;
+    if (attempt < kRetries) clock.Sleep(kRetryWaitMs);
+  }
+  if (rc != kCopyOk) {
+    if (rc == kCopyError && report) InfoBox("Nepodarilo se zkopirovat soubor !-Copy", caption);
+    return false;
+  }
+  const auto give_up = [&](const std::string& text) {
+    DeleteFileQuiet(temp);
+    if (report) InfoBox(text, caption);
+    return false;
+  };
+
+  // The target is replaced in one rename while its writer lock is held; a lock that stays busy is
+  // the target in use by another writer, which cannot be given up.
+  FileWriterLock lock;
+  if (TakeWriterLock(lock, target) == kErrSharingViolation)
+    return give_up("Nepodarilo se zkopirovat soubor !-Erase");
+  for (int attempt = 1;; ++attempt) {
+    if (ReplaceWith(temp, target) == kErrNone) return true;
+    if (attempt >= kRetries) break;
+    clock.Sleep(kRetryWaitMs);
+  }
+  return give_up("Nepodarilo se zkopirovat soubor !-Rename  Ukoncete program a zavolejte odbornika.");
+}
+
+void CopyFilesByMask(const std::string& mask, const std::string& source_dir, const std::string& target_dir,
+                     int mode) {
+  const std::string from = WithoutTrailingSeparator(source_dir);
+  const std::string to = WithoutTrailingSeparator(target_dir);
+  int count = 0;
+  for (const FileInfo& f : ListMatching(JoinPath(from, mask))) {
+    if (f.attributes & (kAttrDirectory | kAttrHidden | kAttrSystem)) continue;
+    if (++count > kMaxMaskFiles) break;
+    const std::string target = JoinPath(to, f.name);
+    const std::optional<FileInfo> existing = StatFile(target);
+    bool copy = false;
+    if (mode == 0) copy = true;
+    if (mode == 1) copy = !existing || existing->stamp < f.stamp;
+    if (mode == 2) copy = !existing;
+    if (copy) CopyBetweenDirs(f.name, from, to, false);
+    if (PathIsFile(target)) SetAttributes(target, kAttrArchive);
+  }
+}
+
+bool RawCopy(const std::string& source, const std::string& target) {
+  return RawCopyCode(source, target) == kErrNone;
+}
+
+std::string ArchiveGenerationName(const std::string& name, int n) {
+  const std::string file = NamePart(name);
+  const std::string prefix = name.substr(0, name.size() - file.size());
+  const std::string number = "_" + IntTextZ(n, 3);
+  const auto dot = file.find('.');
+  if (dot == std::string::npos) return prefix + file + number;
+  return prefix + file.substr(0, dot) + number + file.substr(dot);
+}
+
+std::string ArchiveCopy(const std::string& file, const std::string& archive_dir, int generations) {
+  if (!FileExistsQuiet(file)) return "";
+  if (generations > 999) generations = 999;
+  // An odd (or no) number of generations is a fault of the caller.
+  if (generations % 2 != 0 || generations < 2) EndProgram();
+
+  // Both paths are fixed before the current directory changes, so relative ones keep their meaning.
+  const std::string source = AbsoluteSystemPath(file);
+  const std::string dir = WithoutTrailingSeparator(AbsoluteSystemPath(archive_dir));
+  // The current directory returns to the caller's on every way out.
+  struct RestoreDir {
+    std::string saved = CurrentDir();
+    ~RestoreDir() { SetCurrentDir(saved); }
+  } restore;
+  MakeDirPath(dir);
+  if (!SetCurrentDir(dir)) FatalCode(kErrPathNotFound, archive_dir + "-CHDIR");
+
+  const std::string name = NamePart(source);
+  const std::string fresh = JoinPath(dir, name);
+  if (int rc = RawCopyCode(source, fresh); rc != kErrNone) FatalCode(rc, fresh + "-COPY");
+
+  const auto generation = [&](int n) { return JoinPath(dir, ArchiveGenerationName(name, n)); };
+  int n = 1;
+  while (n <= generations && FileExistsQuiet(generation(n))) ++n;
+  if (n > generations) {
+    if (int rc = DeleteFileQuiet(generation(1)); rc != kErrNone) FatalCode(rc, generation(1) + "-ERASE");
+    for (int k = 1; k < generations; ++k) {
+      if (RenameFileOver(generation(k + 1), generation(k)) != 0) FatalCode(1, generation(k + 1) + "-RENAME");
+    }
+    n = generations;
+  }
+  if (RenameFileOver(fresh, generation(n)) != 0) FatalCode(1, fresh + "-RENAME");
+  return generation(n);
+}
+
+bool ArchiveDueToday(const std::string& file, const std::string& archive_dir) {
+  const std::optional<FileInfo> info = PathIsFile(file) ? StatFile(file) : std::nullopt;
+  if (!info) return false;
+  for (const FileInfo& copy : ArchivedCopies(file, archive_dir)) {
+    const bool on_or_after = copy.year != info->year     ? copy.year > info->year
+                             : copy.month != info->month ? copy.month > info->month
+                                                         : copy.day >= info->day;
+    if (on_or_after) return false;
+  }
+  return true;
+}
+
+bool ArchiveDueChanged(const std::string& file, const std::string& archive_dir) {
+  const std::optional<FileInfo> info = PathIsFile(file) ? StatFile(file) : std::nullopt;
+  if (!info) return false;
+  for (const FileInfo& copy : ArchivedCopies(file, archive_dir)) {
+    if (copy.stamp >= info->stamp) return false;
+  }
+  return true;
+}
+
+}  // namespace zorw
