@@ -70,6 +70,10 @@ def field(width, name, heading, type_code, check=" ", **kw):
 
 
 def write_def(name, fields, expect_count, expect_widths=None, head_end=None):
+    put_def_to("DefSoub", name, fields, expect_count, expect_widths, head_end)
+
+
+def put_def_to(directory, name, fields, expect_count, expect_widths=None, head_end=None):
     lines = []
     for i, (width, fname, heading, type_code, check, kw) in enumerate(fields, start=1):
         lines.append(def_line(width, i, fname, heading, type_code, check, **kw))
@@ -80,7 +84,7 @@ def write_def(name, fields, expect_count, expect_widths=None, head_end=None):
     if head_end is not None:
         kh = [i for i, f in enumerate(real) if f[5].get("kh")]
         assert kh == [head_end], (name, kh)
-    put_text("DefSoub", name, lines)
+    put_text(directory, name, lines)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -275,6 +279,23 @@ def dos_defs():
     ], 4)
 
 
+def pelor_defs():
+    # Layouts of the finance application's partner lists, used to make the demo's copies of them.
+    put_def_to("../pelor", "Odber.Def", [
+        field(6, "Kod", "Kod odberatele", "LN", "C", link="I", n1=1),
+        field(8, "Ico", "ICO", "LN", "C"),
+        field(12, "Dic", "DIC", "PM"),
+        field(25, "Mesto", "Mesto", "PM"),
+        field(30, "Nazev1", "Nazev", "PM"),
+        field(30, "Nazev2", "Nazev - pokracovani", "PM"),
+    ], 6)
+    put_def_to("../pelor", "Dodav.Def", [
+        field(6, "Kod", "Kod dodavatele", "LN", "C", link="I", n1=1),
+        field(30, "Nazev", "Nazev", "PM"),
+        field(25, "Mesto", "Mesto", "PM"),
+    ], 3)
+
+
 # ---------------------------------------------------------------------------------------------
 # Follow-up rules and document templates
 
@@ -426,6 +447,7 @@ def main():
     stock_defs()
     code_list_defs()
     dos_defs()
+    pelor_defs()
     genpoh()
     dokl()
     inventory_texts()
