@@ -282,8 +282,8 @@ bool DatSort() {
     record.assign(static_cast<size_t>(out.RecLen), ' ');
     for (size_t j = 0; j < order_fields.size(); ++j) {
       const size_t f = static_cast<size_t>(order_fields[j]);
-      const std::string slice = records.substr(i * stride + static_cast<size_t>(in.TP[f] - 1),
-                                               static_cast<size_t>(in.TD[f]));
+      const std::string slice =
+          records.substr(i * stride + static_cast<size_t>(in.TP[f] - 1), static_cast<size_t>(in.TD[f]));
       DatPutField(out, slice, static_cast<int>(j) + 1, record);
     }
     if (!DatWrite(out, record)) break;

@@ -23,9 +23,9 @@ struct DatFile {
   BinaryFile F;
   std::string Name;
   std::string DefName;
-  int RecLen = 0;        // record length in bytes
-  int64_t RecCount = 0;  // records in the file when it was opened
-  int PSl = 0;           // number of fields
+  int RecLen = 0;                                   // record length in bytes
+  int64_t RecCount = 0;                             // records in the file when it was opened
+  int PSl = 0;                                      // number of fields
   std::array<std::string, kDatMaxFields + 1> TNS1;  // field names (25 characters, untrimmed)
   std::array<std::string, kDatMaxFields + 1> TNS2;  // headings
   std::array<int, kDatMaxFields + 1> TP{};          // 1-based field starts; TP[0] = 0

@@ -20,7 +20,9 @@ int CodeDecimals(const std::string& type_code) {
   return 0;
 }
 
-bool IsNumberCode(const std::string& type_code) { return !type_code.empty() && type_code[0] == 'N'; }
+bool IsNumberCode(const std::string& type_code) {
+  return !type_code.empty() && type_code[0] == 'N';
+}
 
 double SliceToFloat(std::string_view slice) {
   // Plain form: spaces, an optional minus, digits with at most one "," or ".", spaces.
@@ -36,13 +38,17 @@ double SliceToFloat(std::string_view slice) {
   for (; i < n && plain; ++i) {
     const char c = slice[i];
     if (c >= '0' && c <= '9') {
-      if (len >= sizeof(clean)) plain = false;
-      else clean[len++] = c;
+      if (len >= sizeof(clean))
+        plain = false;
+      else
+        clean[len++] = c;
       digits = true;
     } else if ((c == ',' || c == '.') && !point) {
       point = true;
-      if (len >= sizeof(clean)) plain = false;
-      else clean[len++] = '.';
+      if (len >= sizeof(clean))
+        plain = false;
+      else
+        clean[len++] = '.';
     } else if (c == ' ') {
       break;
     } else {

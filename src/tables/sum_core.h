@@ -12,9 +12,9 @@
 namespace zorw {
 
 struct SumLayout {
-  int key_len = 0;             // bytes of the key part at the start of each record
-  std::vector<int> widths;     // widths of the numeric slices that follow it
-  std::vector<int> decimals;   // decimals of each numeric slice
+  int key_len = 0;            // bytes of the key part at the start of each record
+  std::vector<int> widths;    // widths of the numeric slices that follow it
+  std::vector<int> decimals;  // decimals of each numeric slice
   int RecordLength() const;
 };
 

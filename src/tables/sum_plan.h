@@ -10,6 +10,9 @@
 
 namespace zorw {
 
+// The text shown when a word list names a field the record does not have.
+inline constexpr const char* kWordOutOfRange = "Seznam slov obsahuje cislo slova mimo vetu !";
+
 struct SumPlan {
   std::vector<int> key_fields;  // field numbers of the key, in key order
   std::vector<int> num_fields;  // number fields ("N..") that are not in the word list, in field order
