@@ -1,0 +1,51 @@
+// The message port of the windows: task-modal message boxes, texts converted from Windows-1250, "\r"
+// shown as a line break, and the end of the program as ProgramEnded (caught by ZorApplication).
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/message_port.h"
+
+class QDialog;
+
+namespace zorw {
+
+// A message text for the screen: Windows-1250 to Unicode, each "\r" (or "\r\n") one line break.
+QString ScreenText(const std::string& text);
+// Windows-1250 to Unicode without any line handling (captions, labels).
+QString Qs(const std::string& text);
+// Unicode typed by the user to Windows-1250; a character the code page lacks becomes '?'.
+std::string Cp(const QString& text);
+
+class QtMessagePort : public MessagePort {
+ public:
+  void ShowBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+  // Marks the program as ending, tells every event loop to quit and throws ProgramEnded.
+  [[noreturn]] void EndProgram(int code) override;
+  void ProcessEvents() override;
+};
+
+// The real clock with the desktop's beep.
+class QtClock : public SystemClock {
+ public:
+  void Beep() override;
+};
+
+// Set once the program has been told to end: the exit code, or -1 while it runs.
+int EndingCode();
+// Marks the program as ending: every open modal window is hidden (its event loop returns) and, once
+// the program's main loop runs (SetEndQuitsApplication), the application is told to quit.
+void MarkEnding(int code);
+void SetEndQuitsApplication(bool on);
+// Forgets an end (tests that run several starts in one process).
+void ResetEnding();
+// Throws ProgramEnded again when the program is ending (called after a nested event loop returns).
+void RethrowIfEnding();
+// Runs a dialog modally; when the program ended inside it, throws ProgramEnded in the caller.
+int ExecModal(QDialog& dialog);
+
+}  // namespace zorw

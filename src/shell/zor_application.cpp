@@ -1,0 +1,19 @@
+#include "shell/zor_application.h"
+
+#include "platform/message_port.h"
+#include "shell/qt_port.h"
+
+namespace zorw {
+
+ZorApplication::ZorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ZorApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const ProgramEnded& ended) {
+    MarkEnding(ended.code());
+    return true;
+  }
+}
+
+}  // namespace zorw

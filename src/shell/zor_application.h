@@ -1,0 +1,15 @@
+// The QApplication of ZorW: an end of the program raised inside any event handler (ProgramEnded)
+// is caught here and turned into the end of every event loop, so that main() can return its code.
+#pragma once
+
+#include <QApplication>
+
+namespace zorw {
+
+class ZorApplication : public QApplication {
+ public:
+  ZorApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace zorw

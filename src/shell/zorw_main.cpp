@@ -1,0 +1,51 @@
+#include "shell/zorw_main.h"
+
+#include <QStringList>
+
+#include "common/messages.h"
+#include "platform/clock.h"
+#include "platform/message_port.h"
+#include "platform/process.h"
+#include "shell/fonts.h"
+#include "shell/qt_port.h"
+#include "shell/zor_application.h"
+#include "shell/zor_window.h"
+
+namespace zorw {
+
+int RunZorW(int argc, char** argv) {
+  ZorApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ZorW"));
+  InstallFontSubstitutions();
+  QtMessagePort port;
+  SetPort(&port);
+  QtClock clock;
+  SetClock(&clock);
+
+  int code = 0;
+  {
+    SingleInstance instance("ZorW");
+    try {
+      if (!instance.Acquire()) {
+        InfoBox("Program je jiz na tomto pocitaci spusten !", "Jmeno programu:  ZorW.Exe");
+        code = 1;
+      } else {
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        TZor window(arguments);
+        window.show();
+        RethrowIfEnding();
+        SetEndQuitsApplication(true);
+        code = app.exec();
+        if (EndingCode() >= 0) code = EndingCode();
+      }
+    } catch (const ProgramEnded& ended) {
+      code = ended.code();
+    }
+  }
+  SetClock(nullptr);
+  SetPort(nullptr);
+  return code;
+}
+
+}  // namespace zorw
