@@ -27,12 +27,12 @@ bool FieldKindFromName(std::string_view name, FieldKind* kind);
 struct FieldDef {
   std::string name;
   FieldKind kind = FieldKind::Text;
-  int size = 0;  // characters for text (values are cut to it); 0 for the other kinds
+  int size = 0;  // characters for text (values are cut to it); the Def width for memo; 0 otherwise
   bool required = false;
 };
 
-// The record-size measure of the engine for one field: size for text, 8 real, 4 date and integer,
-// 2 small integer and word, 1 logical, 0 memo.
+// The record-size measure of the engine for one field: size for text and memo, 8 real, 4 date and
+// integer, 2 small integer and word, 1 logical.
 int FieldMeasure(const FieldDef& field);
 
 class CdsTable {
@@ -130,7 +130,6 @@ class CdsTable {
   void SetNull(int n);
 
  private:
-  friend class TableFileAccess;
   const std::string& CurrentBuffer() const;
   std::string& EditBuffer();
   void SetCell(int n, std::string_view bytes);
@@ -149,6 +148,7 @@ class CdsTable {
   std::string edit_;                  // the record being edited or inserted
   State state_ = State::Inactive;
   int cur_ = 0;
+  int insert_at_ = 0;  // where Post puts an inserted record
   bool eof_ = true, bof_ = true;
   bool modified_ = false;
   FileWriterLock lock_;

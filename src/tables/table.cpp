@@ -1,0 +1,519 @@
+#include "tables/table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "common/messages.h"
+#include "common/text_helpers.h"
+#include "platform/drives.h"
+#include "tables/table_file.h"
+#include "tables/table_lock.h"
+#include "tables/table_record.h"
+
+namespace zorw {
+namespace {
+
+constexpr const char* kKindNames[] = {"text",     "memo", "real",    "integer",
+                                      "smallint", "word", "boolean", "date"};
+
+bool IsIntegerKind(FieldKind k) {
+  return k == FieldKind::Integer || k == FieldKind::SmallInt || k == FieldKind::Word;
+}
+
+void KindRange(FieldKind k, int64_t& lo, int64_t& hi) {
+  lo = std::numeric_limits<int32_t>::min();
+  hi = std::numeric_limits<int32_t>::max();
+  if (k == FieldKind::SmallInt) lo = -32768, hi = 32767;
+  if (k == FieldKind::Word) lo = 0, hi = 65535;
+  if (k == FieldKind::Boolean) lo = 0, hi = 1;
+}
+
+bool DateOk(int y, int m, int d) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+bool Digits(std::string_view t, size_t from, size_t n, int& value) {
+  value = 0;
+  for (size_t i = from; i < from + n; ++i) {
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+    value = value * 10 + (t[i] - '0');
+  }
+  return true;
+}
+
+// DD.MM.YYYY or YYYY-MM-DD -> YYYYMMDD; 0 when neither.
+int32_t ParseDateValue(std::string_view t) {
+  int y = 0, m = 0, d = 0;
+  if (t.size() == 10 && t[2] == '.' && t[5] == '.' && Digits(t, 0, 2, d) && Digits(t, 3, 2, m) &&
+      Digits(t, 6, 4, y)) {
+  } else if (t.size() == 10 && t[4] == '-' && t[7] == '-' && Digits(t, 0, 4, y) && Digits(t, 5, 2, m) &&
+             Digits(t, 8, 2, d)) {
+  } else {
+    return 0;
+  }
+  return DateOk(y, m, d) ? y * 10000 + m * 100 + d : 0;
+}
+
+}  // namespace
+
+const char* FieldKindName(FieldKind kind) {
+  return kKindNames[static_cast<int>(kind)];
+}
+
+bool FieldKindFromName(std::string_view name, FieldKind* kind) {
+  for (int i = 0; i < 8; ++i) {
+    if (name == kKindNames[i]) {
+      *kind = static_cast<FieldKind>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+int FieldMeasure(const FieldDef& field) {
+  switch (field.kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+      return field.size;
+    case FieldKind::Real:
+      return 8;
+    case FieldKind::Integer:
+    case FieldKind::Date:
+      return 4;
+    case FieldKind::SmallInt:
+    case FieldKind::Word:
+      return 2;
+    case FieldKind::Boolean:
+      return 1;
+  }
+  return 0;
+}
+
+CdsTable::~CdsTable() = default;
+
+void CdsTable::AddFieldDef(const std::string& name, FieldKind kind, int size, bool required) {
+  const bool sized = kind == FieldKind::Text || kind == FieldKind::Memo;
+  field_defs_.push_back(FieldDef{name, kind, sized ? size : 0, required});
+}
+
+bool CdsTable::CreateDataSet() {
+  if (Active()) Close();
+  for (const FieldDef& f : field_defs_) {
+    if (f.size < 0) return false;
+  }
+  fields_ = field_defs_;
+  records_.clear();
+  state_ = State::Browse;
+  modified_ = true;
+  First();
+  return true;
+}
+
+bool CdsTable::LockFile() {
+  if (lock_.held()) return true;
+  if (file_name_.empty()) return false;
+  return AcquireTableLock(lock_, file_name_) == kErrNone;
+}
+
+bool CdsTable::Open() {
+  if (Active()) Close();
+  if (file_name_.empty()) return false;
+  if (!read_only_ && !LockFile()) {
+    if (!FileExistsQuiet(file_name_))
+      WarnBox(TableFileMessage(TableFileStatus::NotFound, ShownPath(file_name_)));
+    return false;
+  }
+  TableContent content;
+  int error = 0;
+  const TableFileStatus status = ReadTableFile(file_name_, content, &error);
+  if (status != TableFileStatus::Ok) {
+    lock_.Unlock();
+    WarnBox(TableFileMessage(status, ShownPath(file_name_), error));
+    return false;
+  }
+  fields_ = std::move(content.fields);
+  field_defs_ = fields_;
+  index_fields_ = std::move(content.index);
+  records_ = std::move(content.records);
+  state_ = State::Browse;
+  modified_ = false;
+  First();
+  return true;
+}
+
+bool CdsTable::SaveTo(const std::string& path, bool report) {
+  const int error = WriteTableFile(path, fields_, index_fields_, records_, !IsScratchPath(path));
+  if (error != kErrNone && report) {
+    WarnBox("Chyba:" + IntText(error, 5) + "\r\rNepodarilo se ulozit soubor:\r\r" + ShownPath(path) +
+            "\r\rPuvodni obsah souboru zustal zachovan !");
+  }
+  return error == kErrNone;
+}
+
+bool CdsTable::Close() {
+  if (!Active()) {
+    lock_.Unlock();
+    return true;
+  }
+  if (state_ == State::Edit || state_ == State::Insert) Cancel();
+  bool ok = true;
+  if (!read_only_ && !file_name_.empty() && modified_) {
+    // Without a lock only where none can be made (the save then reports the missing directory).
+    const int lock_error = lock_.held() ? kErrNone : AcquireTableLock(lock_, file_name_);
+    ok = lock_error != kErrSharingViolation && SaveTo(file_name_, true);
+  }
+  lock_.Unlock();
+  records_.clear();
+  records_.shrink_to_fit();
+  state_ = State::Inactive;
+  cur_ = 0;
+  eof_ = bof_ = true;
+  modified_ = false;
+  return ok;
+}
+
+bool CdsTable::SaveToFile(const std::string& path) {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  if (lock_.held() && SamePathText(path, file_name_)) return SaveTo(path, true);
+  FileWriterLock lock;
+  if (AcquireTableLock(lock, path) == kErrSharingViolation) return false;
+  return SaveTo(path, true);
+}
+
+void CdsTable::EmptyDataSet() {
+  if (state_ == State::Edit || state_ == State::Insert) Cancel();
+  if (!records_.empty()) modified_ = true;
+  records_.clear();
+  First();
+}
+
+// ---- navigation ----
+
+void CdsTable::First() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  cur_ = 0;
+  bof_ = true;
+  eof_ = records_.empty();
+}
+
+void CdsTable::Last() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  cur_ = records_.empty() ? 0 : RecordCount() - 1;
+  eof_ = true;
+  bof_ = records_.empty();
+}
+
+void CdsTable::Next() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  if (cur_ + 1 < RecordCount()) {
+    ++cur_;
+    eof_ = bof_ = false;
+  } else {
+    eof_ = true;
+  }
+}
+
+void CdsTable::Prior() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  if (cur_ > 0 && !records_.empty()) {
+    --cur_;
+    eof_ = bof_ = false;
+  } else {
+    bof_ = true;
+  }
+}
+
+int CdsTable::MoveBy(int distance) {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  if (records_.empty()) {
+    eof_ = bof_ = true;
+    return 0;
+  }
+  const int64_t target = static_cast<int64_t>(cur_) + distance;
+  const int64_t clamped = std::clamp<int64_t>(target, 0, RecordCount() - 1);
+  const int moved = static_cast<int>(clamped - cur_);
+  cur_ = static_cast<int>(clamped);
+  eof_ = target > clamped;
+  bof_ = target < clamped;
+  return moved;
+}
+
+void CdsTable::SetRecNo(int rec_no) {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  if (records_.empty()) return;
+  cur_ = std::clamp(rec_no, 1, RecordCount()) - 1;
+  eof_ = bof_ = false;
+}
+
+// ---- editing ----
+
+void CdsTable::Append() {
+  if (!Active()) return;
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  edit_ = record::Empty(FieldCount());
+  insert_at_ = RecordCount();
+  state_ = State::Insert;
+}
+
+void CdsTable::Insert() {
+  if (!Active()) return;
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  edit_ = record::Empty(FieldCount());
+  insert_at_ = records_.empty() ? 0 : cur_;
+  state_ = State::Insert;
+}
+
+void CdsTable::Edit() {
+  if (state_ != State::Browse) return;
+  if (records_.empty()) {
+    Append();
+    return;
+  }
+  edit_ = records_[static_cast<size_t>(cur_)];
+  state_ = State::Edit;
+}
+
+void CdsTable::Post() {
+  if (state_ == State::Insert) {
+    records_.insert(records_.begin() + insert_at_, std::move(edit_));
+    cur_ = insert_at_;
+    modified_ = true;
+  } else if (state_ == State::Edit) {
+    records_[static_cast<size_t>(cur_)] = std::move(edit_);
+    modified_ = true;
+  } else {
+    return;
+  }
+  edit_.clear();
+  state_ = State::Browse;
+  eof_ = bof_ = false;
+}
+
+void CdsTable::Cancel() {
+  if (state_ == State::Edit || state_ == State::Insert) {
+    edit_.clear();
+    state_ = State::Browse;
+  }
+}
+
+void CdsTable::Delete() {
+  if (state_ == State::Insert) {
+    Cancel();
+    return;
+  }
+  if (state_ == State::Edit) Cancel();
+  if (state_ != State::Browse || records_.empty()) return;
+  records_.erase(records_.begin() + cur_);
+  modified_ = true;
+  if (cur_ >= RecordCount()) cur_ = std::max(0, RecordCount() - 1);
+  eof_ = records_.empty();
+  bof_ = records_.empty();
+}
+
+// ---- fields ----
+
+const std::string& CdsTable::CurrentBuffer() const {
+  static const std::string kNone;
+  if (state_ == State::Edit || state_ == State::Insert) return edit_;
+  if (records_.empty() || state_ == State::Inactive) return kNone;
+  return records_[static_cast<size_t>(cur_)];
+}
+
+std::string_view CdsTable::Cell(int n) const {
+  if (n < 1 || n > FieldCount()) return {};
+  return record::Cell(CurrentBuffer(), n);
+}
+
+std::string& CdsTable::EditBuffer() {
+  if (state_ == State::Browse) Edit();
+  return edit_;
+}
+
+void CdsTable::SetCell(int n, std::string_view bytes) {
+  if (n < 1 || n > FieldCount() || state_ == State::Inactive) return;
+  std::string& buffer = EditBuffer();
+  if (state_ != State::Edit && state_ != State::Insert) return;
+  record::SetCell(buffer, n, bytes);
+}
+
+int CdsTable::FieldNo(const std::string& name) const {
+  for (int i = 1; i <= FieldCount(); ++i) {
+    if (UpperCz(fields_[static_cast<size_t>(i - 1)].name) == UpperCz(name)) return i;
+  }
+  return 0;
+}
+
+bool CdsTable::IsNull(int n) const {
+  return Cell(n).empty();
+}
+
+std::string_view CdsTable::TextView(int n) const {
+  if (n < 1 || n > FieldCount()) return {};
+  const FieldKind k = Field(n).kind;
+  return k == FieldKind::Text || k == FieldKind::Memo ? Cell(n) : std::string_view();
+}
+
+std::string CdsTable::AsString(int n) const {
+  const std::string_view v = Cell(n);
+  if (v.empty()) return "";
+  switch (Field(n).kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+      return std::string(v);
+    case FieldKind::Real: {
+      char buf[64];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, record::DecodeReal(v));
+      return ec == std::errc() ? std::string(buf, end) : "";
+    }
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::Word:
+      return std::to_string(record::DecodeInt(v));
+    case FieldKind::Boolean:
+      return v[0] != 0 ? "1" : "0";
+    case FieldKind::Date: {
+      const int32_t d = record::DecodeDate(v);
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d % 100, d / 100 % 100, d / 10000 % 10000);
+      return buf;
+    }
+  }
+  return "";
+}
+
+double CdsTable::AsFloat(int n) const {
+  const std::string_view v = Cell(n);
+  if (v.empty()) return 0;
+  switch (Field(n).kind) {
+    case FieldKind::Real:
+      return record::DecodeReal(v);
+    case FieldKind::Text:
+    case FieldKind::Memo:
+      return TextToFloat(std::string(v));
+    default:
+      return static_cast<double>(AsInteger(n));
+  }
+}
+
+int64_t CdsTable::AsInteger(int n) const {
+  const std::string_view v = Cell(n);
+  if (v.empty()) return 0;
+  switch (Field(n).kind) {
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::Word:
+      return record::DecodeInt(v);
+    case FieldKind::Boolean:
+      return v[0] != 0 ? 1 : 0;
+    case FieldKind::Date:
+      return record::DecodeDate(v);
+    case FieldKind::Real:
+      return static_cast<int64_t>(std::llround(record::DecodeReal(v)));
+    case FieldKind::Text:
+    case FieldKind::Memo:
+      return TextToInt(std::string(v));
+  }
+  return 0;
+}
+
+bool CdsTable::SetString(int n, std::string_view value) {
+  if (n < 1 || n > FieldCount() || !Active()) return false;
+  const FieldDef& f = Field(n);
+  if (value.empty()) {
+    SetCell(n, {});
+    return true;
+  }
+  switch (f.kind) {
+    case FieldKind::Text:
+      SetCell(n, value.substr(0, static_cast<size_t>(f.size)));
+      return true;
+    case FieldKind::Memo:
+      SetCell(n, value);
+      return true;
+    case FieldKind::Real: {
+      std::string t(value);
+      for (char& c : t) {
+        if (c == ',') c = '.';
+      }
+      double x = 0;
+      auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
+      if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(x)) return false;
+      SetCell(n, record::EncodeReal(x));
+      return true;
+    }
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::Word: {
+      int64_t x = 0, lo = 0, hi = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), x);
+      KindRange(f.kind, lo, hi);
+      if (ec != std::errc() || end != value.data() + value.size() || x < lo || x > hi) return false;
+      SetCell(n, record::EncodeInt(x));
+      return true;
+    }
+    case FieldKind::Boolean: {
+      const std::string upper = UpperCz(std::string(value));
+      if (upper == "1" || upper == "TRUE") {
+        SetCell(n, std::string(1, '\1'));
+      } else if (upper == "0" || upper == "FALSE") {
+        SetCell(n, std::string(1, '\0'));
+      } else {
+        return false;
+      }
+      return true;
+    }
+    case FieldKind::Date: {
+      const int32_t d = ParseDateValue(value);
+      if (d == 0) return false;
+      SetCell(n, record::EncodeDate(d));
+      return true;
+    }
+  }
+  return false;
+}
+
+void CdsTable::SetFloat(int n, double value) {
+  if (n < 1 || n > FieldCount()) return;
+  const FieldKind k = Field(n).kind;
+  if (k == FieldKind::Real) {
+    SetCell(n, std::isfinite(value) ? record::EncodeReal(value) : std::string());
+  } else if (IsIntegerKind(k) || k == FieldKind::Boolean) {
+    if (std::isfinite(value)) SetInteger(n, std::llround(value));
+  } else if (k == FieldKind::Text || k == FieldKind::Memo) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec == std::errc()) SetString(n, std::string_view(buf, static_cast<size_t>(end - buf)));
+  }
+}
+
+void CdsTable::SetInteger(int n, int64_t value) {
+  if (n < 1 || n > FieldCount()) return;
+  const FieldKind k = Field(n).kind;
+  if (IsIntegerKind(k) || k == FieldKind::Boolean) {
+    int64_t lo = 0, hi = 0;
+    KindRange(k, lo, hi);
+    value = std::clamp(value, lo, hi);
+    SetCell(n, k == FieldKind::Boolean ? std::string(1, static_cast<char>(value)) : record::EncodeInt(value));
+  } else if (k == FieldKind::Real) {
+    SetCell(n, record::EncodeReal(static_cast<double>(value)));
+  } else if (k == FieldKind::Date) {
+    const int y = static_cast<int>(value / 10000), m = static_cast<int>(value / 100 % 100),
+              d = static_cast<int>(value % 100);
+    if (value > 0 && value < 100000000 && DateOk(y, m, d))
+      SetCell(n, record::EncodeDate(static_cast<int32_t>(value)));
+  } else {
+    SetString(n, std::to_string(value));
+  }
+}
+
+void CdsTable::SetNull(int n) {
+  SetCell(n, {});
+}
+
+}  // namespace zorw

@@ -1,0 +1,487 @@
+#include "tables/table_file.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "common/text_helpers.h"
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+#include "tables/table_record.h"
+
+namespace zorw {
+namespace {
+
+constexpr int kMaxFields = 2000;      // SQLite's column limit
+constexpr int kMaxFieldSize = 65535;  // the widest text field a table may declare
+constexpr int kMaxValueBytes = 1 << 26;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtCloser {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+
+Stmt Prepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return nullptr;
+  }
+  return Stmt(s);
+}
+
+// Runs one constant statement; the SQLite result code.
+int Exec(sqlite3* db, const std::string& sql) {
+  Stmt s = Prepare(db, sql);
+  if (!s) return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The status a failed SQLite call stands for while reading.
+TableFileStatus ReadFailure(int rc) {
+  rc &= 0xff;
+  if (rc == SQLITE_NOTADB) return TableFileStatus::NotATable;
+  return TableFileStatus::Damaged;
+}
+
+std::string ColumnText(sqlite3_stmt* s, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  return p == nullptr ? std::string() : std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col)));
+}
+
+bool ValidDate(int y, int m, int d) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+// "YYYY-MM-DD" -> YYYYMMDD; 0 when not such a date.
+int32_t ParseIsoDate(const std::string& t) {
+  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return 0;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8}, lens[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < lens[i]; ++k) {
+      const char c = t[static_cast<size_t>(starts[i] + k)];
+      if (c < '0' || c > '9') return 0;
+      parts[i] = parts[i] * 10 + (c - '0');
+    }
+  }
+  return ValidDate(parts[0], parts[1], parts[2]) ? parts[0] * 10000 + parts[1] * 100 + parts[2] : 0;
+}
+
+// The schema object `name` must be a plain table (a view could compute anything).
+bool IsPlainTable(sqlite3* db, const char* name, int* rc) {
+  Stmt s = Prepare(db, "SELECT type FROM sqlite_schema WHERE name = ?1");
+  if (!s) {
+    *rc = sqlite3_errcode(db);
+    return false;
+  }
+  sqlite3_bind_text(s.get(), 1, name, -1, SQLITE_STATIC);
+  const int step = sqlite3_step(s.get());
+  *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
+  return step == SQLITE_ROW && ColumnText(s.get(), 0) == "table";
+}
+
+std::optional<std::string> MetaValue(sqlite3* db, const char* key, int* rc) {
+  Stmt s = Prepare(db, "SELECT value FROM meta WHERE key = ?1");
+  if (!s) {
+    *rc = sqlite3_errcode(db);
+    return std::nullopt;
+  }
+  sqlite3_bind_text(s.get(), 1, key, -1, SQLITE_STATIC);
+  const int step = sqlite3_step(s.get());
+  *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
+  if (step != SQLITE_ROW) return std::nullopt;
+  return ColumnText(s.get(), 0);
+}
+
+// Reads one stored value of a field into its compact form; false for a value the kind cannot hold.
+bool DecodeValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& bytes) {
+  const int type = sqlite3_column_type(s, col);
+  bytes.clear();
+  if (type == SQLITE_NULL) return true;
+  switch (f.kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo: {
+      if (type == SQLITE_BLOB) return false;
+      std::optional<std::string> text = Utf8ToCp1250(ColumnText(s, col));
+      if (!text) return false;
+      if (f.kind == FieldKind::Text && static_cast<int>(text->size()) > f.size) text->resize(f.size);
+      bytes = std::move(*text);
+      return true;
+    }
+    case FieldKind::Real: {
+      if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+      const double x = sqlite3_column_double(s, col);
+      if (!std::isfinite(x)) return false;
+      bytes = record::EncodeReal(x);
+      return true;
+    }
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::Word:
+    case FieldKind::Boolean: {
+      if (type != SQLITE_INTEGER) return false;
+      const int64_t v = sqlite3_column_int64(s, col);
+      int64_t lo = INT32_MIN, hi = INT32_MAX;
+      if (f.kind == FieldKind::SmallInt) lo = -32768, hi = 32767;
+      if (f.kind == FieldKind::Word) lo = 0, hi = 65535;
+      if (f.kind == FieldKind::Boolean) lo = 0, hi = 1;
+      if (v < lo || v > hi) return false;
+      bytes = f.kind == FieldKind::Boolean ? std::string(1, static_cast<char>(v)) : record::EncodeInt(v);
+      return true;
+    }
+    case FieldKind::Date: {
+      if (type != SQLITE_TEXT) return false;
+      const int32_t d = ParseIsoDate(ColumnText(s, col));
+      if (d == 0) return false;
+      bytes = record::EncodeDate(d);
+      return true;
+    }
+  }
+  return false;
+}
+
+TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  int rc = SQLITE_OK;
+  for (const char* name : {"meta", "fields", "records"}) {
+    if (!IsPlainTable(db, name, &rc)) {
+      if (rc != SQLITE_OK) return ReadFailure(rc);
+      return TableFileStatus::NotATable;
+    }
+  }
+  std::optional<std::string> format = MetaValue(db, "format", &rc);
+  if (rc != SQLITE_OK) return ReadFailure(rc);
+  if (!format || *format != kTableFormat) return TableFileStatus::NotATable;
+  std::optional<std::string> version = MetaValue(db, "version", &rc);
+  if (rc != SQLITE_OK) return ReadFailure(rc);
+  if (!version || *version != std::to_string(kTableVersion)) return TableFileStatus::OtherVersion;
+  std::optional<std::string> index = MetaValue(db, "index", &rc);
+  if (rc != SQLITE_OK) return ReadFailure(rc);
+  std::optional<std::string> index_text = Utf8ToCp1250(index.value_or(""));
+  if (!index_text) return TableFileStatus::Damaged;
+  out.index = *index_text;
+
+  Stmt fields = Prepare(db, "SELECT pos, name, kind, size, required FROM fields ORDER BY pos");
+  if (!fields) return ReadFailure(sqlite3_errcode(db));
+  out.fields.clear();
+  while ((rc = sqlite3_step(fields.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = fields.get();
+    const int pos = static_cast<int>(out.fields.size()) + 1;
+    if (pos > kMaxFields || sqlite3_column_type(s, 0) != SQLITE_INTEGER ||
+        sqlite3_column_int64(s, 0) != pos || sqlite3_column_type(s, 1) != SQLITE_TEXT ||
+        sqlite3_column_type(s, 2) != SQLITE_TEXT || sqlite3_column_type(s, 3) != SQLITE_INTEGER ||
+        sqlite3_column_type(s, 4) != SQLITE_INTEGER)
+      return TableFileStatus::Damaged;
+    FieldDef f;
+    std::optional<std::string> name = Utf8ToCp1250(ColumnText(s, 1));
+    if (!name || !FieldKindFromName(ColumnText(s, 2), &f.kind)) return TableFileStatus::Damaged;
+    f.name = *name;
+    const int64_t size = sqlite3_column_int64(s, 3), required = sqlite3_column_int64(s, 4);
+    if (size < 0 || size > kMaxFieldSize || (required != 0 && required != 1)) return TableFileStatus::Damaged;
+    f.size = static_cast<int>(size);
+    f.required = required == 1;
+    out.fields.push_back(std::move(f));
+  }
+  if (rc != SQLITE_DONE) return ReadFailure(rc);
+  const int n = static_cast<int>(out.fields.size());
+
+  // Generated columns would compute values on reading; a table file has none.
+  Stmt info = Prepare(db, "SELECT hidden FROM pragma_table_xinfo('records')");
+  if (!info) return ReadFailure(sqlite3_errcode(db));
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+    if (sqlite3_column_int64(info.get(), 0) != 0) return TableFileStatus::Damaged;
+  }
+  if (rc != SQLITE_DONE) return ReadFailure(rc);
+
+  std::string sql = "SELECT rec";
+  for (int i = 1; i <= n; ++i) sql += ", f" + std::to_string(i);
+  sql += " FROM records ORDER BY rec";
+  Stmt rows = Prepare(db, sql);
+  if (!rows) {
+    const int err = sqlite3_errcode(db);
+    return err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailure(err);
+  }
+  out.records.clear();
+  std::string value;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    std::string rec;
+    for (int i = 0; i < n; ++i) {
+      if (!DecodeValue(rows.get(), i + 1, out.fields[static_cast<size_t>(i)], value)) {
+        return TableFileStatus::Damaged;
+      }
+      record::AppendCell(rec, value);
+    }
+    out.records.push_back(std::move(rec));
+  }
+  if (rc != SQLITE_DONE) return ReadFailure(rc);
+  return TableFileStatus::Ok;
+}
+
+// The first 100 bytes of an SQLite file in the rollback-journal form this system writes.
+TableFileStatus CheckHeader(const char* header, size_t size) {
+  static const char kMagic[] = "SQLite format 3";
+  if (size < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0) return TableFileStatus::NotATable;
+  // Read and write versions 1: no write-ahead log, so the file alone is the whole table.
+  if (header[18] != 1 || header[19] != 1) return TableFileStatus::NotATable;
+  return TableFileStatus::Ok;
+}
+
+// A file: URI for a host path (every byte outside the unreserved set percent-encoded).
+std::string FileUri(const std::string& host) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : host) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+std::atomic<unsigned> g_temp_counter{0};
+
+int SqliteError(int rc) {
+  rc &= 0xff;
+  if (rc == SQLITE_FULL) return kErrDiskFull;
+  if (rc == SQLITE_PERM || rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN) return kErrAccessDenied;
+  return kErrGeneral;
+}
+
+int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index,
+            const std::vector<std::string>& records) {
+  int rc = SQLITE_OK;
+  for (const char* sql :
+       {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE", "BEGIN",
+        "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT)",
+        "CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT NULL, "
+        "size INTEGER NOT NULL, required INTEGER NOT NULL DEFAULT 0)"}) {
+    if ((rc = Exec(db, sql)) != SQLITE_OK) return rc;
+  }
+  std::string create = "CREATE TABLE records(rec INTEGER PRIMARY KEY";
+  std::string insert = "INSERT INTO records VALUES(?1";
+  for (size_t i = 1; i <= fields.size(); ++i) {
+    create += ", f" + std::to_string(i);
+    insert += ", ?" + std::to_string(i + 1);
+  }
+  if ((rc = Exec(db, create + ")")) != SQLITE_OK) return rc;
+
+  Stmt meta = Prepare(db, "INSERT INTO meta VALUES(?1, ?2)");
+  if (!meta) return sqlite3_errcode(db);
+  const std::string index_utf8 = Cp1250ToUtf8(index), version = std::to_string(kTableVersion);
+  const std::pair<const char*, const std::string*> rows[] = {
+      {"format", nullptr}, {"version", &version}, {"index", &index_utf8}};
+  for (const auto& [key, value] : rows) {
+    sqlite3_reset(meta.get());
+    sqlite3_bind_text(meta.get(), 1, key, -1, SQLITE_STATIC);
+    if (value == nullptr) {
+      sqlite3_bind_text(meta.get(), 2, kTableFormat, -1, SQLITE_STATIC);
+    } else {
+      sqlite3_bind_text(meta.get(), 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+    }
+    if ((rc = sqlite3_step(meta.get())) != SQLITE_DONE) return rc;
+  }
+
+  Stmt field = Prepare(db, "INSERT INTO fields VALUES(?1, ?2, ?3, ?4, ?5)");
+  if (!field) return sqlite3_errcode(db);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldDef& f = fields[i];
+    const std::string name = Cp1250ToUtf8(f.name);
+    sqlite3_reset(field.get());
+    sqlite3_bind_int64(field.get(), 1, static_cast<int64_t>(i + 1));
+    sqlite3_bind_text(field.get(), 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(field.get(), 3, FieldKindName(f.kind), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(field.get(), 4, f.size);
+    sqlite3_bind_int64(field.get(), 5, f.required ? 1 : 0);
+    if ((rc = sqlite3_step(field.get())) != SQLITE_DONE) return rc;
+  }
+
+  Stmt row = Prepare(db, insert + ")");
+  if (!row) return sqlite3_errcode(db);
+  std::string text;
+  for (size_t r = 0; r < records.size(); ++r) {
+    sqlite3_stmt* s = row.get();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int col = static_cast<int>(i + 2);
+      const std::string_view v = record::Cell(records[r], static_cast<int>(i + 1));
+      if (v.empty()) continue;  // NULL
+      switch (fields[i].kind) {
+        case FieldKind::Text:
+        case FieldKind::Memo:
+          text = Cp1250ToUtf8(v);
+          sqlite3_bind_text(s, col, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+          break;
+        case FieldKind::Real:
+          sqlite3_bind_double(s, col, record::DecodeReal(v));
+          break;
+        case FieldKind::Integer:
+        case FieldKind::SmallInt:
+        case FieldKind::Word:
+          sqlite3_bind_int64(s, col, record::DecodeInt(v));
+          break;
+        case FieldKind::Boolean:
+          sqlite3_bind_int64(s, col, v[0] != 0 ? 1 : 0);
+          break;
+        case FieldKind::Date: {
+          const int32_t d = record::DecodeDate(v);
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
+          sqlite3_bind_text(s, col, buf, -1, SQLITE_TRANSIENT);
+          break;
+        }
+      }
+    }
+    if ((rc = sqlite3_step(s)) != SQLITE_DONE) return rc;
+  }
+  return Exec(db, "COMMIT");
+}
+
+std::string HostDir(const std::string& host) {
+  const size_t slash = host.rfind('/');
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+}  // namespace
+
+TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
+  if (TableFileStatus st = CheckHeader(bytes.data(), bytes.size()); st != TableFileStatus::Ok) return st;
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(raw);
+    return TableFileStatus::ReadError;
+  }
+  Db db(raw);
+  // SQLite only reads the buffer (read-only deserialisation); it stays ours.
+  std::string copy = bytes;
+  const int rc = sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(copy.data()),
+                                     static_cast<sqlite3_int64>(copy.size()),
+                                     static_cast<sqlite3_int64>(copy.size()), SQLITE_DESERIALIZE_READONLY);
+  if (rc != SQLITE_OK) return ReadFailure(rc);
+  TableFileStatus st = ParseDb(db.get(), out);
+  db.reset();
+  return st;
+}
+
+TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* error) {
+  if (error != nullptr) *error = 0;
+  std::optional<std::string> host = HostPath(path);
+  if (!host) return TableFileStatus::NotFound;
+  BinaryFile file;
+  if (int rc = file.OpenRead(*host); rc != kErrNone) {
+    if (error != nullptr) *error = rc;
+    return rc == kErrFileNotFound || rc == kErrPathNotFound ? TableFileStatus::NotFound
+                                                            : TableFileStatus::ReadError;
+  }
+  char header[100];
+  const int64_t got = file.Read(header, sizeof header);
+  if (got < 0) return TableFileStatus::ReadError;
+  if (TableFileStatus st = CheckHeader(header, static_cast<size_t>(got)); st != TableFileStatus::Ok)
+    return st;
+  file.Close();
+  sqlite3* raw = nullptr;
+  const std::string uri = FileUri(*host);
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return rc == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::ReadError;
+  return ParseDb(db.get(), out);
+}
+
+std::string TableFileMessage(TableFileStatus status, const std::string& path, int error) {
+  switch (status) {
+    case TableFileStatus::Ok:
+      return "";
+    case TableFileStatus::NotFound:
+      return "Soubor:\r\r\"" + path + "\"\r\r     - nebyl nalezen !";
+    case TableFileStatus::ReadError:
+      return "Chyba:" + IntText(error == 0 ? kErrGeneral : error, 5) + "\r\rSoubor nelze precist:\r\r" + path;
+    case TableFileStatus::NotATable:
+      return "Soubor:\r\r" + path + "\r\rneni soubor tabulky !";
+    case TableFileStatus::Damaged:
+      return "Soubor:\r\r" + path + "\r\rje poskozen a nelze jej pouzit !";
+    case TableFileStatus::OtherVersion:
+      return "Soubor:\r\r" + path + "\r\rje tabulka jine verze a nelze jej pouzit !";
+  }
+  return "";
+}
+
+int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                   const std::vector<std::string>& records, bool sync) {
+  std::optional<std::string> host = HostPath(path);
+  if (!host) return kErrPathNotFound;
+  const std::string dir = HostDir(*host);
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  struct stat target;
+  const bool existed = stat(host->c_str(), &target) == 0;
+  if (existed && (S_ISDIR(target.st_mode) || (target.st_mode & S_IWUSR) == 0)) return kErrAccessDenied;
+
+  const std::string temp = dir + "/.zorwtmp-" + std::to_string(getpid()) + "-" +
+                           std::to_string(g_temp_counter++) + "-" + host->substr(host->rfind('/') + 1);
+  unlink(temp.c_str());
+  int error = kErrNone;
+  {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+      error = SqliteError(rc);
+    } else if (const int wrc = WriteDb(db.get(), fields, index, records); wrc != SQLITE_OK) {
+      error = SqliteError(wrc);
+    } else if (sqlite3_close_v2(db.release()) != SQLITE_OK) {
+      error = kErrGeneral;
+    }
+  }
+  if (error == kErrNone && existed) chmod(temp.c_str(), target.st_mode & 07777);
+  if (error == kErrNone && sync) {
+    const int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
+    if (fd >= 0) close(fd);
+  }
+  if (error == kErrNone && rename(temp.c_str(), host->c_str()) != 0) error = WinErrorFromErrno(errno);
+  if (error != kErrNone) {
+    unlink(temp.c_str());
+    return error;
+  }
+  if (sync) SyncDirectory(dir);
+  return kErrNone;
+}
+
+bool IsScratchPath(const std::string& path) {
+  std::optional<std::string> host = HostPath(path);
+  std::optional<std::string> work = HostPath("C:\\A_Run\\Work");
+  if (!host || !work || work->empty()) return false;
+  return host->size() > work->size() && host->compare(0, work->size(), *work) == 0 &&
+         (*host)[work->size()] == '/';
+}
+
+}  // namespace zorw

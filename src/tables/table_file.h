@@ -1,0 +1,42 @@
+// The table file (.Cds): a self-contained SQLite 3 database that other tools can read.
+//   meta(key TEXT PRIMARY KEY, value TEXT): format = zorw-table, version = 1, index = "A;B"
+//   fields(pos INTEGER PRIMARY KEY, name, kind, size, required): pos 1..n
+//   records(rec INTEGER PRIMARY KEY, f1, ..., fn): record order is rec ascending; text as UTF-8,
+//     real REAL, integer kinds INTEGER, logical 0/1, date TEXT YYYY-MM-DD, NULL for empty.
+// A file is never changed in place: a save writes a new file beside it and renames it over the old.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tables/table.h"
+
+namespace zorw {
+
+inline constexpr const char* kTableFormat = "zorw-table";
+inline constexpr int kTableVersion = 1;
+
+struct TableContent {
+  std::vector<FieldDef> fields;
+  std::string index;                 // key field names joined by ";"
+  std::vector<std::string> records;  // compact records (table_record.h)
+};
+
+enum class TableFileStatus { Ok, NotFound, ReadError, NotATable, Damaged, OtherVersion };
+
+// Reads a table file whole. `error` gets the system error code of a failed read.
+TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* error = nullptr);
+// Reads a table from the bytes of a table file (nothing touches the disk).
+TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out);
+// The message shown for a file that could not be read (Windows-1250); empty for Ok.
+std::string TableFileMessage(TableFileStatus status, const std::string& path, int error = 0);
+
+// Writes a whole table to `path` through a new file beside it renamed over the old one. `sync`
+// flushes the file before and the directory after the rename (shared data). Error code (0 = done).
+int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                   const std::vector<std::string>& records, bool sync);
+
+// True for a file in the local work directory C:\A_Run\Work (scratch tables need no sync).
+bool IsScratchPath(const std::string& path);
+
+}  // namespace zorw
