@@ -1,0 +1,44 @@
+// zorw-batch make-demo: a complete, deterministic demo data disk on the data disk of --disk, with
+// today's month (--today) as the workstation's current period.
+#include <cctype>
+#include <string>
+
+#include "batch/batch.h"
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "stock/demo_disk.h"
+
+namespace zorw::batch {
+namespace {
+
+int RunMakeDemo(Context& ctx) {
+  ctx.RequireArgs(0);
+  DemoOptions options;
+  options.rows = static_cast<int>(ctx.Number(ctx.Value("--rows", "0"), 0, 10'000'000, "--rows"));
+  options.materials =
+      static_cast<int>(ctx.Number(ctx.Value("--materials", "150"), 1, 1'000'000, "--materials"));
+  options.dist_dir = ctx.Has("--dist") ? ctx.Value("--dist") : DefaultDistDir();
+  // A data disk named by its letter alone gets its drive when the map has none yet.
+  const std::string& disk = ctx.global.disk;
+  if (disk.size() == 1 && std::isalpha(static_cast<unsigned char>(disk[0])) && !DriveIsReady(disk[0])) {
+    CreateDirectory(DriveMapDir());
+    CreateDirectory(DriveMapDir() + "/" +
+                    static_cast<char>(std::tolower(static_cast<unsigned char>(disk[0]))));
+  }
+  options.root = ctx.DataRoot();
+  const LocalDateTime today = GetClock().Now();
+  options.year = today.year;
+  options.month = today.month;
+  std::string error;
+  if (!MakeDemoDisk(options, &error)) return ctx.Fail(error);
+  return kExitOk;
+}
+
+BatchCommand make_demo_cmd{"make-demo",
+                           "make-demo [--rows N] [--materials N] [--dist DIR]",
+                           {{"--rows", true}, {"--materials", true}, {"--dist", true}},
+                           RunMakeDemo};
+
+}  // namespace
+}  // namespace zorw::batch

@@ -1,0 +1,70 @@
+// Stock commands of zorw-batch: the current period, new balances and the movements of a range of
+// periods, computed by the stock computations on the data disk of --disk.
+#include <string>
+
+#include "batch/batch.h"
+#include "common/messages.h"
+#include "config/data_names.h"
+#include "config/organisation.h"
+#include "config/period_state.h"
+#include "config/period_text.h"
+#include "stock/zor_proc.h"
+
+namespace zorw::batch {
+namespace {
+
+// The data disk, the organisation and the workstation's period, as the program loads them.
+void LoadStockState(Context& ctx) {
+  ctx.DataRoot();
+  ReadInitFile();
+  LoadPeriod();
+}
+
+int RunPeriod(Context& ctx) {
+  ctx.RequireArgs(0);
+  LoadStockState(ctx);
+  ctx.Print(CurrentPeriod().period + "\n");
+  return kExitOk;
+}
+
+int RunBalances(Context& ctx) {
+  ctx.RequireArgs(1);
+  const std::string out = ctx.Path(ctx.args[0]);
+  LoadStockState(ctx);
+  DeleteFileQuiet(out);
+  ZorProc().StNove(CurrentBalanceFileName(), out, CurrentMovementFileName());
+  if (!FileExistsQuiet(out)) return ctx.Fail("Nove stavy se nepodarilo vypocitat !");
+  return kExitOk;
+}
+
+std::string PeriodArgument(Context& ctx, const std::string& arg) {
+  const std::string period = ctx.Text(arg);
+  if (!CompactPeriodValid(period, 20)) throw UsageError("invalid period (YYMM): " + arg);
+  return period;
+}
+
+int RunMovements(Context& ctx) {
+  ctx.RequireArgs(3);
+  const std::string from = PeriodArgument(ctx, ctx.args[0]);
+  const std::string to = PeriodArgument(ctx, ctx.args[1]);
+  const std::string out = ctx.Path(ctx.args[2]);
+  LoadStockState(ctx);
+  DeleteFileQuiet(out);
+  if (ctx.Has("--negate-issues")) {
+    const std::string work = "C:\\A_Run\\Work\\ZorWork1.Cds";
+    ZorProc().ObOdDo(from, work, to);
+    ZorProc().ObZmZn(work, out);
+  } else {
+    ZorProc().ObOdDo(from, out, to);
+  }
+  if (!FileExistsQuiet(out)) return ctx.Fail("Obraty se nepodarilo vybrat !");
+  return kExitOk;
+}
+
+BatchCommand period_cmd{"period", "period", {}, RunPeriod};
+BatchCommand balances_cmd{"balances", "balances OUT", {}, RunBalances};
+BatchCommand movements_cmd{
+    "movements", "movements FROM TO OUT [--negate-issues]", {{"--negate-issues", false}}, RunMovements};
+
+}  // namespace
+}  // namespace zorw::batch

@@ -1,0 +1,212 @@
+#include "stock/code_list.h"
+
+#include <algorithm>
+
+#include "common/copies.h"
+#include "common/messages.h"
+#include "common/text_helpers.h"
+#include "tables/cds_proc.h"
+#include "tables/def_file.h"
+#include "tables/table.h"
+
+namespace zorw {
+
+namespace {
+
+std::vector<FieldCodeList>& Entries() {
+  static std::vector<FieldCodeList> entries;
+  return entries;
+}
+
+// Header field count of the definition the table was built from (items are counted after it).
+int& EntriesHeadCount() {
+  static int head_count = 0;
+  return head_count;
+}
+
+// Sorts `in` by the request's keys into `out` (kind 1, block 2000, blank keys left out).
+void SortByRequestKeys(const std::string& in, const std::string& out) {
+  const CodeListRequest& request = CisRequest();
+  TCdsProc& engine = CdsProc();
+  DeleteFileQuiet(out);
+  engine.ProcIn = in;
+  engine.ProcOut = out;
+  engine.ProcBlock = 2000;
+  engine.ProcSortKind = 1;
+  const int count = std::clamp(request.CisKeyCount, 0, kCisMaxFields);
+  engine.ProcSlovCount = count;
+  for (int k = 1; k <= count; ++k) engine.ProcSlova[k] = request.CisKeys[k];
+  engine.SortFND(true);
+}
+
+}  // namespace
+
+CodeListRequest& CisRequest() {
+  static CodeListRequest request;
+  return request;
+}
+
+const std::vector<FieldCodeList>& FieldCodeLists() { return Entries(); }
+
+void TestEx() {
+  CodeListRequest& request = CisRequest();
+  CdsTable table("CdsCis");
+  table.SetFileName(request.CisFile);
+  table.SetReadOnly(true);
+  bool found = false;
+  if (table.Open()) {
+    TCdsProc& engine = CdsProc();
+    const int count = std::clamp(request.CisKeyCount, 0, 20);
+    std::string shown;
+    int used = 0;
+    for (int k = 1; k <= count; ++k) {
+      const int field = request.CisKeys[k];
+      if (field < 1 || field > table.FieldCount() || field > kCisMaxFields) break;
+      const int size = table.Field(field).size;
+      std::string piece = PadRight(request.CisValues[field], size).substr(0, size);
+      piece = Trim(piece);
+      engine.ProcKeys[k] = CdsProcKeyX{piece, field};
+      shown += (k > 1 ? "+" : "") + piece;
+      used = k;
+    }
+    engine.ProcKeys[used + 1] = CdsProcKeyX{"", 0};
+    int rec = 0, result = 3;
+    if (used > 0) engine.LocateH(table, rec, result);
+    if (result != 1) {
+      WarnBox(shown + "-Udaj nebyl nalezen !", "Ciselnik: " + request.CisFile);
+    } else {
+      found = true;
+      for (int k = 1; k <= used; ++k) {
+        const int field = request.CisKeys[k];
+        if (TrimRight(request.CisValues[field]) != TrimRight(table.AsString(field))) found = false;
+      }
+    }
+    if (found) {
+      for (auto& value : request.CisValues) value.clear();
+      const int fields = std::min(table.FieldCount(), kCisMaxFields);
+      for (int n = 1; n <= fields; ++n) request.CisValues[n] = table.AsString(n);
+    }
+    table.Close();
+  }
+  if (!found) {
+    for (auto& value : request.CisValues) value.clear();
+  }
+  request.CisFound = found ? "A" : "N";
+}
+
+void GCisel() {
+  const DefInfo& def = DefModel();
+  auto& entries = Entries();
+  entries.clear();
+  EntriesHeadCount() = def.HeadCount;
+  const std::string local_root = UpperCz(":\\A_Run");
+  for (int n = 1; n <= def.FieldCount && entries.size() < kCisMaxFields; ++n) {
+    std::string name = Trim(def.JmSCis[n]);
+    if (name.empty()) continue;
+    // A list on the workstation's own tree is read from drive C:, whatever drive was written.
+    if (name.size() >= 8 && UpperCz(name.substr(1, 7)) == local_root) name[0] = 'C';
+    entries.push_back(FieldCodeList{n, name});
+  }
+}
+
+void KCisel(int HP, int column) {
+  CodeListRequest& request = CisRequest();
+  const int field = HP == 1 ? column + 1 : column + 1 + EntriesHeadCount();
+  const auto& entries = Entries();
+  auto it = std::find_if(entries.begin(), entries.end(),
+                         [field](const FieldCodeList& e) { return e.field == field; });
+  if (it == entries.end()) {
+    request.CisHasList = "N";
+    return;
+  }
+  request.CisHasList = "A";
+  request.CisFile = it->name;
+  if (it->name == kOptionalCodeList) {
+    WarnBox("Nebyl zadan volitelny ciselnik");
+    request.CisFound = "N";
+    return;
+  }
+  TestEx();
+}
+
+void SezDokl() {
+  CodeListRequest& request = CisRequest();
+  SortByRequestKeys(request.CisFile, kCisWorkFile);
+  CdsTable sorted("CdsCisWork");
+  sorted.SetFileName(kCisWorkFile);
+  sorted.SetReadOnly(true);
+  if (!sorted.Open()) return;
+
+  // The sort put the key fields first, then the others in their order: map source field numbers
+  // to positions in the sorted table.
+  const int key_count = std::clamp(request.CisKeyCount, 0, kCisMaxFields);
+  std::vector<int> keys(request.CisKeys.begin() + 1, request.CisKeys.begin() + 1 + key_count);
+  std::vector<int> position(sorted.FieldCount() + 1, 0);
+  int next = 1;
+  for (int key : keys) {
+    if (key >= 1 && key < static_cast<int>(position.size()) && position[key] == 0) {
+      position[key] = next++;
+    }
+  }
+  for (int n = 1; n < static_cast<int>(position.size()); ++n) {
+    if (position[n] == 0) position[n] = next++;
+  }
+  std::vector<int> columns;
+  if (request.CisListCount > 0) {
+    for (int k = 1; k <= std::min(request.CisListCount, kCisMaxFields); ++k) {
+      columns.push_back(request.CisListCols[k]);
+    }
+  } else {
+    columns = keys;
+  }
+  std::vector<int> sorted_columns;
+  for (int c : columns) {
+    if (c >= 1 && c < static_cast<int>(position.size())) sorted_columns.push_back(position[c]);
+  }
+  std::vector<int> sorted_keys;
+  for (int k : keys) {
+    if (k >= 1 && k < static_cast<int>(position.size())) sorted_keys.push_back(position[k]);
+  }
+
+  CdsTable list("SezDokl");
+  DeleteFileQuiet(kDocumentListFile);
+  list.SetFileName(kDocumentListFile);
+  list.SetReadOnly(false);
+  list.ClearFieldDefs();
+  for (int c : sorted_columns) {
+    const FieldDef& f = sorted.Field(c);
+    list.AddFieldDef(f.name, f.kind, f.size, f.required);
+  }
+  if (!list.CreateDataSet()) {
+    sorted.Close();
+    return;
+  }
+  std::string previous;
+  bool first = true;
+  for (sorted.First(); !sorted.Eof(); sorted.Next()) {
+    std::string key;
+    for (int k : sorted_keys) key += sorted.AsString(k) + '\x01';
+    if (!first && key == previous) continue;
+    first = false;
+    previous = key;
+    list.Append();
+    for (size_t i = 0; i < sorted_columns.size(); ++i) {
+      list.SetString(static_cast<int>(i) + 1, sorted.AsString(sorted_columns[i]));
+    }
+    list.Post();
+  }
+  sorted.Close();
+  list.Close();
+}
+
+void SortCisProc() {
+  CodeListRequest& request = CisRequest();
+  if (request.CisKeyCount < 1 || !FileExistsQuiet(request.CisFile)) return;
+  SortByRequestKeys(request.CisFile, kCisWorkFile);
+  // The list is replaced only when the sort produced its result.
+  if (!FileExistsQuiet(kCisWorkFile)) return;
+  DeleteFileQuiet(request.CisFile);
+  MoveOneFile(kCisWorkFile, request.CisFile);
+}
+
+}  // namespace zorw

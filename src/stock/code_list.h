@@ -1,0 +1,60 @@
+// Code-list services that need no window: looking a code up (TestEx), finding the code list a
+// definition assigns to a field (GCisel, KCisel), the list of distinct documents of a movement file
+// (SezDokl) and sorting a list by its keys (SortCisProc). The code-list window uses the same shared
+// request record. Texts are Windows-1250.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zorw {
+
+inline constexpr int kCisMaxFields = 200;
+// The name that stands for an optional list chosen at run time.
+inline constexpr const char* kOptionalCodeList = "CdsCisVolitelny";
+inline constexpr const char* kCisWorkFile = "C:\\A_Run\\Work\\CdsCisWork.Cds";
+inline constexpr const char* kDocumentListFile = "C:\\A_Run\\Work\\SezDokl.Cds";
+
+// The request through which callers and the code-list window exchange everything. Arrays are
+// 1-based ([1..200]).
+struct CodeListRequest {
+  std::string CisFile;  // table to show, search or sort
+  std::string CisDef;   // its Def file; may be empty
+  int CisKeyCount = 1;
+  std::array<int, kCisMaxFields + 1> CisKeys{0, 1};
+  int CisListCount = 0;  // columns of the document list; 0 = the key fields
+  std::array<int, kCisMaxFields + 1> CisListCols{};
+  std::array<std::string, kCisMaxFields + 1> CisValues;  // by field number
+  std::string CisFound = "N";    // "A" when a record was found or chosen
+  std::string CisHasList = "N";  // result of KCisel: "A" when the field has a code list
+  std::string CisChoose = "A";   // choose mode
+  std::string CisEdit = "N";     // edit permission
+};
+
+CodeListRequest& CisRequest();
+
+// One entry of the field-to-code-list table.
+struct FieldCodeList {
+  int field = 0;     // 1-based field number of the definition
+  std::string name;  // code-list file name, trimmed
+};
+// The table built by GCisel (at most 200 entries).
+const std::vector<FieldCodeList>& FieldCodeLists();
+
+// Looks the key values CisValues[CisKeys[k]] up in CisFile (sorted by its keys). Found: CisFound "A"
+// and CisValues = the record's fields. Not found: the warning "<pieces joined by +>-Udaj nebyl
+// nalezen !" (caption "Ciselnik: " + file) when the locate fails, CisValues cleared, CisFound "N".
+void TestEx();
+// Rebuilds the field-to-code-list table from the Def in the field model.
+void GCisel();
+// The code list of a field (HP 1: header column `column`; HP 2: item column), then TestEx. Sets
+// CisHasList; an optional list warns "Nebyl zadan volitelny ciselnik" and leaves CisFound "N".
+void KCisel(int HP, int column);
+// Writes C:\A_Run\Work\SezDokl.Cds: one row per distinct key (CisKeys) of CisFile, holding the list
+// columns (CisListCols, or the keys when CisListCount is 0).
+void SezDokl();
+// Sorts CisFile by its keys (records with blank keys left out) and stores it back under its name.
+void SortCisProc();
+
+}  // namespace zorw

@@ -1,0 +1,212 @@
+// The balance and turnover computations on small stores: documents of generated opening-balance
+// rows, new balances with signs, vanishing and half-vanishing groups, period ranges and sign changes.
+#include <gtest/gtest.h>
+
+#include "common/messages.h"
+#include "config/data_names.h"
+#include "stock/stock_fixture.h"
+#include "stock/zor_proc.h"
+#include "tables/cds_proc.h"
+
+namespace zorw::testing {
+namespace {
+
+const char* kBalances = "D:\\QZorW\\Data\\170401ZorS.Cds";
+const char* kMovements = "D:\\QZorW\\Data\\170501ZorO.Cds";
+const char* kOut = "C:\\A_Run\\Work\\Out.Cds";
+
+using ZorProcTest = StockFixture;
+
+TEST_F(ZorProcTest, OpeningBalanceRowsFormDocumentsOfAtMost500Items) {
+  std::vector<Row> rows;
+  for (int i = 0; i < 1200; ++i) rows.push_back(Balance(IntTextZ(100000 + i, 12), 2, 30));
+  WriteTable(kBalances, ZorSDefPath(), rows);
+
+  ZorProc().StOb(kBalances, kTextOpening, kOut);
+  const std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 1200u);
+  struct Expect {
+    size_t index;
+    const char* document;
+    const char* row;
+  };
+  for (const Expect& e : {Expect{0, "00001", "0001"}, Expect{499, "00001", "0500"},
+                          Expect{500, "00002", "0001"}, Expect{999, "00002", "0500"},
+                          Expect{1000, "00003", "0001"}, Expect{1199, "00003", "0200"}}) {
+    SCOPED_TRACE(e.index);
+    EXPECT_EQ(out[e.index][5], e.document);
+    EXPECT_EQ(out[e.index][13], e.row);
+  }
+  // One row in full: header from the balance's unit, the generated fields, the item.
+  const Row& r = out[0];
+  const Row& b = rows[0];
+  EXPECT_EQ((Row{r[0], r[1], r[2], r[3], r[4]}), (Row{"17", "04", "01", "11", "01"}));
+  EXPECT_EQ(r[6], "100");
+  EXPECT_EQ((Row{r[7], r[8], r[9]}), (Row{"01", "11", "01"}));
+  EXPECT_EQ(r[10], "Poc.stav");
+  EXPECT_EQ(r[11], "15.05.2017");
+  EXPECT_EQ(r[12], "");
+  EXPECT_EQ((Row{r[14], r[15], r[16], r[17]}), (Row{b[5], b[6], b[7], b[8]}));
+  EXPECT_EQ((Row{r[18], r[19], r[20]}), (Row{"", "", ""}));
+  EXPECT_EQ((Row{r[21], r[22], r[23], r[24]}), (Row{b[9], b[10], b[11], b[12]}));
+  EXPECT_EQ(r[25], "");
+}
+
+TEST_F(ZorProcTest, IssueOnOpeningBalanceLeavesRemainderAtRecomputedPrice) {
+  WriteTable(kBalances, ZorSDefPath(), {Balance("100000000001", 10, 150)});
+  WriteTable(kMovements, ZorODefPath(), {Movement("510", "100000000001", 2, 30)});
+
+  ZorProc().StNove(kBalances, kOut, kMovements);
+  const std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], (Row{"17", "05", "01", "11", "01", PadRight("100000000001", 12),
+                         PadRight("Material 100000000001", 30), "100", "001", "     15,00", "KS ",
+                         "           8,000", "         120,00"}));
+}
+
+TEST_F(ZorProcTest, MaterialNettingToZeroVanishesWhileRemainingAmountKeepsBlankQuantity) {
+  WriteTable(kBalances, ZorSDefPath(),
+             {Balance("100000000001", 5, 50), Balance("100000000002", 5, 50)});
+  WriteTable(kMovements, ZorODefPath(),
+             {Movement("520", "100000000001", 5, 50), Movement("520", "100000000002", 5, 45)});
+
+  ZorProc().StNove(kBalances, kOut, kMovements);
+  const std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(TrimRight(out[0][5]), "100000000002");
+  EXPECT_TRUE(IsBlank(out[0][11])) << "[" << out[0][11] << "]";
+  EXPECT_TRUE(IsBlank(out[0][9])) << "[" << out[0][9] << "]";
+  EXPECT_EQ(Trim(out[0][12]), "5,00");
+}
+
+TEST_F(ZorProcTest, FirstCharacterOfTheTypeDecidesReceiptOrIssue) {
+  struct Case {
+    const char* type;
+    bool issue;
+  };
+  for (const Case& c : {Case{"100", false}, Case{"410", false}, Case{"499", false},
+                        Case{"500", true}, Case{"510", true}, Case{"610", true},
+                        Case{"910", true}}) {
+    SCOPED_TRACE(c.type);
+    WriteTable(kMovements, ZorODefPath(), {Movement(c.type, "100000000001", 3, 12)});
+    ZorProc().StNove("D:\\QZorW\\Data\\none.Cds", kOut, kMovements);
+    const std::vector<Row> balances = ReadTable(kOut);
+    ASSERT_EQ(balances.size(), 1u);
+    EXPECT_EQ(Trim(balances[0][11]), c.issue ? "-3,000" : "3,000");
+    EXPECT_EQ(Trim(balances[0][12]), c.issue ? "-12,00" : "12,00");
+    EXPECT_EQ(Trim(balances[0][9]), "4,00");
+
+    ZorProc().ObZmZn(kMovements, kOut);
+    const std::vector<Row> shown = ReadTable(kOut);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Trim(shown[0][23]), c.issue ? "-3,000" : "3,000");
+    EXPECT_EQ(Trim(shown[0][24]), c.issue ? "-12,00" : "12,00");
+    EXPECT_EQ(shown[0][14], PadRight("100000000001", 12));
+  }
+}
+
+TEST_F(ZorProcTest, NewBalancesAreKeptPerUnitAndMaterial) {
+  WriteTable(kBalances, ZorSDefPath(),
+             {Balance("100000000001", 10, 100, "011101"), Balance("100000000001", 4, 40, "011102")});
+  WriteTable(kMovements, ZorODefPath(),
+             {Movement("110", "100000000001", 6, 66, "011101"),
+              Movement("510", "100000000001", 1, 10, "011102"),
+              Movement("110", "100000000002", 2, 5, "011102")});
+  ZorProc().StNove(kBalances, kOut, kMovements);
+  const std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 3u);
+  auto line = [](const Row& r) {
+    return r[4] + " " + TrimRight(r[5]) + " " + Trim(r[11]) + " " + Trim(r[12]) + " " + Trim(r[9]);
+  };
+  EXPECT_EQ(line(out[0]), "01 100000000001 16,000 166,00 10,38");
+  EXPECT_EQ(line(out[1]), "02 100000000001 3,000 30,00 10,00");
+  EXPECT_EQ(line(out[2]), "02 100000000002 2,000 5,00 2,50");
+}
+
+TEST_F(ZorProcTest, MissingFilesCountAsEmpty) {
+  const std::string none_s = "D:\\QZorW\\Data\\170401ZorS.Cds";
+  const std::string none_o = "D:\\QZorW\\Data\\170501ZorO.Cds";
+  ZorProc().StNove(none_s, kOut, none_o);
+  EXPECT_EQ(FieldCountOf(kOut), 13);
+  EXPECT_TRUE(ReadTable(kOut).empty());
+
+  ZorProc().StObSpoj(none_s, kOut, none_o);
+  EXPECT_EQ(FieldCountOf(kOut), 26);
+  EXPECT_TRUE(ReadTable(kOut).empty());
+
+  WriteTable(kBalances, ZorSDefPath(), {Balance("100000000001", 1, 2)});
+  ZorProc().StNove(kBalances, kOut, none_o);
+  EXPECT_EQ(ReadTable(kOut), ReadTable(kBalances));
+  EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(ZorProcTest, OpeningBalanceIsJoinedBeforeTheMovements) {
+  WriteTable(kBalances, ZorSDefPath(), {Balance("100000000001", 1, 2)});
+  WriteTable(kMovements, ZorODefPath(),
+             {Movement("110", "100000000002", 1, 1), Movement("520", "100000000001", 1, 2)});
+  ZorProc().StObSpoj(kBalances, kOut, kMovements);
+  const std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0][6], "100");
+  EXPECT_EQ(out[0][10], "Poc.stav");
+  EXPECT_EQ(out[1][6], "110");
+  EXPECT_EQ(out[2][6], "520");
+}
+
+TEST_F(ZorProcTest, PeriodRangeCollectsExistingMonthsInOrder) {
+  for (const char* p : {"1612", "1701", "1703", "1704"}) {
+    WriteTable(MovementFileName(p), ZorODefPath(),
+               {Movement("110", "100000000001", 1, 1, "011101", "00001", p)});
+  }
+  struct Case {
+    const char* from;
+    const char* to;
+    std::vector<std::string> months;
+  };
+  for (const Case& c : {Case{"1701", "1703", {"1701", "1703"}}, Case{"0000", "1705", {"1612", "1701", "1703", "1704"}},
+                        Case{"1711", "1702", {}}, Case{"1703", "1703", {"1703"}}}) {
+    SCOPED_TRACE(std::string(c.from) + "-" + c.to);
+    ZorProc().ObOdDo(c.from, kOut, c.to);
+    EXPECT_EQ(FieldCountOf(kOut), 26);
+    std::vector<std::string> months;
+    for (const Row& r : ReadTable(kOut)) months.push_back(r[0] + r[1]);
+    EXPECT_EQ(months, c.months);
+  }
+}
+
+TEST_F(ZorProcTest, EditedTableIsWrittenBackOverTheTarget) {
+  WriteTable(kBalances, ZorSDefPath(), {Balance("100000000001", 1, 2), Balance("100000000002", 1, 2)});
+  WriteTable(kOut, ZorSDefPath(), {Balance("100000000009", 7, 7)});
+  ZorProc().Oprava(kOut, kBalances);
+  EXPECT_EQ(ReadTable(kBalances), ReadTable(kOut));
+
+  // A missing edited table leaves the target alone.
+  ZorProc().Oprava("C:\\A_Run\\Work\\none.Cds", kBalances);
+  EXPECT_EQ(ReadTable(kBalances).size(), 1u);
+}
+
+TEST_F(ZorProcTest, MissingInputOfAComputationIsReportedAndWritesNothing) {
+  ZorProc().ObSt("D:\\QZorW\\Data\\missing.Cds", kOut);
+  EXPECT_TRUE(port_.Saw("nebyl nalezen"));
+  EXPECT_FALSE(FileExistsQuiet(kOut));
+}
+
+TEST_F(ZorProcTest, SortWrapperKeepsEqualKeysInInputOrder) {
+  WriteTable(kMovements, ZorODefPath(),
+             {Movement("520", "200000000001", 1, 1), Movement("110", "100000000001", 2, 2),
+              Movement("510", "200000000001", 3, 3), Movement("110", "100000000001", 4, 4)});
+  TCdsProc& engine = CdsProc();
+  engine.ProcSlovCount = 1;
+  engine.ProcSlova[1] = 15;
+  ZorProc().SortCds3(kMovements, kOut, ZorODefPath());
+  const std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 4u);
+  // The key field comes first in the sorted table, then the others in their order.
+  std::vector<std::string> order;
+  for (const Row& r : out) order.push_back(TrimRight(r[0]) + "/" + Trim(r[23]));
+  EXPECT_EQ(order, (std::vector<std::string>{"100000000001/2,000", "100000000001/4,000",
+                                             "200000000001/1,000", "200000000001/3,000"}));
+}
+
+}  // namespace
+}  // namespace zorw::testing
