@@ -160,7 +160,8 @@ class Generator {
       std::string line = SumLine(0, &nonzero);
       if (!IsBlank(line)) {
         WriteLine("");
-        Overlay(line, kTotalLabel);
+        // The label is laid only over blanks: over a leading amount it would show another number.
+        if (IsBlank(line.substr(0, 6))) Overlay(line, kTotalLabel);
         WriteLine(line);
       }
     }
