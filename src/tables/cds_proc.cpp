@@ -225,24 +225,25 @@ void TCdsProc::AppendCds(const std::string& JmSA, const std::string& JmSR) {
   Port().ProcessEvents();
 }
 
-void TCdsProc::LDCopyCds(const std::string& JmS1, const std::string& JmS2) {
-  if (!FileFound(JmS1)) return;
+bool TCdsProc::LDCopyCds(const std::string& JmS1, const std::string& JmS2) {
+  if (!FileFound(JmS1)) return false;
   CdsTable table("CopySource");
   table.SetFileName(JmS1);
   table.SetReadOnly(true);
-  if (!table.Open()) return;
-  table.SaveToFile(JmS2);
+  if (!table.Open()) return false;
+  const bool saved = table.SaveToFile(JmS2);
   table.Close();
+  return saved;
 }
 
-void TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, const std::string& JmS2,
+bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, const std::string& JmS2,
                             const std::string& JmSD2) {
-  if (!FileFound(JmS1)) return;
+  if (!FileFound(JmS1)) return false;
   ReadDef(JmSD1);
   CdsTable source("ShrinkSource");
   source.SetFileName(JmS1);
   source.SetReadOnly(true);
-  if (!source.Open()) return;
+  if (!source.Open()) return false;
   const DefInfo& d = DefModel();
   const int count = std::min(d.FieldCount, source.FieldCount());
   std::vector<std::string> codes(static_cast<size_t>(count) + 1);
@@ -279,14 +280,14 @@ void TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
     line.replace(40, 30, PadRight(heading, 30));
     lines.push_back(line);
   }
-  if (!WriteDefLines(JmSD2, lines)) return;
+  if (!WriteDefLines(JmSD2, lines)) return false;
 
   ProcCds = JmS2;
   ProcDef = JmSD2;
   CdsTable target("ShrinkTarget");
   MakeTable(target);
   target.SetReadOnly(false);
-  if (!target.Open()) return;
+  if (!target.Open()) return false;
   for (source.First(); !source.Eof(); source.Next()) {
     target.Append();
     for (int i = 1; i <= count; ++i) {
@@ -311,7 +312,7 @@ void TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
     target.Post();
   }
   source.Close();
-  target.Close();
+  return target.Close();
 }
 
 void TCdsProc::LocateH(CdsTable& table, int& PorVt, int& XLocateOk) {
@@ -361,12 +362,12 @@ void TCdsProc::LocateH(CdsTable& table, int& PorVt, int& XLocateOk) {
   }
 }
 
-void TCdsProc::CdsDef() {
-  if (!FileFound(ProcCds)) return;
+bool TCdsProc::CdsDef() {
+  if (!FileFound(ProcCds)) return false;
   CdsTable table("DefSource");
   table.SetFileName(ProcCds);
   table.SetReadOnly(true);
-  if (!table.Open()) return;
+  if (!table.Open()) return false;
   std::vector<std::string> lines;
   for (int i = 1; i <= table.FieldCount(); ++i) {
     const FieldDef& f = table.Field(i);
@@ -411,7 +412,7 @@ void TCdsProc::CdsDef() {
     lines.push_back(line);
   }
   table.Close();
-  WriteDefLines(ProcDef, lines);
+  return WriteDefLines(ProcDef, lines);
 }
 
 }  // namespace zorw

@@ -77,11 +77,11 @@ class TCdsProc {
   // Appends every record of JmSA to JmSR (created with JmSA's fields when missing). Nothing happens
   // when JmSA is missing or 4 bytes or fewer. A failed append ends the program after its warning.
   void AppendCds(const std::string& JmSA, const std::string& JmSR);
-  // Saves the table JmS1 whole as the file JmS2.
-  void LDCopyCds(const std::string& JmS1, const std::string& JmS2);
+  // Saves the table JmS1 whole as the file JmS2; true when saved.
+  bool LDCopyCds(const std::string& JmS1, const std::string& JmS2);
   // Writes JmSD2 (JmSD1 with each width shrunk to its column's widest value) and JmS2 (JmS1 in
-  // those widths). Sets ProcCds := JmS2, ProcDef := JmSD2.
-  void ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, const std::string& JmS2,
+  // those widths). Sets ProcCds := JmS2, ProcDef := JmSD2. True when both were written.
+  bool ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, const std::string& JmS2,
                     const std::string& JmSD2);
 
   // --- locate ---
@@ -90,8 +90,9 @@ class TCdsProc {
   void LocateH(CdsTable& table, int& PorVt, int& XLocateOk);
 
   // --- Def inference ---
-  // Writes a Def for the table ProcCds into ProcDef, inferring type codes from the data.
-  void CdsDef();
+  // Writes a Def for the table ProcCds into ProcDef, inferring type codes from the data; true when
+  // written.
+  bool CdsDef();
 
   // --- implemented in the sort, sum and convert files ---
   void SortF(bool VylucMez);
