@@ -259,16 +259,19 @@ void MoveOneFile(const std::string& source, const std::string& target) {
   if (CopyOneFile(source, target, false) == kCopyOk) DeleteFileQuiet(source);
 }
 
-bool CopySafely(const std::string& source, const std::string& target, bool report) {
-  const std::string caption = source + " ==> " + target;
+std::string SafeCopyTempName(const std::string& target, int number) {
   const std::string name = NamePart(target);
   const auto dot = name.rfind('.');
   const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
   const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-  const std::string dir = DirPart(target);
+  return JoinPath(DirPart(target), base + IntTextZ(number, 6) + ext);
+}
+
+bool CopySafely(const std::string& source, const std::string& target, bool report) {
+  const std::string caption = source + " ==> " + target;
   std::string temp;
   for (int attempt = 0; attempt < 20; ++attempt) {
-    temp = JoinPath(dir, base + IntTextZ(static_cast<int64_t>(Random()() % 999999), 6) + ext);
+    temp = SafeCopyTempName(target, static_cast<int>(Random()() % 999999));
     if (!FileExistsQuiet(temp)) break;
   }
   Clock& clock = GetClock();

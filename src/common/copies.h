@@ -26,6 +26,9 @@ int CopyBetweenDirs(const std::string& name, const std::string& source_dir, cons
                     bool stamp_now);
 void MoveOneFile(const std::string& source, const std::string& target);
 bool CopySafely(const std::string& source, const std::string& target, bool report);
+// The temporary name of the safe copy: the target's directory and name without extension, the
+// number in six digits, the extension (D:\QZorW\Data\170401ZorO.Cds, 42 -> ...\170401ZorO000042.Cds).
+std::string SafeCopyTempName(const std::string& target, int number);
 void CopyFilesByMask(const std::string& mask, const std::string& source_dir, const std::string& target_dir,
                      int mode);
 // True when the copy is in place (the same path for both ends the program).

@@ -197,7 +197,8 @@ void DeleteFileOrHalt(const std::string& path) {
 }
 
 int RenameFileOver(const std::string& old_path, const std::string& new_path) {
-  // Renaming a file onto itself (or another spelling of itself) must not delete it first.
+  // The target goes only when there is a file to take its place, and never when both name one file.
+  if (!PathIsFile(old_path)) return 1;
   if (!SamePathText(AbsoluteSystemPath(old_path), AbsoluteSystemPath(new_path))) DeleteFileQuiet(new_path);
   return RenameFile(old_path, new_path) == kErrNone ? 0 : 1;
 }
