@@ -46,7 +46,9 @@ CodeListRequest& CisRequest() {
   return request;
 }
 
-const std::vector<FieldCodeList>& FieldCodeLists() { return Entries(); }
+const std::vector<FieldCodeList>& FieldCodeLists() {
+  return Entries();
+}
 
 void TestEx() {
   CodeListRequest& request = CisRequest();

@@ -26,7 +26,7 @@ struct CodeListRequest {
   int CisListCount = 0;  // columns of the document list; 0 = the key fields
   std::array<int, kCisMaxFields + 1> CisListCols{};
   std::array<std::string, kCisMaxFields + 1> CisValues;  // by field number
-  std::string CisFound = "N";    // "A" when a record was found or chosen
+  std::string CisFound = "N";                            // "A" when a record was found or chosen
   std::string CisHasList = "N";  // result of KCisel: "A" when the field has a code list
   std::string CisChoose = "A";   // choose mode
   std::string CisEdit = "N";     // edit permission

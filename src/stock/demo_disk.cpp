@@ -57,20 +57,36 @@ const std::array<Unit, 3> kUnits{{{"011101"}, {"011102"}, {"011201"}}};
 
 struct GroupCatalogue {
   const char* group;
-  const char* unit;  // unit of measure
-  int price_lo, price_hi;  // cents
+  const char* unit;                  // unit of measure
+  int price_lo, price_hi;            // cents
   std::array<const char*, 4> names;  // UTF-8; "#" stands for a variant number
 };
 const std::array<GroupCatalogue, 10> kCatalogue{{
-    {"001", "KG", 2500, 9000, {"Plech ocelový # mm", "Tyč kruhová ø# mm", "Profil L #x#", "Trubka ocelová #x3"}},
+    {"001",
+     "KG",
+     2500,
+     9000,
+     {"Plech ocelový # mm", "Tyč kruhová ø# mm", "Profil L #x#", "Trubka ocelová #x3"}},
     {"002", "KS", 150, 2500, {"Šroub M#x40", "Matice M#", "Podložka #", "Vrut #x50"}},
     {"003", "M", 1200, 9500, {"Kabel CYKY 3x#", "Vodič CY #", "Lišta elektro #", "Trubka elektro #"}},
-    {"004", "L", 9000, 42000, {"Barva syntetická #", "Ředidlo S6006 #", "Lak bezbarvý #", "Základ antikor. #"}},
+    {"004",
+     "L",
+     9000,
+     42000,
+     {"Barva syntetická #", "Ředidlo S6006 #", "Lak bezbarvý #", "Základ antikor. #"}},
     {"005", "KS", 900, 28000, {"Cement CEM II #kg", "Cihla plná #", "Malta zdicí #", "Tvárnice #"}},
     {"006", "KS", 3500, 95000, {"Vrták HSS ø#", "Kotouč řezný # mm", "Pilový list #", "Klíč očkový #"}},
-    {"007", "PAR", 2500, 18000, {"Rukavice pracovní #", "Obuv pracovní #", "Chrániče sluchu #", "Brýle ochranné #"}},
+    {"007",
+     "PAR",
+     2500,
+     18000,
+     {"Rukavice pracovní #", "Obuv pracovní #", "Chrániče sluchu #", "Brýle ochranné #"}},
     {"008", "BAL", 4000, 35000, {"Papír A4 #g", "Obálky C# bal.", "Šanon # cm", "Bloky A# bal."}},
-    {"009", "L", 3200, 21000, {"Motorová nafta #", "Olej motorový #W-40", "Olej hydraulický #", "Mazací tuk #"}},
+    {"009",
+     "L",
+     3200,
+     21000,
+     {"Motorová nafta #", "Olej motorový #W-40", "Olej hydraulický #", "Mazací tuk #"}},
     {"010", "KS", 12000, 250000, {"Ložisko 62#", "Klínový řemen A#", "Filtr olejový #", "Těsnění hlavy #"}},
 }};
 
@@ -79,7 +95,9 @@ struct Material {
   double price = 0;
 };
 
-std::string Cp(const std::string& utf8) { return Utf8ToCp1250Lossy(utf8); }
+std::string Cp(const std::string& utf8) {
+  return Utf8ToCp1250Lossy(utf8);
+}
 
 std::vector<Material> MakeMaterials(int count, Random& random) {
   std::vector<Material> materials;
@@ -107,7 +125,9 @@ struct Stock {
   double quantity = 0, amount = 0;
 };
 
-std::string Compact(int yy, int mm) { return IntTextZ(yy, 2) + IntTextZ(mm, 2); }
+std::string Compact(int yy, int mm) {
+  return IntTextZ(yy, 2) + IntTextZ(mm, 2);
+}
 
 std::string WriteCp1250Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -172,20 +192,30 @@ class MonthBuilder {
     return std::max(1, std::min(random_.Between(1, 8), left));
   }
 
-  Row Header(int unit, const std::string& doc, const std::string& type, int partner,
-             const std::string& text, const std::string& link) const {
+  Row Header(int unit, const std::string& doc, const std::string& type, int partner, const std::string& text,
+             const std::string& link) const {
     const std::string& u = kUnits[unit].code;
     const std::string& p = kUnits[partner].code;
-    return {period_.substr(0, 2), period_.substr(2, 2), u.substr(0, 2), u.substr(2, 2), u.substr(4, 2),
-            doc, type, p.substr(0, 2), p.substr(2, 2), p.substr(4, 2), PadRight(text, 30), Date(), link};
+    return {period_.substr(0, 2),
+            period_.substr(2, 2),
+            u.substr(0, 2),
+            u.substr(2, 2),
+            u.substr(4, 2),
+            doc,
+            type,
+            p.substr(0, 2),
+            p.substr(2, 2),
+            p.substr(4, 2),
+            PadRight(text, 30),
+            Date(),
+            link};
   }
   static void Item(Row& row, int number, const Material& m, const std::string& code1,
                    const std::string& code2, const std::string& code3, double price, double quantity,
                    double amount) {
     row.push_back(IntTextZ(number, 4));
-    row.insert(row.end(), {m.code, m.name, m.klass, m.group, code1, code2, code3,
-                           FloatText(10, 2, price), m.unit, FloatText(16, 3, quantity),
-                           FloatText(15, 2, amount), PadRight("", 30)});
+    row.insert(row.end(), {m.code, m.name, m.klass, m.group, code1, code2, code3, FloatText(10, 2, price),
+                           m.unit, FloatText(16, 3, quantity), FloatText(15, 2, amount), PadRight("", 30)});
   }
 
   void Receipt() {
@@ -267,8 +297,8 @@ class MonthBuilder {
     const Row source = Header(0, NextOrdinary(0), "510", partner,
                               "Prevod na stredisko " + kUnits[partner].code.substr(4, 2), follow_up);
     // The follow-up document lies in the partner unit; its partner cells stay those of the source.
-    const Row receipt = Header(partner, follow_up, "410", partner, "Prevod na stredisko " +
-                               kUnits[partner].code.substr(4, 2), "00000");
+    const Row receipt = Header(partner, follow_up, "410", partner,
+                               "Prevod na stredisko " + kUnits[partner].code.substr(4, 2), "00000");
     for (const Row* head : {&source, &receipt}) {
       int number = 0;
       for (const Line& l : lines) {
@@ -379,8 +409,8 @@ bool MakeDemoDisk(const DemoOptions& options, std::string* error) {
   const std::string current = Compact(yy, options.month);
   const std::string m3 = ObdMinus(current), m2 = ObdMinus(m3), m1 = ObdMinus(m2);
   const std::string before = ObdMinus(m1);
-  const std::vector<std::string> init{"01 Rurozudo dudorovur", "11 Sprava materialu",
-                                      "01 Centralni sklad", "C:\\Zor"};
+  const std::vector<std::string> init{"01 Rurozudo dudorovur", "11 Sprava materialu", "01 Centralni sklad",
+                                      "C:\\Zor"};
   if (WriteFileAtomic(qzorw + "\\PomSoub\\ZorInic.TXT", WriteCp1250Lines(init)) != 0 ||
       WriteFileAtomic(qzorw + "\\PomSoub\\ZorObd.Txt", WriteCp1250Lines({StoredPeriod(current)})) != 0) {
     *error = "Inicializacni soubory se nepodarilo zapsat !";
@@ -428,9 +458,9 @@ bool MakeDemoDisk(const DemoOptions& options, std::string* error) {
     const double quantity = random.Between(20, 400);
     const double amount = std::round(m.price * quantity * 100) / 100.0;
     const std::string& u = kUnits[unit].code;
-    opening.push_back({before.substr(0, 2), before.substr(2, 2), u.substr(0, 2), u.substr(2, 2), u.substr(4, 2),
-                       m.code, m.name, m.klass, m.group, FloatText(10, 2, amount / quantity), m.unit,
-                       FloatText(16, 3, quantity), FloatText(15, 2, amount)});
+    opening.push_back({before.substr(0, 2), before.substr(2, 2), u.substr(0, 2), u.substr(2, 2),
+                       u.substr(4, 2), m.code, m.name, m.klass, m.group, FloatText(10, 2, amount / quantity),
+                       m.unit, FloatText(16, 3, quantity), FloatText(15, 2, amount)});
     stock[{unit, i}] = Stock{quantity, amount};
   }
   if (!WriteRows(BalanceFileName(m1), ZorSDefPath(), opening)) {

@@ -47,11 +47,19 @@ void CopyResult(const std::string& work, const std::string& out) {
 
 }  // namespace
 
-std::string DefSoubPath(const std::string& name) { return SharedPath("\\QZorW\\DefSoub\\" + name); }
-std::string ZorODefPath() { return DefSoubPath("ZorO.Def"); }
-std::string ZorSDefPath() { return DefSoubPath("ZorS.Def"); }
+std::string DefSoubPath(const std::string& name) {
+  return SharedPath("\\QZorW\\DefSoub\\" + name);
+}
+std::string ZorODefPath() {
+  return DefSoubPath("ZorO.Def");
+}
+std::string ZorSDefPath() {
+  return DefSoubPath("ZorS.Def");
+}
 
-bool IsIssueType(const std::string& type) { return !type.empty() && type[0] >= '5'; }
+bool IsIssueType(const std::string& type) {
+  return !type.empty() && type[0] >= '5';
+}
 
 TZorProc& ZorProc() {
   static TZorProc instance;
@@ -98,8 +106,7 @@ void TZorProc::SortCds1(const std::string& JmS1, int PSl, const std::string& JmS
   }
 }
 
-void TZorProc::SortCds2(const std::string& JmS1, int PSl, const std::string& JmS2,
-                        const std::string& JmSD) {
+void TZorProc::SortCds2(const std::string& JmS1, int PSl, const std::string& JmS2, const std::string& JmSD) {
   EngineWrapper(JmS1, JmS2, JmSD, kZorSort21, kZorSort22, true, [PSl] {
     TCdsProc& engine = CdsProc();
     engine.ProcSlovCount = PSl;
@@ -226,8 +233,7 @@ void TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
   CopyResult(kZorObSt4, JmS2);
 }
 
-void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2,
-                        const std::string& JmSO) {
+void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
   const bool s = FileExistsQuiet(JmSS);
   const bool o = FileExistsQuiet(JmSO);
   if (!s && !o) {

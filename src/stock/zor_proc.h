@@ -106,9 +106,8 @@ class TZorProc {
 
  private:
   // The shared pattern of the sort, sum and reduce wrappers; `run` calls the engine.
-  void EngineWrapper(const std::string& in, const std::string& out, const std::string& def,
-                     const char* work1, const char* work2, bool sort_params,
-                     const std::function<void()>& run);
+  void EngineWrapper(const std::string& in, const std::string& out, const std::string& def, const char* work1,
+                     const char* work2, bool sort_params, const std::function<void()>& run);
   HelpViewer help_;
 };
 

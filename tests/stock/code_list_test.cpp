@@ -1,9 +1,10 @@
 // Code-list services without the window: looking codes up, the field-to-code-list table of the
 // movement definition, the list of distinct documents and sorting a list in place.
+#include "stock/code_list.h"
+
 #include <gtest/gtest.h>
 
 #include "common/messages.h"
-#include "stock/code_list.h"
 #include "stock/stock_fixture.h"
 #include "tables/def_file.h"
 
@@ -25,15 +26,16 @@ const char* kUcto = "D:\\QZorW\\Cisel\\17Ucto.Cds";
 TEST_F(CodeListTest, TwoFieldKeyIsFoundOnlyWhenBothPartsMatch) {
   std::filesystem::create_directories(d_ + "/QZorW/Cisel");
   WriteTable(kUcto, DefSoubPath("Ucto.Def"),
-             {{"110", "001", "112100", "321000"}, {"110", "002", "112200", "321000"},
+             {{"110", "001", "112100", "321000"},
+              {"110", "002", "112200", "321000"},
               {"520", "001", "501100", "112100"}});
   struct Case {
     const char* type;
     const char* group;
     bool found;
   };
-  for (const Case& c : {Case{"110", "002", true}, Case{"520", "001", true},
-                        Case{"110", "003", false}, Case{"999", "001", false}}) {
+  for (const Case& c : {Case{"110", "002", true}, Case{"520", "001", true}, Case{"110", "003", false},
+                        Case{"999", "001", false}}) {
     SCOPED_TRACE(std::string(c.type) + "/" + c.group);
     port_.Clear();
     request_.CisFile = kUcto;
@@ -108,8 +110,10 @@ TEST_F(CodeListTest, DocumentListHoldsOneRowPerDistinctDocument) {
 TEST_F(CodeListTest, SortingAListInPlaceDropsBlankKeys) {
   std::filesystem::create_directories(d_ + "/QZorW/Cisel");
   WriteTable(kUcto, DefSoubPath("Ucto.Def"),
-             {{"520", "001", "501100", "112100"}, {"", "", "999999", ""},
-              {"110", "002", "112200", "321000"}, {"110", "001", "112100", "321000"}});
+             {{"520", "001", "501100", "112100"},
+              {"", "", "999999", ""},
+              {"110", "002", "112200", "321000"},
+              {"110", "001", "112100", "321000"}});
   request_.CisFile = kUcto;
   request_.CisKeyCount = 2;
   request_.CisKeys[1] = 1;

@@ -13,7 +13,9 @@ namespace {
 
 using InstallationDefsTest = StockFixture;
 
-std::string HostDef(const std::string& name) { return StockFixture::DistPath("DefSoub/" + name); }
+std::string HostDef(const std::string& name) {
+  return DistPath("DefSoub/" + name);
+}
 
 std::vector<std::string> Lines(const std::string& host_path) {
   std::ifstream in(host_path, std::ios::binary);
@@ -40,14 +42,12 @@ TEST_F(InstallationDefsTest, DefsReadBackWithTheirFieldsAndKeys) {
     int key_count;
     int rec_len;
   };
-  for (const Case& c : {Case{"ZorO.Def", 26, 13, 0, 209}, Case{"ZorS.Def", 13, 0, 0, 102},
-                        Case{"UctO.Def", 16, 0, 0, 138}, Case{"Mater.Def", 5, 0, 1, 51},
-                        Case{"MatSk.Def", 3, 0, 1, 63}, Case{"MJ.Def", 2, 0, 1, 23},
-                        Case{"DP.Def", 2, 0, 1, 33}, Case{"Cinn.Def", 3, 0, 1, 38},
-                        Case{"Konta.Def", 2, 0, 1, 36}, Case{"Ucto.Def", 4, 0, 2, 18},
-                        Case{"DosZorS.Def", 11, 0, 0, 95}, Case{"DosZorO.Def", 23, 0, 0, 193},
-                        Case{"DosDP.Def", 2, 0, 0, 33}, Case{"DosMS.Def", 2, 0, 0, 33},
-                        Case{"DosMater.Def", 4, 0, 0, 48}}) {
+  for (const Case& c :
+       {Case{"ZorO.Def", 26, 13, 0, 209}, Case{"ZorS.Def", 13, 0, 0, 102}, Case{"UctO.Def", 16, 0, 0, 138},
+        Case{"Mater.Def", 5, 0, 1, 51}, Case{"MatSk.Def", 3, 0, 1, 63}, Case{"MJ.Def", 2, 0, 1, 23},
+        Case{"DP.Def", 2, 0, 1, 33}, Case{"Cinn.Def", 3, 0, 1, 38}, Case{"Konta.Def", 2, 0, 1, 36},
+        Case{"Ucto.Def", 4, 0, 2, 18}, Case{"DosZorS.Def", 11, 0, 0, 95}, Case{"DosZorO.Def", 23, 0, 0, 193},
+        Case{"DosDP.Def", 2, 0, 0, 33}, Case{"DosMS.Def", 2, 0, 0, 33}, Case{"DosMater.Def", 4, 0, 0, 48}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(ReadDef(HostDef(c.name)));
     const DefInfo& d = DefModel();
@@ -63,7 +63,7 @@ TEST_F(InstallationDefsTest, DefsReadBackWithTheirFieldsAndKeys) {
 TEST_F(InstallationDefsTest, MovementAndBalanceLayoutsHaveTheWidthsTheProgramWrites) {
   ASSERT_TRUE(ReadDef(HostDef("ZorO.Def")));
   const DefInfo& d = DefModel();
-  const std::vector<int> widths{2, 2, 2, 2, 2, 5, 3, 2, 2, 2, 30, 10, 5,
+  const std::vector<int> widths{2, 2,  2,  2, 2, 5, 3, 2, 2,  2, 30, 10, 5,
                                 4, 12, 30, 3, 3, 4, 6, 4, 10, 3, 16, 15, 30};
   for (int n = 1; n <= 26; ++n) EXPECT_EQ(d.Width[n], widths[n - 1]) << n;
   EXPECT_EQ(d.ItemCount, 13);

@@ -24,6 +24,11 @@ namespace zorw::testing {
 
 using Row = std::vector<std::string>;
 
+// A file of the installation's data in the source tree.
+inline std::string DistPath(const std::string& tail) {
+  return std::string(ZORW_SOURCE_DIR) + "/dist/QZorW/" + tail;
+}
+
 class StockFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,32 +47,56 @@ class StockFixture : public ::testing::Test {
   }
   void TearDown() override { SetClock(nullptr); }
 
-  static std::string DistPath(const std::string& tail) {
-    return std::string(ZORW_SOURCE_DIR) + "/dist/QZorW/" + tail;
-  }
-
   // A balance row of unit 01 11 01 (or `unit`, six characters), 13 fields.
   static Row Balance(const std::string& material, double quantity, double amount,
                      const std::string& unit = "011101") {
-    return {"17", "04", unit.substr(0, 2), unit.substr(2, 2), unit.substr(4, 2),
-            PadRight(material, 12), PadRight("Material " + material, 30), material.substr(0, 3),
-            "001", FloatText(10, 2, quantity != 0 ? amount / quantity : 0), "KS ",
-            FloatText(16, 3, quantity), FloatText(15, 2, amount)};
+    return {"17",
+            "04",
+            unit.substr(0, 2),
+            unit.substr(2, 2),
+            unit.substr(4, 2),
+            PadRight(material, 12),
+            PadRight("Material " + material, 30),
+            material.substr(0, 3),
+            "001",
+            FloatText(10, 2, quantity != 0 ? amount / quantity : 0),
+            "KS ",
+            FloatText(16, 3, quantity),
+            FloatText(15, 2, amount)};
   }
   // A movement row of 26 fields: document `doc` of unit `unit` with type `type`.
-  static Row Movement(const std::string& type, const std::string& material, double quantity,
-                      double amount, const std::string& unit = "011101",
-                      const std::string& doc = "00001", const std::string& period = "1705") {
-    return {period.substr(0, 2), period.substr(2, 2), unit.substr(0, 2), unit.substr(2, 2),
-            unit.substr(4, 2), doc, type, unit.substr(0, 2), unit.substr(2, 2), unit.substr(4, 2),
-            PadRight("Doklad", 30), "10.05.2017", "00000", "0001", PadRight(material, 12),
-            PadRight("Material " + material, 30), material.substr(0, 3), "001", "    ", "      ",
-            "    ", FloatText(10, 2, quantity != 0 ? amount / quantity : 0), "KS ",
-            FloatText(16, 3, quantity), FloatText(15, 2, amount), PadRight("", 30)};
+  static Row Movement(const std::string& type, const std::string& material, double quantity, double amount,
+                      const std::string& unit = "011101", const std::string& doc = "00001",
+                      const std::string& period = "1705") {
+    return {period.substr(0, 2),
+            period.substr(2, 2),
+            unit.substr(0, 2),
+            unit.substr(2, 2),
+            unit.substr(4, 2),
+            doc,
+            type,
+            unit.substr(0, 2),
+            unit.substr(2, 2),
+            unit.substr(4, 2),
+            PadRight("Doklad", 30),
+            "10.05.2017",
+            "00000",
+            "0001",
+            PadRight(material, 12),
+            PadRight("Material " + material, 30),
+            material.substr(0, 3),
+            "001",
+            "    ",
+            "      ",
+            "    ",
+            FloatText(10, 2, quantity != 0 ? amount / quantity : 0),
+            "KS ",
+            FloatText(16, 3, quantity),
+            FloatText(15, 2, amount),
+            PadRight("", 30)};
   }
 
-  static void WriteTable(const std::string& path, const std::string& def,
-                         const std::vector<Row>& rows) {
+  static void WriteTable(const std::string& path, const std::string& def, const std::vector<Row>& rows) {
     ZorProc().MakeCdsFile(path, def);
     CdsTable table("Test");
     table.SetFileName(path);

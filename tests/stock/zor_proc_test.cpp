@@ -1,11 +1,12 @@
 // The balance and turnover computations on small stores: documents of generated opening-balance
 // rows, new balances with signs, vanishing and half-vanishing groups, period ranges and sign changes.
+#include "stock/zor_proc.h"
+
 #include <gtest/gtest.h>
 
 #include "common/messages.h"
 #include "config/data_names.h"
 #include "stock/stock_fixture.h"
-#include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
 
 namespace zorw::testing {
@@ -30,9 +31,9 @@ TEST_F(ZorProcTest, OpeningBalanceRowsFormDocumentsOfAtMost500Items) {
     const char* document;
     const char* row;
   };
-  for (const Expect& e : {Expect{0, "00001", "0001"}, Expect{499, "00001", "0500"},
-                          Expect{500, "00002", "0001"}, Expect{999, "00002", "0500"},
-                          Expect{1000, "00003", "0001"}, Expect{1199, "00003", "0200"}}) {
+  for (const Expect& e :
+       {Expect{0, "00001", "0001"}, Expect{499, "00001", "0500"}, Expect{500, "00002", "0001"},
+        Expect{999, "00002", "0500"}, Expect{1000, "00003", "0001"}, Expect{1199, "00003", "0200"}}) {
     SCOPED_TRACE(e.index);
     EXPECT_EQ(out[e.index][5], e.document);
     EXPECT_EQ(out[e.index][13], e.row);
@@ -65,8 +66,7 @@ TEST_F(ZorProcTest, IssueOnOpeningBalanceLeavesRemainderAtRecomputedPrice) {
 }
 
 TEST_F(ZorProcTest, MaterialNettingToZeroVanishesWhileRemainingAmountKeepsBlankQuantity) {
-  WriteTable(kBalances, ZorSDefPath(),
-             {Balance("100000000001", 5, 50), Balance("100000000002", 5, 50)});
+  WriteTable(kBalances, ZorSDefPath(), {Balance("100000000001", 5, 50), Balance("100000000002", 5, 50)});
   WriteTable(kMovements, ZorODefPath(),
              {Movement("520", "100000000001", 5, 50), Movement("520", "100000000002", 5, 45)});
 
@@ -84,9 +84,8 @@ TEST_F(ZorProcTest, FirstCharacterOfTheTypeDecidesReceiptOrIssue) {
     const char* type;
     bool issue;
   };
-  for (const Case& c : {Case{"100", false}, Case{"410", false}, Case{"499", false},
-                        Case{"500", true}, Case{"510", true}, Case{"610", true},
-                        Case{"910", true}}) {
+  for (const Case& c : {Case{"100", false}, Case{"410", false}, Case{"499", false}, Case{"500", true},
+                        Case{"510", true}, Case{"610", true}, Case{"910", true}}) {
     SCOPED_TRACE(c.type);
     WriteTable(kMovements, ZorODefPath(), {Movement(c.type, "100000000001", 3, 12)});
     ZorProc().StNove("D:\\QZorW\\Data\\none.Cds", kOut, kMovements);
@@ -108,10 +107,10 @@ TEST_F(ZorProcTest, FirstCharacterOfTheTypeDecidesReceiptOrIssue) {
 TEST_F(ZorProcTest, NewBalancesAreKeptPerUnitAndMaterial) {
   WriteTable(kBalances, ZorSDefPath(),
              {Balance("100000000001", 10, 100, "011101"), Balance("100000000001", 4, 40, "011102")});
-  WriteTable(kMovements, ZorODefPath(),
-             {Movement("110", "100000000001", 6, 66, "011101"),
-              Movement("510", "100000000001", 1, 10, "011102"),
-              Movement("110", "100000000002", 2, 5, "011102")});
+  WriteTable(
+      kMovements, ZorODefPath(),
+      {Movement("110", "100000000001", 6, 66, "011101"), Movement("510", "100000000001", 1, 10, "011102"),
+       Movement("110", "100000000002", 2, 5, "011102")});
   ZorProc().StNove(kBalances, kOut, kMovements);
   const std::vector<Row> out = ReadTable(kOut);
   ASSERT_EQ(out.size(), 3u);
@@ -163,8 +162,9 @@ TEST_F(ZorProcTest, PeriodRangeCollectsExistingMonthsInOrder) {
     const char* to;
     std::vector<std::string> months;
   };
-  for (const Case& c : {Case{"1701", "1703", {"1701", "1703"}}, Case{"0000", "1705", {"1612", "1701", "1703", "1704"}},
-                        Case{"1711", "1702", {}}, Case{"1703", "1703", {"1703"}}}) {
+  for (const Case& c :
+       {Case{"1701", "1703", {"1701", "1703"}}, Case{"0000", "1705", {"1612", "1701", "1703", "1704"}},
+        Case{"1711", "1702", {}}, Case{"1703", "1703", {"1703"}}}) {
     SCOPED_TRACE(std::string(c.from) + "-" + c.to);
     ZorProc().ObOdDo(c.from, kOut, c.to);
     EXPECT_EQ(FieldCountOf(kOut), 26);
@@ -204,8 +204,8 @@ TEST_F(ZorProcTest, SortWrapperKeepsEqualKeysInInputOrder) {
   // The key field comes first in the sorted table, then the others in their order.
   std::vector<std::string> order;
   for (const Row& r : out) order.push_back(TrimRight(r[0]) + "/" + Trim(r[23]));
-  EXPECT_EQ(order, (std::vector<std::string>{"100000000001/2,000", "100000000001/4,000",
-                                             "200000000001/1,000", "200000000001/3,000"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"100000000001/2,000", "100000000001/4,000", "200000000001/1,000",
+                                             "200000000001/3,000"}));
 }
 
 }  // namespace
