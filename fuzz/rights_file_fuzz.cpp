@@ -13,12 +13,20 @@
 namespace {
 
 constexpr const char* kPath = "C:\\A_Run\\PristPr\\QZor.H";
+std::string g_dir;
+
+void RemoveTempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(g_dir, ec);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string dir = std::filesystem::temp_directory_path().string() + "/zorw-rights-fuzz-XXXXXX";
   if (mkdtemp(dir.data()) == nullptr) std::abort();
+  g_dir = dir;
+  std::atexit(RemoveTempDir);
   zorw::SetDriveMapDir(dir);
   zorw::CreateDirectory("C:\\A_Run");
   zorw::CreateDirectory("C:\\A_Run\\PristPr");
