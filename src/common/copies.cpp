@@ -4,7 +4,6 @@
 #include "common/copies.h"
 
 #include <atomic>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <random>
@@ -98,7 +97,6 @@ class StagedFile {
     return rc;
   }
   BinaryFile& file() { return file_; }
-  const std::string& path() const { return temp_; }
 
   // Flushes and closes the file, gives it the stamp (unless nullopt) and attributes, and renames it
   // over the target.

@@ -73,7 +73,9 @@ class ProbeRetry {
 
 // Deletes the files of a listing that the purges may touch.
 void PurgeListed(const std::string& mask, bool only_older) {
-  const std::string dir = DirPart(mask);
+  // A relative directory part is fixed before the current directory changes.
+  const std::string dir = DirPart(mask).empty() ? "" : AbsoluteSystemPath(DirPart(mask));
+  const std::string pattern = dir.empty() ? mask : JoinPath(dir, NamePart(mask));
   std::string saved;
   if (!dir.empty()) {
     saved = CurrentDir();
@@ -86,7 +88,7 @@ void PurgeListed(const std::string& mask, bool only_older) {
     if (f.month != today.month) return f.month < today.month;
     return f.day < today.day;
   };
-  for (const FileInfo& f : ListMatching(mask)) {
+  for (const FileInfo& f : ListMatching(pattern)) {
     if (f.attributes & (kAttrDirectory | kAttrSystem)) continue;
     if (only_older && !before_today(f)) continue;
     const std::string path = JoinPath(dir, f.name);

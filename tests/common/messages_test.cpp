@@ -202,6 +202,11 @@ TEST_F(MessagesTest, PurgeFilesTakesReadOnlyAndHiddenButNotSystemOrDirectories) 
   PurgeFiles("*.txt");
   EXPECT_FALSE(FileExistsQuiet("C:\\A_Run\\x.Txt"));
   EXPECT_TRUE(FileExistsQuiet("C:\\A_Run\\y.Cds"));
+  // A relative directory part is searched below the current directory.
+  Write("C:\\A_Run\\Work\\z.Txt", "z");
+  PurgeFiles("work\\*.TXT");
+  EXPECT_FALSE(FileExistsQuiet("C:\\A_Run\\Work\\z.Txt"));
+  EXPECT_EQ(CurrentDir(), "C:\\A_Run");
 }
 
 TEST_F(MessagesTest, PurgeOlderFilesKeepsTodaysFiles) {

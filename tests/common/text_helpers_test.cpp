@@ -44,7 +44,7 @@ TEST_P(FloatTextTest, FormatsAsItsVariantPrescribes) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, FloatTextTest,
     ::testing::Values(
-        // The design's own cases: decimal comma, fewer decimals to fit, tiny values blank.
+        // Decimal comma, fewer decimals to fit, tiny values blank.
         FloatCase{"standard", 8, 2, 1234.567, " 1234,57"}, FloatCase{"standard", 6, 2, 1234.567, "1234,6"},
         FloatCase{"standard", 8, 2, 0.004, "        "}, FloatCase{"standard", 8, 5, 1.3, " 1,50000"},
         FloatCase{"standard", 8, 5, 0.2, "        "}, FloatCase{"standard", 3, 2, 12345.6, "12346"},
