@@ -1,0 +1,54 @@
+#include "tables/sort_order.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zorw {
+namespace {
+
+std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
+  return std::vector<std::string_view>(texts.begin(), texts.end());
+}
+
+TEST(SortOrderTest, EqualKeysKind2KeepInputOrderKind1PutsMovedEntriesFirst) {
+  const std::vector<std::string> keys = {"B", "A", "B", "A"};
+  EXPECT_EQ(SortOrder(Views(keys), 2000, 2), (std::vector<uint32_t>{1, 3, 0, 2}));
+  // The second A moves past B and lands before the first A.
+  EXPECT_EQ(SortOrder(Views(keys), 2000, 1), (std::vector<uint32_t>{3, 1, 0, 2}));
+  EXPECT_EQ(SortOrderStepwise(Views(keys), 2000, 1), (std::vector<uint32_t>{3, 1, 0, 2}));
+}
+
+TEST(SortOrderTest, BytesCompareUnsignedAndPrefixSortsFirst) {
+  const std::vector<std::string> keys = {"\x8A", "Z", "AB", "A", " ", ""};
+  EXPECT_EQ(SortOrder(Views(keys), 3, 2), (std::vector<uint32_t>{5, 4, 3, 2, 1, 0}));
+}
+
+// The fast order equals the block-by-block procedure for every kind and block length, including keys
+// that share long prefixes and many equal keys across block boundaries.
+TEST(SortOrderTest, MatchesStepwiseProcedure) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 60; ++round) {
+    const int n = static_cast<int>(rng() % 700);
+    const int alphabet = 1 + static_cast<int>(rng() % 5);
+    const int length = static_cast<int>(rng() % 12);
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i) {
+      std::string k = "PREFIX01";
+      const int len = length == 11 ? static_cast<int>(rng() % 4) : length;
+      for (int c = 0; c < len; ++c) k.push_back(static_cast<char>(0x7E + rng() % alphabet));
+      keys.push_back(k);
+    }
+    for (int block : {-3, 1, 2, 7, 64, 2000}) {
+      for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "n=" << n << " block=" << block << " kind=" << kind);
+        EXPECT_EQ(SortOrder(Views(keys), block, kind), SortOrderStepwise(Views(keys), block, kind));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorw
