@@ -4,6 +4,11 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "common/messages.h"
 #include "common_fixture.h"
@@ -121,6 +126,30 @@ TEST_F(CopiesTest, CopyWaitsForTheTargetsWriterAndAsks) {
   EXPECT_EQ(Read("D:\\a.Cds"), "new");
 }
 
+TEST_F(CopiesTest, SourceThatCannotBeOpenedIsAskedAbout) {
+  // A socket is a file that exists but cannot be opened for reading.
+  MakeDir("C:\\Data");
+  const std::string host = Host("C:\\Data\\Sock.Cds");
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(host.size(), sizeof(address.sun_path));
+  std::strcpy(address.sun_path, host.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+  port_.Script({Answer::Yes, Answer::No});
+  EXPECT_EQ(CopyOneFile("C:\\Data\\Sock.Cds", "D:\\Sock.Cds", false), kCopyGivenUp);
+  EXPECT_EQ(port_.texts(),
+            std::vector<std::string>(2, "C:\\Data\\Sock.Cds\r\rSoubor nelze otevrit. Opakovat akci ? "));
+  EXPECT_FALSE(LastCopy().ok);
+  EXPECT_FALSE(FileExistsQuiet("D:\\Sock.Cds"));
+
+  port_.Script({Answer::Cancel});
+  EXPECT_THROW(CopyOneFile("C:\\Data\\Sock.Cds", "D:\\Sock.Cds", false), ProgramEnded);
+  close(fd);
+}
+
 TEST_F(CopiesTest, ShortWriteIsAFailureAndKeepsTheOldTarget) {
   Write("C:\\big.Cds", std::string(200000, 'b'));
   Write("D:\\big.Cds", "old");
@@ -140,6 +169,10 @@ TEST_F(CopiesTest, CopyBetweenDirsAndMoves) {
   MakeDir("D:\\Dst");
   EXPECT_EQ(CopyBetweenDirs("a.Cds", "C:\\Src\\", "D:\\Dst\\", false), kCopyOk);
   EXPECT_EQ(Read("D:\\Dst\\a.Cds"), "a");
+  Write("C:\\Src\\empty.Cds", "");
+  EXPECT_EQ(CopyBetweenDirs("empty.Cds", "C:\\Src", "D:\\Dst", false), kCopyOk);
+  EXPECT_TRUE(FileExistsQuiet("D:\\Dst\\empty.Cds"));
+  EXPECT_EQ(Read("D:\\Dst\\empty.Cds"), "");
 
   // Same drive: a rename over the target.
   Write("C:\\Src\\m.Cds", "m");
