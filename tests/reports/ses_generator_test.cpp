@@ -12,59 +12,35 @@
 
 #include "common/text_helpers.h"
 #include "reports/report_fixture.h"
+#include "reports/report_tables.h"
 #include "tables/def_file.h"
 #include "tables/table.h"
 
 namespace zorw {
 namespace {
 
+using testing::Col;
+using testing::DefLine;
+using testing::DefText;
+using testing::GoldenPath;
+using testing::kStockColumns;
+using testing::ReadGolden;
 using testing::ReportFixture;
+using testing::StockRows;
+using testing::UpdatingGolden;
+using testing::WriteTable;
 
 constexpr const char* kTable = "C:\\A_Run\\Work\\Sklad.Cds";
 constexpr const char* kDef = "C:\\A_Run\\Work\\Sklad.Def";
 constexpr const char* kReport = "C:\\A_Run\\Sestavy\\SSklad.Ses";
-
-struct Col {
-  int width;
-  const char* name;
-  const char* heading;
-  const char* type;
-};
-
-// One Def line: width, number and name cell, heading, type code; 80 characters.
-std::string DefLine(int n, const Col& c) {
-  std::string line = IntText(c.width, 3) + " " + PadRight(IntText(n, 3) + ". " + c.name, 30) + Spaces(6);
-  line += PadRight(c.heading, 30) + c.type;
-  return PadRight(line, 80);
-}
-
-const std::vector<Col> kStockColumns = {{10, "Material", "Material", "PM"},
-                                        {20, "Nazev", "Nazev materialu", "PM"},
-                                        {10, "Mnozstvi", "Mnozstvi", "N2"}};
 
 class GeneratorTest : public ReportFixture {
  protected:
   // Writes the Def and the table; a row holds one text per column (numbers as plain text, written
   // right-aligned in the column width).
   void MakeTable(const std::vector<Col>& cols, const std::vector<std::vector<std::string>>& rows) {
-    std::string def;
-    for (size_t i = 0; i < cols.size(); ++i) def += DefLine(static_cast<int>(i) + 1, cols[i]) + "\r\n";
-    PutFile(kDef, def);
-    ASSERT_TRUE(ReadDef(kDef));
-    CdsTable t("T");
-    for (const Col& c : cols)
-      t.AddFieldDef(c.name, c.type == std::string("ME") ? FieldKind::Memo : FieldKind::Text,
-                    c.type == std::string("ME") ? 0 : c.width);
-    ASSERT_TRUE(t.CreateDataSet());
-    for (const auto& row : rows) {
-      t.Append();
-      for (size_t j = 0; j < row.size(); ++j) {
-        const bool numeric = cols[j].type[0] == 'N';
-        t.SetString(static_cast<int>(j) + 1, numeric ? PadLeft(row[j], cols[j].width) : row[j]);
-      }
-      t.Post();
-    }
-    ASSERT_TRUE(t.SaveToFile(kTable));
+    PutFile(kDef, DefText(cols));
+    WriteTable(kDef, kTable, cols, rows);
   }
 
   ReportSettings Settings() const {
@@ -85,26 +61,15 @@ class GeneratorTest : public ReportFixture {
   // Compares the report with its golden file (or rewrites the golden file when asked to).
   void ExpectGolden(const std::string& name) {
     const std::string actual = ReadFile(kReport);
-    const std::string path = std::string(ZORW_GOLDEN_DIR) + "/" + name + ".Ses";
-    if (std::getenv("ZORW_UPDATE_GOLDEN")) {
-      std::ofstream(path, std::ios::binary) << actual;
+    if (UpdatingGolden()) {
+      std::ofstream(GoldenPath(name), std::ios::binary) << actual;
       return;
     }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden file " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(actual, expected.str()) << name;
+    EXPECT_EQ(actual, ReadGolden(name)) << name;
   }
 
   ReportResults results_;
 };
-
-std::vector<std::vector<std::string>> StockRows() {
-  return {{"M001", "Sroub M8", "12,00"},   {"M001", "Matice M8", "12,00"}, {"M002", "Podlozka 8", "10,00"},
-          {"M003", "Hrebik 40", "100,50"}, {"M003", "Hrebik 60", "1,25"},  {"M004", "Vrut 4x30", "3,00"},
-          {"M004", "Vrut 4x40", "4,00"},   {"M004", "Vrut 4x50", "5,00"}};
-}
 
 TEST_F(GeneratorTest, PageOneOfTheInventoryExample) {
   MakeTable(kStockColumns, StockRows());
