@@ -1,5 +1,7 @@
 #include "access/login_dialog_model.h"
 
+#include <exception>
+
 #include "access/password_hash.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -51,7 +53,14 @@ void LoginDialogModel::Escape() {
 
 std::string LoginDialogModel::Close() {
   std::vector<RightsRecord> records = LoadRights(rights_path_);
-  LoginIdentity identity = CheckLogin(name_, password_, records, ReadInstallSettings());
+  LoginIdentity identity;
+  try {
+    identity = CheckLogin(name_, password_, records, ReadInstallSettings());
+  } catch (const std::exception&) {
+    WipeText(password_);
+    WarnBox("Prirazeni hesla ke jmenu se nepodarilo overit !\r\rSpustte program znovu.");
+    EndProgram(1);
+  }
   WipeText(password_);
   for (RightsRecord& r : records) WipeText(r.password_hash);
   CurrentIdentity() = identity;

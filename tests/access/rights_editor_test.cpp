@@ -48,18 +48,18 @@ TEST_F(RightsEditorTest, SavedFileIsReadByTheLoginAndUntouchedPasswordsKeepTheir
   RightsEditorModel editor;
   ASSERT_TRUE(editor.Open());
   ASSERT_TRUE(editor.SetName(2, "  Kral "));
-  ASSERT_TRUE(editor.SetPassword(2, "k1"));
+  ASSERT_TRUE(editor.SetPassword(2, "KralovoHeslo1"));
   ASSERT_TRUE(editor.SetRole(2, " Prohl "));
-  ASSERT_TRUE(editor.SetPassword(1, "nove"));
+  ASSERT_TRUE(editor.SetPassword(1, "NoveHeslo42"));
   editor.Save();
   const std::string plain = UnscrambleRights(Get(kRightsFile).value_or(""));
-  EXPECT_EQ(plain.find("nove"), std::string::npos);
-  EXPECT_EQ(plain.find("k1"), std::string::npos);
+  EXPECT_EQ(plain.find("NoveHeslo42"), std::string::npos);
+  EXPECT_EQ(plain.find("KralovoHeslo1"), std::string::npos);
 
   EXPECT_EQ(Login("Boss", "b"), "Admin");  // untouched: the stored hash still verifies
   EXPECT_EQ(Login("Novak", "n"), "");
-  EXPECT_EQ(Login("Novak", "nove"), "Sprav");
-  EXPECT_EQ(Login("Kral", "k1"), "Prohl");
+  EXPECT_EQ(Login("Novak", "NoveHeslo42"), "Sprav");
+  EXPECT_EQ(Login("Kral", "KralovoHeslo1"), "Prohl");
 }
 
 TEST_F(RightsEditorTest, InsertAndDeleteMoveTheRows) {
