@@ -88,6 +88,7 @@ void RightsEditorModel::Save() {
       return;
     case RightsWriteResult::CreateFailed:
     case RightsWriteResult::TooLarge:
+    case RightsWriteResult::Unstorable:
       WarnBox("Nepodarilo se zalozit soubor:\r\r     " + ShownPath(rights_path_));
       break;
     case RightsWriteResult::CloseFailed:

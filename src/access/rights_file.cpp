@@ -62,6 +62,12 @@ std::optional<std::vector<RightsRecord>> ReadRightsFile(const std::string& path)
 }
 
 RightsWriteResult WriteRightsFile(const std::string& path, const std::vector<RightsRecord>& records) {
+  for (const RightsRecord& r : records) {
+    if (!RightsFieldStorable(r.name) || !RightsFieldStorable(r.password_hash) ||
+        !RightsFieldStorable(r.role)) {
+      return RightsWriteResult::Unstorable;
+    }
+  }
   const std::string plain = BuildRightsContent(records);
   if (plain.size() > kRightsMaxSize) return RightsWriteResult::TooLarge;
   switch (WriteOwnerOnlyFile(path, ScrambleRights(plain))) {

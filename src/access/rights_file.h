@@ -35,8 +35,9 @@ bool RightsFieldStorable(const std::string& text);
 // Reads and unscrambles a rights file; nullopt when it cannot be read or is larger than 65,536 bytes.
 std::optional<std::vector<RightsRecord>> ReadRightsFile(const std::string& path);
 
-enum class RightsWriteResult { Ok, CreateFailed, CloseFailed, TooLarge };
-// Scrambles and writes the records atomically (owner-only mode 0600, then hidden).
+enum class RightsWriteResult { Ok, CreateFailed, CloseFailed, TooLarge, Unstorable };
+// Scrambles and writes the records atomically (owner-only mode 0600, then hidden). Records with a
+// field holding 0xFA or 0xFB are refused (Unstorable) and nothing is written.
 RightsWriteResult WriteRightsFile(const std::string& path, const std::vector<RightsRecord>& records);
 
 // Load rights: creates a missing file with the installation's initial administrator (role "Admin"),

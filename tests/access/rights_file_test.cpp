@@ -90,6 +90,16 @@ TEST(RightsContent, MalformedTailEndsTheRecordList) {
   EXPECT_TRUE(RightsFieldStorable("Novak"));
 }
 
+TEST_F(RightsFileTest, FieldsHoldingTheSeparatorsAreNotWritten) {
+  ASSERT_EQ(WriteRightsFile(kRightsFile, {{"Admin", "", "Admin"}}), RightsWriteResult::Ok);
+  EXPECT_EQ(WriteRightsFile(kRightsFile, {{"D\xFA"
+                                           "bravova",
+                                           "", "Prohl"}}),
+            RightsWriteResult::Unstorable);
+  EXPECT_EQ(WriteRightsFile(kRightsFile, {{"Novak", "", "Pro\xFBhl"}}), RightsWriteResult::Unstorable);
+  EXPECT_EQ(ReadRightsFile(kRightsFile)->at(0).name, "Admin");
+}
+
 TEST_F(RightsFileTest, UnreadableFileEndsTheProgramWithItsMessage) {
   Put(kRightsFile, std::string(kRightsMaxSize + 10, 'x'));
   EXPECT_TRUE(Ends([] { LoadRights(); }));
