@@ -127,6 +127,20 @@ TEST_F(StartSequenceTest, FreeSpaceBoundary) {
   }
 }
 
+TEST_F(StartSequenceTest, RootWithDirectoryKeepsTheDailyArchiveOnTheDrivesArchive) {
+  SetDataRoot("D:\\Firma");
+  PutInitFile("01 Podnik\r\n02 Sprava\r\n03 Sklad\r\n", "D:\\Firma");
+  Put("D:\\Firma\\QZorW\\Data\\170401ZorS.Cds", "balances");
+  StartSequence sequence;
+  sequence.Show();
+  EXPECT_TRUE(SamePathText(CurrentDir(), "D:\\Firma\\QZorW"));
+  ASSERT_TRUE(sequence.Activate(Hooks("Novak", "n")));
+  EXPECT_TRUE(Exists("D:\\QZorW\\Archiv\\170401ZorS_001.Cds"));
+  EXPECT_FALSE(Exists("D:\\Firma\\QZorW\\Archiv\\170401ZorS_001.Cds"));
+  EXPECT_NE(port_.messages().back().text.find("Pracovni disk:  D:\\FIRMA"), std::string::npos);
+  EXPECT_TRUE(SamePathText(CurrentDir(), "D:\\Firma\\QZorW\\Data"));
+}
+
 TEST_F(StartSequenceTest, GreetingRemindsOfTheDefaultAdministratorPassword) {
   RemoveFile(kRightsFile);
   StartSequence sequence;
