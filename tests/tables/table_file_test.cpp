@@ -1,0 +1,333 @@
+// Table files on disk: the SQLite layout, atomic saves, the writer lock, damaged and foreign files,
+// and a writer killed while saving.
+#include "tables/table_file.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tables/table.h"
+#include "tables_fixture.h"
+
+namespace zorw::tabletest {
+namespace {
+
+const char* TypeName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "int";
+    case SQLITE_FLOAT:
+      return "real";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_NULL:
+      return "null";
+    default:
+      return "blob";
+  }
+}
+
+// Runs SQL on a host file directly (for checking and for producing foreign files).
+void Sql(const std::string& host, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(host.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+std::vector<std::string> Query(const std::string& host, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> out;
+  EXPECT_EQ(sqlite3_open_v2(host.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+  while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
+    std::string row;
+    for (int i = 0; i < sqlite3_column_count(s); ++i) {
+      if (i > 0) row += "|";
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      row += std::string(TypeName(sqlite3_column_type(s, i))) + ":" + (t ? t : "");
+    }
+    out.push_back(row);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return out;
+}
+
+class TableFileTest : public TablesTest {
+ protected:
+  // A table of every kind with two records, one of them all empty.
+  void WriteAllKinds(const std::string& path) {
+    CdsTable t;
+    t.AddFieldDef("Kod", FieldKind::Text, 5);
+    t.AddFieldDef(Utf8ToCp1250("Poznámka").value(), FieldKind::Memo, 20);
+    t.AddFieldDef("Cena", FieldKind::Real, 0);
+    t.AddFieldDef("Pocet", FieldKind::Integer, 0, true);
+    t.AddFieldDef("Mala", FieldKind::SmallInt, 0);
+    t.AddFieldDef("Slovo", FieldKind::Word, 0);
+    t.AddFieldDef("Ano", FieldKind::Boolean, 0);
+    t.AddFieldDef("Datum", FieldKind::Date, 0);
+    t.SetIndexFieldNames("Kod;Datum");
+    t.SetFileName(path);
+    ASSERT_TRUE(t.CreateDataSet());
+    t.Append();
+    const std::vector<std::string> values = {
+        Utf8ToCp1250("Žluť").value(), "a\tb\r\nc\\", "0.1", "-7", "12", "65535", "1", "31.12.2020"};
+    for (size_t i = 0; i < values.size(); ++i) ASSERT_TRUE(t.SetString(static_cast<int>(i + 1), values[i]));
+    t.Post();
+    t.Append();
+    t.Post();
+    ASSERT_TRUE(t.Close());
+  }
+};
+
+TEST_F(TableFileTest, LayoutIsReadableByOtherTools) {
+  WriteAllKinds("D:\\QZorW\\All.Cds");
+  const std::string host = Host("D:\\QZorW\\All.Cds");
+  EXPECT_EQ(Query(host, "SELECT key, value FROM meta ORDER BY key"),
+            (std::vector<std::string>{"text:format|text:zorw-table", "text:index|text:Kod;Datum",
+                                      "text:version|text:1"}));
+  EXPECT_EQ(Query(host, "SELECT pos, name, kind, size, required FROM fields ORDER BY pos"),
+            (std::vector<std::string>{
+                "int:1|text:Kod|text:text|int:5|int:0", "int:2|text:Poznámka|text:memo|int:20|int:0",
+                "int:3|text:Cena|text:real|int:0|int:0", "int:4|text:Pocet|text:integer|int:0|int:1",
+                "int:5|text:Mala|text:smallint|int:0|int:0", "int:6|text:Slovo|text:word|int:0|int:0",
+                "int:7|text:Ano|text:boolean|int:0|int:0", "int:8|text:Datum|text:date|int:0|int:0"}));
+  EXPECT_EQ(Query(host, "SELECT * FROM records ORDER BY rec"),
+            (std::vector<std::string>{
+                "int:1|text:Žluť|text:a\tb\r\nc\\|real:0.1|int:-7|int:12|int:65535|int:1|text:2020-12-31",
+                "int:2|null:|null:|null:|null:|null:|null:|null:|null:"}));
+  EXPECT_EQ(Query(host, "PRAGMA journal_mode"), (std::vector<std::string>{"text:delete"}));
+}
+
+TEST_F(TableFileTest, RoundTripKeepsEveryValueAndDefinition) {
+  WriteAllKinds("D:\\QZorW\\All.Cds");
+  CdsTable t;
+  t.SetFileName("D:\\QZorW\\All.Cds");
+  t.SetReadOnly(true);
+  ASSERT_TRUE(t.Open());
+  EXPECT_EQ(t.IndexFieldNames(), "Kod;Datum");
+  ASSERT_EQ(t.FieldCount(), 8);
+  EXPECT_EQ(t.Field(2).name, Utf8ToCp1250("Poznámka").value());
+  EXPECT_EQ(t.Field(2).kind, FieldKind::Memo);
+  EXPECT_EQ(t.Field(2).size, 20);
+  EXPECT_TRUE(t.Field(4).required);
+  ASSERT_EQ(t.RecordCount(), 2);
+  EXPECT_EQ(t.AsString(1), Utf8ToCp1250("Žluť").value());
+  EXPECT_EQ(t.AsString(2), "a\tb\r\nc\\");
+  EXPECT_DOUBLE_EQ(t.AsFloat(3), 0.1);
+  EXPECT_EQ(t.AsString(4), "-7");
+  EXPECT_EQ(t.AsString(8), "31.12.2020");
+  t.Next();
+  for (int i = 1; i <= 8; ++i) EXPECT_TRUE(t.IsNull(i)) << i;
+  EXPECT_FALSE(t.Modified());
+  EXPECT_TRUE(t.Close());
+}
+
+TEST_F(TableFileTest, SaveReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+  WriteTable("D:\\QZorW\\T.Cds", {{"A", 3}}, {{"x"}});
+  CdsTable reader;
+  reader.SetFileName("D:\\QZorW\\T.Cds");
+  reader.SetReadOnly(true);
+  ASSERT_TRUE(reader.Open());
+
+  CdsTable writer;
+  writer.SetFileName("D:\\QZorW\\T.Cds");
+  ASSERT_TRUE(writer.Open());
+  EXPECT_TRUE(writer.FileLocked());
+  writer.Append();
+  writer.SetString(1, "y");
+  writer.Post();
+  ASSERT_TRUE(writer.Close());
+  EXPECT_FALSE(writer.FileLocked());
+
+  // The reader loaded the whole table at its open and keeps seeing it.
+  EXPECT_EQ(reader.RecordCount(), 1);
+  EXPECT_EQ(Rows("D:\\QZorW\\T.Cds"), (std::vector<std::vector<std::string>>{{"x"}, {"y"}}));
+  for (const auto& entry : std::filesystem::directory_iterator(Host("D:\\QZorW"))) {
+    EXPECT_EQ(entry.path().filename().string().find(".zorwtmp"), std::string::npos) << entry.path();
+  }
+  // A read-only table writes nothing back.
+  reader.Edit();
+  reader.SetString(1, "z");
+  reader.Post();
+  EXPECT_TRUE(reader.Close());
+  EXPECT_EQ(Rows("D:\\QZorW\\T.Cds").size(), 2u);
+}
+
+TEST_F(TableFileTest, ABusyWriterLockRetriesThenAsks) {
+  WriteTable("D:\\QZorW\\T.Cds", {{"A", 3}}, {{"x"}});
+  CdsTable first;
+  first.SetFileName("D:\\QZorW\\T.Cds");
+  ASSERT_TRUE(first.Open());
+
+  CdsTable second;
+  second.SetFileName("D:\\QZorW\\T.Cds");
+  port_.Script({Answer::Yes, Answer::No});
+  EXPECT_FALSE(second.Open());
+  EXPECT_FALSE(second.Active());
+  int questions = 0;
+  for (const RecordedMessage& m : port_.messages()) {
+    if (m.kind == RecordedMessage::Kind::YesNo) {
+      ++questions;
+      EXPECT_NE(m.text.find("Chceme opakovat pokus o otevreni Souboru ?"), std::string::npos);
+      EXPECT_NE(m.text.find("Chyba:   32"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(questions, 2);
+  EXPECT_GE(clock_.slept_ms(), 101 * 100);
+  EXPECT_TRUE(port_.Saw("zapisuje jiny program"));
+
+  // Readers are never blocked, and the lock is free again after the writer's close.
+  CdsTable reader;
+  reader.SetFileName("D:\\QZorW\\T.Cds");
+  reader.SetReadOnly(true);
+  EXPECT_TRUE(reader.Open());
+  EXPECT_TRUE(first.Close());
+  EXPECT_TRUE(second.Open());
+}
+
+TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) {
+  WriteAllKinds("D:\\QZorW\\Good.Cds");
+  const std::string good = Read("D:\\QZorW\\Good.Cds");
+  const std::string dir = Host("D:\\QZorW");
+  auto copy_and = [&](const std::string& name, const std::string& sql) {
+    std::filesystem::copy_file(dir + "/Good.Cds", dir + "/" + name);
+    Sql(dir + "/" + name, sql);
+  };
+  Write("D:\\QZorW\\Empty.Cds", "");
+  Write("D:\\QZorW\\Text.Cds", "Rad Nazev\r\n1 abc\r\n");
+  Write("D:\\QZorW\\Half.Cds", good.substr(0, good.size() / 2));
+  std::string flipped = good;
+  for (size_t i = 100; i < flipped.size(); i += 7) flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
+  Write("D:\\QZorW\\Flipped.Cds", flipped);
+  copy_and("V2.Cds", "UPDATE meta SET value = '2' WHERE key = 'version'");
+  copy_and("Other.Cds", "UPDATE meta SET value = 'something' WHERE key = 'format'");
+  copy_and("Kind.Cds", "UPDATE fields SET kind = 'blob' WHERE pos = 1");
+  copy_and("Gap.Cds", "DELETE FROM fields WHERE pos = 2");
+  copy_and("Value.Cds", "UPDATE records SET f3 = 'abc' WHERE rec = 1");
+  copy_and("Date.Cds", "UPDATE records SET f8 = '2021-02-30' WHERE rec = 1");
+  copy_and("Range.Cds", "UPDATE records SET f5 = 70000 WHERE rec = 1");
+  copy_and("Column.Cds", "ALTER TABLE records DROP COLUMN f8");
+  copy_and("View.Cds",
+           "ALTER TABLE records RENAME TO r2; CREATE VIEW records AS WITH RECURSIVE c(x) AS "
+           "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS rec FROM c");
+  copy_and("Wal.Cds", "PRAGMA journal_mode = WAL");
+  Sql(dir + "/Foreign.Cds", "CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 2)");
+
+  struct Case {
+    std::string name;
+    TableFileStatus status;
+    std::string message;
+  } cases[] = {
+      {"Empty.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
+      {"Text.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
+      {"Foreign.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
+      {"Other.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
+      {"View.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
+      {"Wal.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
+      {"V2.Cds", TableFileStatus::OtherVersion, "jine verze"},
+      {"Kind.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Gap.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Value.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Date.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Range.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Column.Cds", TableFileStatus::Damaged, "je poskozen"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = "D:\\QZorW\\" + c.name;
+    const std::string before = Read(path);
+    TableContent content;
+    EXPECT_EQ(ReadTableFile(path, content), c.status) << c.name;
+    port_.Clear();
+    CdsTable t;
+    t.SetFileName(path);
+    EXPECT_FALSE(t.Open()) << c.name;
+    EXPECT_FALSE(t.Active());
+    EXPECT_FALSE(t.FileLocked());
+    EXPECT_TRUE(port_.Saw(c.message)) << c.name;
+    EXPECT_TRUE(port_.Saw(path)) << c.name;
+    EXPECT_EQ(Read(path), before) << c.name;
+  }
+  // Damage that SQLite may or may not notice never yields a partial table.
+  for (const std::string name : {"Half.Cds", "Flipped.Cds"}) {
+    TableContent content;
+    const TableFileStatus status = ReadTableFile("D:\\QZorW\\" + name, content);
+    EXPECT_NE(status, TableFileStatus::Ok) << name;
+  }
+}
+
+TEST_F(TableFileTest, MissingFileAndMissingDirectory) {
+  CdsTable t;
+  t.SetFileName("D:\\QZorW\\None.Cds");
+  EXPECT_FALSE(t.Open());
+  EXPECT_TRUE(port_.Saw("\"D:\\QZorW\\None.Cds\"\r\r     - nebyl nalezen !"));
+  t.SetFileName("D:\\Missing\\Dir\\X.Cds");
+  ASSERT_TRUE(t.CreateDataSet());
+  port_.Clear();
+  EXPECT_FALSE(t.Close());
+  EXPECT_TRUE(port_.Saw("Nepodarilo se ulozit soubor"));
+}
+
+TEST_F(TableFileTest, ScratchTablesLiveInTheLocalWorkDirectory) {
+  EXPECT_TRUE(IsScratchPath("C:\\A_Run\\Work\\CdsProcWork.Cds"));
+  EXPECT_TRUE(IsScratchPath("c:\\a_run\\work\\x.cds"));
+  EXPECT_FALSE(IsScratchPath("C:\\A_Run\\Workshop\\x.Cds"));
+  EXPECT_FALSE(IsScratchPath("D:\\QZorW\\ZorS.Cds"));
+}
+
+// A writer killed at any moment of its save leaves the previous or the new table, whole.
+TEST_F(TableFileTest, AKilledWriterNeverLeavesADamagedTable) {
+  const std::string path = "D:\\QZorW\\Big.Cds";
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 20000; ++i) rows.push_back({std::to_string(i), std::string(40, 'a' + i % 26)});
+  WriteTable(path, {{"N", 8}, {"T", 40}}, rows);
+
+  for (int round = 0; round < 6; ++round) {
+    int pipe_fd[2];
+    ASSERT_EQ(pipe(pipe_fd), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fd[0]);
+      for (int save = 0;; ++save) {
+        CdsTable t;
+        t.SetFileName(path);
+        if (!t.Open()) _exit(2);
+        t.Append();
+        t.SetString(1, "w" + std::to_string(save));
+        t.Post();
+        if (!t.Close()) _exit(3);
+        const char done = 1;
+        if (write(pipe_fd[1], &done, 1) != 1) _exit(4);
+      }
+    }
+    close(pipe_fd[1]);
+    // Let the child finish a few saves (more in later rounds), then kill it in the middle of the next.
+    char buf;
+    for (int k = 0; k <= round % 3; ++k) ASSERT_EQ(read(pipe_fd[0], &buf, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipe_fd[0]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    TableContent content;
+    ASSERT_EQ(ReadTableFile(path, content), TableFileStatus::Ok) << "round " << round;
+    EXPECT_GE(content.records.size(), rows.size() + 1);
+    // The killed writer's lock died with it.
+    CdsTable next;
+    next.SetFileName(path);
+    ASSERT_TRUE(next.Open());
+    EXPECT_TRUE(next.Close());
+  }
+}
+
+}  // namespace
+}  // namespace zorw::tabletest
