@@ -239,7 +239,7 @@ std::string DriveMapDir() {
 void SetDriveMapDir(const std::string& host_dir) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  s.map_dir = host_dir;
+  s.map_dir = host_dir.empty() ? std::nullopt : std::optional<std::string>(host_dir);
   s.current_dir = "C:\\";
 }
 

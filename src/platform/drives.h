@@ -16,7 +16,8 @@ namespace zorw {
 
 // The drive map directory in use (host path). Reads $ZORW_DRIVES / $XDG_DATA_HOME on first use.
 std::string DriveMapDir();
-// Uses another drive map (tests, the batch tool); the current directory returns to "C:\".
+// Uses another drive map (tests, the batch tool); the current directory returns to "C:\". An empty
+// text goes back to the map named by the environment.
 void SetDriveMapDir(const std::string& host_dir);
 
 // Redirects a system directory prefix (e.g. "C:\A_Run\Work") to a host directory; used to give each

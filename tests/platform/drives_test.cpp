@@ -150,6 +150,43 @@ TEST_F(DrivesTest, FreeSpaceFromStatvfsOrAnInstalledProvider) {
   EXPECT_GT(DriveFreeBytes('C'), 0);
 }
 
+TEST(DriveMapDir, ComesFromTheEnvironmentUnlessSet) {
+  TempDriveMap map;  // the map in use when the test ends
+  struct Env {
+    const char* name;
+    std::optional<std::string> saved;
+  };
+  Env env[] = {{"ZORW_DRIVES", {}}, {"XDG_DATA_HOME", {}}, {"HOME", {}}};
+  for (auto& e : env) {
+    if (const char* v = std::getenv(e.name)) e.saved = v;
+  }
+  setenv("HOME", "/home/skladnik", 1);
+  unsetenv("ZORW_DRIVES");
+  unsetenv("XDG_DATA_HOME");
+  SetDriveMapDir("");
+  EXPECT_EQ(DriveMapDir(), "/home/skladnik/.local/share/zorw/drives");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  SetDriveMapDir("");
+  EXPECT_EQ(DriveMapDir(), "/home/skladnik/.local/share/zorw/drives");
+  setenv("XDG_DATA_HOME", "/data/share", 1);
+  SetDriveMapDir("");
+  EXPECT_EQ(DriveMapDir(), "/data/share/zorw/drives");
+  setenv("ZORW_DRIVES", "/srv/zorw/drives", 1);
+  SetDriveMapDir("");
+  EXPECT_EQ(DriveMapDir(), "/srv/zorw/drives");
+  SetDriveMapDir("/tmp/other");
+  EXPECT_EQ(DriveMapDir(), "/tmp/other");
+
+  for (const auto& e : env) {
+    if (e.saved) {
+      setenv(e.name, e.saved->c_str(), 1);
+    } else {
+      unsetenv(e.name);
+    }
+  }
+  SetDriveMapDir(map.map());
+}
+
 TEST(MaskMatches, MatchesAsWindowsDoes) {
   struct Case {
     const char* mask;
