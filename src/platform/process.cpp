@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/drives.h"
+#include "platform/text_codec.h"
 
 extern char** environ;
 
@@ -41,12 +42,14 @@ void Remember(pid_t pid) {
   Children().push_back(pid);
 }
 
-// "X:\..." on a mapped drive becomes its host path; everything else is handed over as written.
+// "X:\..." on a mapped drive becomes its host path, a host path stays as written, and any other text
+// goes to the host program in UTF-8.
 std::string HostArgument(const std::string& arg) {
   if (arg.size() >= 3 && IsDrivePath(arg) && (arg[2] == '\\' || arg[2] == '/')) {
     if (auto host = HostPath(arg)) return *host;
   }
-  return arg;
+  if (IsHostPath(arg)) return arg;
+  return Cp1250ToUtf8(arg);
 }
 
 // Starts argv[0] (searched in PATH when `search`); the child's pid, or -1.

@@ -11,7 +11,8 @@ namespace zorw {
 inline constexpr int kStillActive = 259;
 
 // Starts `program` (system or host path) with `args` directly (no shell). An argument that is a
-// system path on a mapped drive is handed over as its host path. With `wait`, returns the exit code;
+// system path on a mapped drive ("X:\...") is handed over as its host path, a host path as written,
+// any other argument converted to UTF-8. With `wait`, returns the exit code;
 // else kStillActive. -1 when the process could not be created.
 int StartProcess(const std::string& program, const std::vector<std::string>& args, bool wait);
 

@@ -32,6 +32,12 @@ TEST_F(ProcessTest, StartsWithoutAShellAndReturnsTheExitCode) {
                                          "C:\\A_Run\\out.txt"};
   EXPECT_EQ(StartProcess("/bin/sh", args, true), 0);
   EXPECT_EQ(ReadWholeFile("C:\\A_Run\\OUT.txt"), "a;b $HOME *");
+  // Other texts reach the host program in UTF-8.
+  EXPECT_EQ(
+      StartProcess("/bin/sh",
+                   {"-c", "printf %s \"$1\" > \"$2\"", "sh", "\xC8\x65sk\xFD", "C:\\A_Run\\cz.txt"}, true),
+      0);
+  EXPECT_EQ(ReadWholeFile("C:\\A_Run\\cz.txt"), "\xC4\x8C\x65sk\xC3\xBD");
 
   // A program given as a system path.
   TempDriveMap::Put(map_.map() + "/c/Bin/run", "#!/bin/sh\nexit 3\n");
