@@ -100,6 +100,41 @@ TEST_F(FileSystemTest, StampsOrderLikeModificationTimesToTheSecond) {
   EXPECT_EQ(StatFile("C:\\T\\missing"), std::nullopt);
 }
 
+TEST_F(FileSystemTest, StampsAreLocalTimeWithSummerTime) {
+  if (!fs::exists("/usr/share/zoneinfo/Europe/Prague")) GTEST_SKIP() << "no time zone data";
+  const char* old_tz = std::getenv("TZ");
+  const std::string saved = old_tz ? old_tz : "";
+  setenv("TZ", "Europe/Prague", 1);
+  tzset();
+  struct Case {
+    LocalDateTime local;
+    int64_t utc_seconds;  // the file's modification time
+  };
+  const Case cases[] = {
+      {{2017, 7, 1, 12, 0, 0}, 1498903200},   // 10:00 UTC in summer time
+      {{2017, 1, 15, 8, 30, 5}, 1484465405},  // 07:30:05 UTC in winter
+  };
+  ASSERT_EQ(WriteFileAtomic("C:\\T\\s.Cds", "s"), kErrNone);
+  for (const auto& c : cases) {
+    const auto& t = c.local;
+    const FileStamp stamp = StampFromLocal(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    ASSERT_EQ(SetFileStamp("C:\\T\\s.Cds", stamp), kErrNone);
+    struct stat st;
+    ASSERT_EQ(stat((c_ + "/T/s.Cds").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, c.utc_seconds);
+    const auto info = StatFile("C:\\T\\s.Cds");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->stamp, stamp);
+    EXPECT_EQ(std::tie(info->year, info->month, info->day), std::tie(t.year, t.month, t.day));
+  }
+  if (old_tz) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
 TEST_F(FileSystemTest, ListsMatchingFilesAndDirectoriesInNameOrder) {
   for (const char* name : {"b.Cds", "A.cds", "c.txt", "README"}) {
     ASSERT_EQ(WriteFileAtomic(std::string("C:\\T\\") + name, name), kErrNone);
