@@ -37,11 +37,15 @@ std::vector<std::string> Words(const std::string& name) {
 // processes (a busy table file) really wait for them.
 class BatchFixedClock : public FixedClock {
  public:
-  using FixedClock::FixedClock;
+  BatchFixedClock(LocalDateTime t, bool real_sleeps) : FixedClock(t), real_sleeps_(real_sleeps) {}
   void Sleep(int milliseconds) override {
     FixedClock::Sleep(milliseconds);
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (real_sleeps_ && milliseconds > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
+
+ private:
+  bool real_sleeps_;
 };
 
 bool ParseTime(const std::string& text, LocalDateTime* t) {
@@ -212,7 +216,7 @@ Confirmation::~Confirmation() {
   port_.SetConfirmation(false);
 }
 
-int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, bool real_sleeps) {
   GlobalOptions global;
   size_t i = 0;
   try {
@@ -296,7 +300,7 @@ int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostre
       if (!global.time.empty() && !ParseTime(global.time, &now)) {
         throw UsageError("--time must be HH:MM:SS: " + global.time);
       }
-      clock = std::make_unique<BatchFixedClock>(now);
+      clock = std::make_unique<BatchFixedClock>(now, real_sleeps);
     }
   } catch (const UsageError& e) {
     err << "zorw-batch: " << e.what() << "\nusage: zorw-batch " << command->usage << '\n';

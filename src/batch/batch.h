@@ -121,7 +121,9 @@ class Confirmation {
 };
 
 // Runs the tool over argv (without the program name); returns the exit code. Used by main() and by
-// tests that run commands in-process.
-int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
+// tests that run commands in-process. With `real_sleeps` false, the fixed clock of --today/--time
+// only counts its sleeps (tests: beeps and retries cost no time).
+int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+             bool real_sleeps = true);
 
 }  // namespace zorw::batch

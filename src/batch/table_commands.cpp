@@ -11,6 +11,7 @@
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
 #include "tables/table.h"
+#include "tables/table_file.h"
 
 namespace zorw::batch {
 namespace {
@@ -180,6 +181,17 @@ int RunAppend(Context& ctx) {
   // The engine appends nothing, silently, from a missing or empty file; the tool says so.
   if (!FileExistsQuiet(from)) return ctx.Fail("Soubor: " + from + "\r     - nebyl nalezen !");
   if (FileSizeOf(from) <= 4) return ctx.Fail("Soubor: " + from + "\r     - je prazdny, nic nebylo pripojeno");
+  // A file that is no whole table is refused before the engine would end the program over it.
+  for (const std::string& path : {from, to}) {
+    if (!FileExistsQuiet(path)) continue;
+    TableContent content;
+    int error = 0;
+    const TableFileStatus status = ReadTableFile(path, content, &error);
+    if (status != TableFileStatus::Ok) {
+      WarnBox(TableFileMessage(status, ShownPath(path), error));
+      return kExitFailed;
+    }
+  }
   CdsProc().AppendCds(from, to);
   return kExitOk;
 }
