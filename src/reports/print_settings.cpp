@@ -30,7 +30,7 @@ bool ReadRecord() {
 void ResetToDefaults() {
   ShowDamaged();
   PrintSettings() = PrintPageSettings{};
-  Put();
+  NumRowFont::Put();
 }
 
 }  // namespace
@@ -86,16 +86,16 @@ PrintPageSettings& PrintSettings() {
   return settings;
 }
 
-bool Put() {
+bool NumRowFont::Put() {
   const int code = WriteFileAtomic(kNumRowFontFile, EncodeNumRowRecord(PrintSettings()));
   if (code == 0) return true;
   InfoBox("Chyba" + IntText(code, 5) + " -Soubor nelze vytvorit !\rSoubor:  " + kNumRowFontFile);
   return false;
 }
 
-bool Get() {
+bool NumRowFont::Get() {
   if (!FileFound(kNumRowFontFile)) {
-    Put();
+    NumRowFont::Put();
     InfoBox("Vygenerovany obvykle vlastnosti.\r\rProvedte prednostne opravu !");
   }
   if (ReadRecord()) return true;
@@ -122,7 +122,7 @@ void NumRowDialogModel::Show() {
     if (!ReadRecord()) ResetToDefaults();
   } else {
     PrintSettings().Orientation = 0;
-    Put();
+    NumRowFont::Put();
   }
   rows_text_ = RowsBoxText(PrintSettings().NumRow);
   orientation_text_ = OrientationText(PrintSettings().Orientation);
@@ -143,7 +143,7 @@ void NumRowDialogModel::Close(const std::string& rows_text, const std::string& o
   PrintSettings().Orientation = (!o.empty() && (o[0] == 'V' || o[0] == 'v')) ? 1 : 0;
   rows_text_ = RowsBoxText(PrintSettings().NumRow);
   orientation_text_ = OrientationText(PrintSettings().Orientation);
-  Put();
+  NumRowFont::Put();
 }
 
 int NumRowDialogModel::RowsForPage(double page_height, double line_height) {

@@ -45,14 +45,17 @@ std::optional<PrintPageSettings> DecodeNumRowRecord(std::string_view data, const
 // The settings of the run, shared by every screen and report.
 PrintPageSettings& PrintSettings();
 
-// Save (`Put`): writes the record of PrintSettings() atomically. On failure the information box
-// "Chyba{code} -Soubor nelze vytvorit !" names the file; false, the settings stay in memory only.
-bool Put();
-// Load (`Get`): a missing file (its file-not-found warning first) is created from the current
-// settings and the information "Vygenerovany obvykle vlastnosti..." is shown; then the record is
-// read into PrintSettings(). A damaged file shows "... je poskozen !", the defaults are set and
-// saved over it. False when the settings could not be read from the file.
-bool Get();
+// Load and save of NumRowFont.Dat over PrintSettings().
+struct NumRowFont {
+  // Save (`Put`): writes the record of PrintSettings() atomically. On failure the information box
+  // "Chyba{code} -Soubor nelze vytvorit !" names the file; false, the settings stay in memory only.
+  static bool Put();
+  // Load (`Get`): a missing file (its file-not-found warning first) is created from the current
+  // settings and the information "Vygenerovany obvykle vlastnosti..." is shown; then the record is
+  // read into PrintSettings(). A damaged file shows "... je poskozen !", the defaults are set and
+  // saved over it. False when the settings could not be read from the file.
+  static bool Get();
+};
 
 // Reads the file without messages and without changing PrintSettings(); nullopt when it is missing
 // or damaged (for callers that only need the values, such as the batch tool).

@@ -143,6 +143,21 @@ std::string WriteMaskedCopy(const std::string& report_file, const std::string& m
   return target;
 }
 
+int WidestLine(const std::string& content, int left_margin) {
+  size_t widest = 0;
+  for (const std::string& line : SplitTextLines(content)) widest = std::max(widest, line.size());
+  return std::max(left_margin, 0) + static_cast<int>(widest) + 2;
+}
+
+std::string OutputFileName(const std::string& report_file) {
+  const std::string copy = MaskedCopyName(report_file);
+  return FileExistsQuiet(copy) ? copy : report_file;
+}
+
+void DeleteMaskedCopy(const std::string& report_file) {
+  DeleteFileQuiet(MaskedCopyName(report_file));
+}
+
 std::string TextPrintStream(const std::string& content, PageRange range, int left_margin) {
   std::string out;
   const std::string margin = Spaces(std::max(left_margin, 0));

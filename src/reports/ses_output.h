@@ -11,6 +11,8 @@ namespace zorw {
 
 inline constexpr const char* kMaskPrompt = "x1/y1 x2/y2 ... xn/yn";
 inline constexpr int kMaxMaskPairs = 19;
+// Graphic printing of a report wider than the page.
+inline constexpr const char* kReportTooWide = "Sestava je priliz siroka,je treba zmensit velikost fontu.";
 
 // Pages of a report text: one plus the number of lines that contain a form feed.
 int CountSesPages(const std::string& content);
@@ -46,6 +48,14 @@ std::string MaskedCopyName(const std::string& report_file);
 // "&Upravit..": when FileFound finds the report and the mask text is not the prompt, writes the
 // masked copy and returns its name; else returns "" (no copy).
 std::string WriteMaskedCopy(const std::string& report_file, const std::string& mask_text);
+
+// The widest printed line in characters of a fixed-pitch font: left margin + line + two spaces.
+int WidestLine(const std::string& content, int left_margin);
+
+// The file every output action uses: the masked copy while it exists, else the report named.
+std::string OutputFileName(const std::string& report_file);
+// Removes the masked copy (" Z&pet...", showing and closing the dialog).
+void DeleteMaskedCopy(const std::string& report_file);
 
 // Text printing: the lines of pages from..to (already clamped), each line with a form feed sent
 // unchanged, every other line preceded by `left_margin` spaces, lines ended by CR LF.

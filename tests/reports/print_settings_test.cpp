@@ -66,25 +66,25 @@ TEST_F(PrintSettingsTest, RoundTripStyle33AndLongName) {
   PrintSettings().Font.Style = kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut;
   PrintSettings().Font.Size = 11;
   PrintSettings().NumRow = 66;
-  ASSERT_TRUE(Put());
+  ASSERT_TRUE(NumRowFont::Put());
   const std::string file = ReadFile(kNumRowFontFile);
   ASSERT_EQ(file.size(), 112u);
   EXPECT_EQ(file[108], 33);
   EXPECT_EQ(file[0], 100);
   PrintSettings() = PrintPageSettings{};
-  ASSERT_TRUE(Get());
+  ASSERT_TRUE(NumRowFont::Get());
   EXPECT_EQ(PrintSettings().Font.Name, std::string(100, 'F'));
   EXPECT_EQ(PrintSettings().Font.Style, 15u);
   EXPECT_EQ(PrintSettings().Font.Size, 11);
   EXPECT_EQ(PrintSettings().NumRow, 66);
-  ASSERT_TRUE(Put());
+  ASSERT_TRUE(NumRowFont::Put());
   EXPECT_EQ(ReadFile(kNumRowFontFile)[108], 33);
   EXPECT_TRUE(port_.messages().empty());
 }
 
 TEST_F(PrintSettingsTest, MissingFileIsCreatedWithTheCurrentSettings) {
   PrintSettings().NumRow = 60;
-  EXPECT_TRUE(Get());
+  EXPECT_TRUE(NumRowFont::Get());
   ASSERT_EQ(port_.texts().size(), 2u);
   EXPECT_TRUE(port_.Saw("nebyl nalezen"));
   EXPECT_EQ(port_.texts()[1], "Vygenerovany obvykle vlastnosti.\r\rProvedte prednostne opravu !");
@@ -94,7 +94,7 @@ TEST_F(PrintSettingsTest, MissingFileIsCreatedWithTheCurrentSettings) {
 TEST_F(PrintSettingsTest, DamagedFileGetsTheDefaults) {
   PutFile(kNumRowFontFile, "short");
   PrintSettings().NumRow = 60;
-  EXPECT_FALSE(Get());
+  EXPECT_FALSE(NumRowFont::Get());
   ASSERT_EQ(port_.texts().size(), 1u);
   EXPECT_EQ(port_.texts()[0],
             "Soubor \r\rC:\\A_Run\\PomSoub\\NumRowFont.Dat\r\rje poskozen !\r\rBude automaticky ulozena "
@@ -105,7 +105,7 @@ TEST_F(PrintSettingsTest, DamagedFileGetsTheDefaults) {
 
 TEST_F(PrintSettingsTest, FileThatCannotBeCreated) {
   std::filesystem::remove_all(Host("C:\\A_Run\\PomSoub"));
-  EXPECT_FALSE(Put());
+  EXPECT_FALSE(NumRowFont::Put());
   ASSERT_EQ(port_.texts().size(), 1u);
   EXPECT_EQ(port_.texts()[0],
             "Chyba    3 -Soubor nelze vytvorit !\rSoubor:  C:\\A_Run\\PomSoub\\NumRowFont.Dat");

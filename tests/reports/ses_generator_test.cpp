@@ -273,6 +273,13 @@ TEST_F(GeneratorTest, TableThatDoesNotMatchItsDef) {
   EXPECT_EQ(ReadFile(kReport), "previous");
 }
 
+TEST_F(GeneratorTest, NarrowReportKeepsItsHeader) {
+  MakeTable({{3, "Kod", "Kod", "PM"}}, {{"A"}, {"B"}});
+  ASSERT_TRUE(GenerSes(Settings(), true, 60, "", "", "", &results_));
+  EXPECT_EQ(ReadFile(kReport), "\r\nSklad  STR:    1\r\n\r\nKod\r\n\r\n\r\nA  \r\nB  \r\n");
+  EXPECT_EQ(results_.report_width, 3);
+}
+
 TEST_F(GeneratorTest, DeepestLevelBeyondTheColumnsIsLimited) {
   MakeTable(kStockColumns, StockRows());
   ReportSettings s = Settings();

@@ -34,6 +34,11 @@ TEST(SesPages, CountingAndClamping) {
   EXPECT_EQ(MarginBoxText(0), "    0");
 }
 
+TEST(SesPages, WidestLineWithMargin) {
+  EXPECT_EQ(WidestLine(kThreePages, 4), 8);
+  EXPECT_EQ(WidestLine("", 0), 2);
+}
+
 TEST(SesPages, TextPrintingSendsFormFeedsWithoutMargin) {
   EXPECT_EQ(TextPrintStream(kThreePages, {1, 3}, 2), "  \r\n  A1\r\n  A2\r\n\f\r\n  B1\r\n\f\r\n  C1\r\n");
   // From page 2 to 2: the page's lines and its closing form feed.
@@ -86,6 +91,10 @@ TEST_F(ReportFixture, MaskedCopy) {
   EXPECT_EQ(WriteMaskedCopy(report, "  "), "C:\\A_Run\\Work\\T_P_SZorS.Txt");
   EXPECT_EQ(ReadFile("C:\\A_Run\\Work\\T_P_SZorS.Txt"), ReadFile(report));
   EXPECT_TRUE(port_.messages().empty());
+
+  EXPECT_EQ(OutputFileName(report), "C:\\A_Run\\Work\\T_P_SZorS.Txt");
+  DeleteMaskedCopy(report);
+  EXPECT_EQ(OutputFileName(report), report);
 
   EXPECT_EQ(WriteMaskedCopy("C:\\A_Run\\Sestavy\\Chybi.Ses", "1/2"), "");
   EXPECT_TRUE(port_.Saw("nebyl nalezen"));
