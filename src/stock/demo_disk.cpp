@@ -66,7 +66,7 @@ const std::array<GroupCatalogue, 10> kCatalogue{{
      "KG",
      2500,
      9000,
-     {"Plech ocelový # mm", "Tyč kruhová ø# mm", "Profil L #x#", "Trubka ocelová #x3"}},
+     {"Plech ocelový # mm", "Tyč kruhová pr. # mm", "Profil L #x5", "Trubka ocelová #x3"}},
     {"002", "KS", 150, 2500, {"Šroub M#x40", "Matice M#", "Podložka #", "Vrut #x50"}},
     {"003", "M", 1200, 9500, {"Kabel CYKY 3x#", "Vodič CY #", "Lišta elektro #", "Trubka elektro #"}},
     {"004",
@@ -75,7 +75,7 @@ const std::array<GroupCatalogue, 10> kCatalogue{{
      42000,
      {"Barva syntetická #", "Ředidlo S6006 #", "Lak bezbarvý #", "Základ antikor. #"}},
     {"005", "KS", 900, 28000, {"Cement CEM II #kg", "Cihla plná #", "Malta zdicí #", "Tvárnice #"}},
-    {"006", "KS", 3500, 95000, {"Vrták HSS ø#", "Kotouč řezný # mm", "Pilový list #", "Klíč očkový #"}},
+    {"006", "KS", 3500, 95000, {"Vrták HSS pr. #", "Kotouč řezný # mm", "Pilový list #", "Klíč očkový #"}},
     {"007",
      "PAR",
      2500,
@@ -107,8 +107,9 @@ std::vector<Material> MakeMaterials(int count, Random& random) {
     const int n = serial[i % 10]++;
     std::string name = g.names[n % 4];
     const std::string variant = std::to_string(4 + (n / 4) % 60 * 2 + n / 240);
-    const size_t hash = name.find('#');
-    if (hash != std::string::npos) name.replace(hash, 1, variant);
+    for (size_t hash = name.find('#'); hash != std::string::npos; hash = name.find('#')) {
+      name.replace(hash, 1, variant);
+    }
     Material m;
     m.code = std::string(g.group) + "0" + IntTextZ(n + 1, 8);
     m.name = PadRight(Cp(name), 30).substr(0, 30);
@@ -294,11 +295,11 @@ class MonthBuilder {
     const std::vector<Line> lines = Take(0, Items(2));
     if (lines.empty()) return;
     const std::string follow_up = NextFollowUp(partner);
-    const Row source = Header(0, NextOrdinary(0), "510", partner,
-                              "Prevod na stredisko " + kUnits[partner].code.substr(4, 2), follow_up);
+    const std::string& to = kUnits[partner].code;
+    const std::string text = "Prevod na " + to.substr(0, 2) + " " + to.substr(2, 2) + " " + to.substr(4, 2);
+    const Row source = Header(0, NextOrdinary(0), "510", partner, text, follow_up);
     // The follow-up document lies in the partner unit; its partner cells stay those of the source.
-    const Row receipt = Header(partner, follow_up, "410", partner,
-                               "Prevod na stredisko " + kUnits[partner].code.substr(4, 2), "00000");
+    const Row receipt = Header(partner, follow_up, "410", partner, text, "00000");
     for (const Row* head : {&source, &receipt}) {
       int number = 0;
       for (const Line& l : lines) {

@@ -12,6 +12,10 @@
 #include "platform/drives.h"
 #include "stock/code_list.h"
 #include "tables/cds_proc.h"
+#include "tables/convert_files.h"
+#include "tables/def_file.h"
+#include "tables/sum_core.h"
+#include "tables/sum_plan.h"
 
 namespace zorw {
 
@@ -20,6 +24,7 @@ namespace {
 // Movement (ZorO) and balance (ZorS) positions, 0-based; the table API counts from 1.
 constexpr int kOType = 6, kOQuantity = 23, kOAmount = 24;
 constexpr int kSPrice = 9, kSQuantity = 11, kSAmount = 12;
+constexpr int kSFields = 13;
 
 bool OpenRead(CdsTable& table, const std::string& path) {
   table.Close();
@@ -44,6 +49,108 @@ void CopyResult(const std::string& work, const std::string& out) {
   if (SamePathText(work, out)) return;
   CopyOneFile(work, out, true);
 }
+
+// Rows in balance layout gathered for the summation of ObSt, each projected as the summation reads
+// it (the ten key slices, then the number slices, in the widths of ZorS.Def), then summed by the
+// engine's summation and rebuilt in balance layout. A value is cut to every field it passes through,
+// so the result equals that of the work tables written one after another.
+class BalanceSum {
+ public:
+  bool Prepare() {
+    if (!ReadDef(ZorODefPath())) return false;
+    o_width_.assign(DefModel().Width.begin(), DefModel().Width.end());
+    if (!ReadDef(ZorSDefPath())) return false;
+    s_width_.assign(DefModel().Width.begin(), DefModel().Width.end());
+    s_fields_ = DefModel().FieldCount;
+    if (!MakeSumPlan({1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, &plan_)) return false;
+    year_ = CurrentPeriod().year;
+    month_ = CurrentPeriod().month;
+    return s_fields_ >= kSFields;
+  }
+
+  // Opening-balance rows as StOb turns them into movement rows (fields 2-4, 14-17 and 21-24).
+  void AddBalances(CdsTable& s) {
+    for (s.First(); !s.Eof(); s.Next()) {
+      std::array<std::string_view, kSFields> row;
+      row[0] = year_;
+      row[1] = month_;
+      for (int i = 2; i <= 4; ++i) row[i] = Cut(s.TextView(i + 1), o_width_[i + 1]);
+      for (int i = 5; i <= 8; ++i) row[i] = Cut(s.TextView(i + 1), o_width_[i + 10]);
+      for (int i = 9; i <= 12; ++i) row[i] = Cut(s.TextView(i + 1), o_width_[i + 13]);
+      Project(row);
+    }
+  }
+
+  // Movement rows, issues with quantity and amount negated.
+  void AddMovements(CdsTable& o) {
+    std::string quantity, amount;
+    for (o.First(); !o.Eof(); o.Next()) {
+      std::array<std::string_view, kSFields> row;
+      row[0] = year_;
+      row[1] = month_;
+      for (int i = 2; i <= 4; ++i) row[i] = o.TextView(i + 1);
+      for (int i = 5; i <= 8; ++i) row[i] = o.TextView(i + 10);
+      for (int i = 9; i <= 12; ++i) row[i] = o.TextView(i + 13);
+      if (IsIssueType(std::string(o.TextView(kOType + 1)))) {
+        quantity = Negated(std::string(row[kSQuantity]), 16, 3);
+        amount = Negated(std::string(row[kSAmount]), 15, 2);
+        row[kSQuantity] = quantity;
+        row[kSAmount] = amount;
+      }
+      Project(row);
+    }
+  }
+
+  // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds.
+  void Write(CdsTable& table, const std::string& out) {
+    size_t groups = 0;
+    const std::string summed = SumRecords(projected_, count_, plan_.layout, 2000, 2, &groups);
+    TCdsProc& engine = CdsProc();
+    engine.ProcDef = ZorSDefPath();
+    table.Close();
+    engine.MakeTableVirt(table);
+    std::vector<int> fields = plan_.key_fields;
+    fields.insert(fields.end(), plan_.num_fields.begin(), plan_.num_fields.end());
+    const size_t stride = static_cast<size_t>(plan_.layout.RecordLength());
+    const std::string_view all(summed);
+    for (size_t g = 0; g < groups; ++g) {
+      const std::string_view record = all.substr(g * stride, stride);
+      table.Append();
+      size_t offset = 0;
+      for (int f : fields) {
+        const size_t width = static_cast<size_t>(s_width_[f]);
+        table.SetString(f, record.substr(offset, width));
+        offset += width;
+      }
+      // Price = amount / quantity; empty when the summed quantity is blank (or reads as zero).
+      const std::string quantity = table.AsString(kSQuantity + 1);
+      const double q = TextToFloat(quantity);
+      if (!IsBlank(quantity) && q != 0.0) {
+        table.SetString(kSPrice + 1, FloatText(10, 2, TextToFloat(table.AsString(kSAmount + 1)) / q));
+      }
+      table.Post();
+    }
+    if (table.SaveToFile(kZorObSt4)) CopyResult(kZorObSt4, out);
+    table.Close();
+  }
+
+ private:
+  static std::string_view Cut(std::string_view value, int width) {
+    return value.substr(0, static_cast<size_t>(std::max(width, 0)));
+  }
+  void Project(const std::array<std::string_view, kSFields>& row) {
+    for (int f : plan_.key_fields) AppendDatSlice(row[f - 1], s_width_[f], projected_);
+    for (int f : plan_.num_fields) AppendDatSlice(row[f - 1], s_width_[f], projected_);
+    ++count_;
+  }
+
+  SumPlan plan_;
+  std::vector<int> o_width_, s_width_;
+  int s_fields_ = 0;
+  std::string year_, month_;
+  std::string projected_;
+  size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -167,70 +274,11 @@ void TZorProc::StOb(const std::string& JmS1, const std::string& Text, const std:
 
 void TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
   if (!FileFound(JmS1)) return;
-  if (CopyOneFile(JmS1, kZorObSt1, true) != kCopyOk) return;
-  const std::string zors_def = ZorSDefPath();
-  MakeCdsFile(kZorObSt2, zors_def);
-  if (!OpenRead(Table1, kZorObSt1)) return;
-  if (!OpenWrite(Table2, kZorObSt2)) {
-    Table1.Close();
-    return;
-  }
-  const PeriodState& period = CurrentPeriod();
-  for (Table1.First(); !Table1.Eof(); Table1.Next()) {
-    Table2.Append();
-    Table2.SetString(1, period.year);
-    Table2.SetString(2, period.month);
-    for (int i = 2; i <= 4; ++i) Table2.SetString(i + 1, Table1.TextView(i + 1));
-    for (int i = 0; i <= 3; ++i) Table2.SetString(6 + i, Table1.TextView(15 + i));
-    for (int i = 0; i <= 3; ++i) Table2.SetString(10 + i, Table1.TextView(22 + i));
-    if (IsIssueType(std::string(Table1.TextView(kOType + 1)))) {
-      Table2.SetString(kSQuantity + 1, Negated(Table1.AsString(kOQuantity + 1), 16, 3));
-      Table2.SetString(kSAmount + 1, Negated(Table1.AsString(kOAmount + 1), 15, 2));
-    }
-    Table2.Post();
-  }
+  BalanceSum sum;
+  if (!sum.Prepare() || !OpenRead(Table1, JmS1)) return;
+  sum.AddMovements(Table1);
   Table1.Close();
-  Table2.Close();
-
-  // Sum per year, month, unit, material (code, name, class, group) and unit of measure: the result
-  // holds these ten keys followed by the summed quantity and amount.
-  TCdsProc& engine = CdsProc();
-  DeleteFileQuiet(kZorObSt3);
-  engine.ProcIn = kZorObSt2;
-  engine.ProcOut = kZorObSt3;
-  engine.ProcInDef = zors_def;
-  engine.ProcOutDef = kZorWorkDef;
-  engine.ProcBlock = 2000;
-  engine.ProcSortKind = 2;
-  const std::array<int, 10> keys{1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
-  engine.ProcSlovCount = static_cast<int>(keys.size());
-  for (size_t k = 0; k < keys.size(); ++k) engine.ProcSlova[k + 1] = keys[k];
-  engine.SumF();
-
-  MakeCdsFile(kZorObSt4, zors_def);
-  if (!OpenRead(Table1, kZorObSt3)) return;
-  if (!OpenWrite(Table2, kZorObSt4)) {
-    Table1.Close();
-    return;
-  }
-  for (Table1.First(); !Table1.Eof(); Table1.Next()) {
-    const std::string quantity = Table1.AsString(11);
-    const std::string amount = Table1.AsString(12);
-    Table2.Append();
-    for (int i = 0; i <= 8; ++i) Table2.SetString(i + 1, Table1.TextView(i + 1));
-    // A blank quantity leaves the price empty; so does one that reads as zero (no division by 0).
-    const double q = TextToFloat(quantity);
-    if (!IsBlank(quantity) && q != 0.0) {
-      Table2.SetString(kSPrice + 1, FloatText(10, 2, TextToFloat(amount) / q));
-    }
-    Table2.SetString(11, Table1.TextView(10));
-    Table2.SetString(kSQuantity + 1, quantity);
-    Table2.SetString(kSAmount + 1, amount);
-    Table2.Post();
-  }
-  Table1.Close();
-  Table2.Close();
-  CopyResult(kZorObSt4, JmS2);
+  sum.Write(Table2, JmS2);
 }
 
 void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
@@ -261,8 +309,16 @@ void TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const st
   } else if (!s && o) {
     ObSt(JmSO, JmS2);
   } else {
-    StObSpoj(JmSS, kZorStNove1, JmSO);
-    ObSt(kZorStNove1, JmS2);
+    // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
+    // receipt rows of type "100", then the movements.
+    BalanceSum sum;
+    if (!sum.Prepare() || !OpenRead(Table1, JmSS)) return;
+    sum.AddBalances(Table1);
+    Table1.Close();
+    if (!OpenRead(Table1, JmSO)) return;
+    sum.AddMovements(Table1);
+    Table1.Close();
+    sum.Write(Table2, JmS2);
   }
 }
 

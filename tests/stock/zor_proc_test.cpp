@@ -122,6 +122,24 @@ TEST_F(ZorProcTest, NewBalancesAreKeptPerUnitAndMaterial) {
   EXPECT_EQ(line(out[2]), "02 100000000002 2,000 5,00 2,50");
 }
 
+TEST_F(ZorProcTest, NewBalancesEqualTheSumOfTheJoinedTable) {
+  std::vector<Row> balances, movements;
+  for (int i = 0; i < 60; ++i) {
+    const std::string material = IntTextZ(100000000000 + i % 20, 12);
+    const std::string unit = i % 3 == 0 ? "011102" : "011101";
+    if (i < 20) balances.push_back(Balance(material, 10 + i, 100 + 7 * i, unit));
+    movements.push_back(Movement(i % 2 ? "520" : "110", material, 1 + i % 4, 3.5 * (1 + i % 4), unit));
+  }
+  WriteTable(kBalances, ZorSDefPath(), balances);
+  WriteTable(kMovements, ZorODefPath(), movements);
+  ZorProc().StNove(kBalances, kOut, kMovements);
+  ZorProc().StObSpoj(kBalances, "C:\\A_Run\\Work\\Joined.Cds", kMovements);
+  ZorProc().ObSt("C:\\A_Run\\Work\\Joined.Cds", "C:\\A_Run\\Work\\Summed.Cds");
+  const std::vector<Row> direct = ReadTable(kOut);
+  EXPECT_GT(direct.size(), 20u);
+  EXPECT_EQ(direct, ReadTable("C:\\A_Run\\Work\\Summed.Cds"));
+}
+
 TEST_F(ZorProcTest, MissingFilesCountAsEmpty) {
   const std::string none_s = "D:\\QZorW\\Data\\170401ZorS.Cds";
   const std::string none_o = "D:\\QZorW\\Data\\170501ZorO.Cds";
