@@ -329,6 +329,14 @@ TEST_F(ArchiveTest, TwentyFirstArchiveDropsTheOldest) {
   EXPECT_TRUE(port_.messages().empty());
 }
 
+TEST_F(ArchiveTest, RelativePathsKeepTheirMeaning) {
+  Write(kFile, "rows");
+  ASSERT_TRUE(SetCurrentDir("D:\\QZorW\\Data"));
+  EXPECT_EQ(ArchiveCopy("170401ZorS.Cds", "\\QZorW\\Archiv\\", 20), Generation(1));
+  EXPECT_EQ(Read(Generation(1)), "rows");
+  EXPECT_EQ(CurrentDir(), "D:\\QZorW\\Data");
+}
+
 TEST_F(ArchiveTest, OddGenerationsEndTheProgramAndMissingFilesAreSkipped) {
   Write(kFile, "x");
   EXPECT_THROW(ArchiveCopy(kFile, kArchive, 3), ProgramEnded);
