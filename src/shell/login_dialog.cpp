@@ -89,6 +89,12 @@ void THesloG::TakeName() {
 }
 
 bool THesloG::eventFilter(QObject* watched, QEvent* event) {
+  bool handled = false;
+  Guarded([&] { handled = Filter(watched, event); });
+  return handled || EndingCode() >= 0 || QDialog::eventFilter(watched, event);
+}
+
+bool THesloG::Filter(QObject* watched, QEvent* event) {
   if (watched == name_edit_ && event->type() == QEvent::FocusOut) {
     TakeName();
   } else if (watched == password_edit_ && event->type() == QEvent::FocusIn) {
@@ -100,7 +106,7 @@ bool THesloG::eventFilter(QObject* watched, QEvent* event) {
     if (watched == password_edit_) return PasswordKey(key);
     if (watched == marker_list_) return MarkerListKey(key);
   }
-  return QDialog::eventFilter(watched, event);
+  return false;
 }
 
 bool THesloG::NameKey(QKeyEvent* key) {

@@ -32,6 +32,7 @@ class THesloG : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool Filter(QObject* watched, QEvent* event);
   bool NameKey(QKeyEvent* key);
   bool PasswordKey(QKeyEvent* key);
   bool MarkerListKey(QKeyEvent* key);

@@ -45,6 +45,16 @@ void SetEndQuitsApplication(bool on);
 void ResetEnding();
 // Throws ProgramEnded again when the program is ending (called after a nested event loop returns).
 void RethrowIfEnding();
+// Runs `action` inside an event handler: an end of the program raised in it is caught here, so that
+// no exception crosses Qt's frames, and marked for the event loops and the caller of the modal window.
+template <class F>
+void Guarded(F&& action) {
+  try {
+    action();
+  } catch (const ProgramEnded& ended) {
+    MarkEnding(ended.code());
+  }
+}
 // Runs a dialog modally; when the program ended inside it, throws ProgramEnded in the caller.
 int ExecModal(QDialog& dialog);
 

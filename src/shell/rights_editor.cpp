@@ -160,6 +160,12 @@ void THesloP::SetPasswordCell(int row, const QString& typed) {
 }
 
 bool THesloP::eventFilter(QObject* watched, QEvent* event) {
+  bool handled = false;
+  Guarded([&] { handled = GridKey(watched, event); });
+  return handled || QDialog::eventFilter(watched, event);
+}
+
+bool THesloP::GridKey(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int row = grid_->currentRow() < 0 ? 0 : grid_->currentRow();
@@ -182,7 +188,7 @@ bool THesloP::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return QDialog::eventFilter(watched, event);
+  return false;
 }
 
 void THesloP::done(int result) {
@@ -192,7 +198,7 @@ void THesloP::done(int result) {
       grid_->setFocus();
     }
     opened_ = false;
-    model_.Save();
+    Guarded([this] { model_.Save(); });
   }
   QDialog::done(result);
 }

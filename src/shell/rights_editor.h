@@ -40,6 +40,7 @@ class THesloP : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool GridKey(QObject* watched, QEvent* event);
   void FillRows();
   void CellEdited(QTableWidgetItem* item);
   void SetPasswordCell(int row, const QString& typed);

@@ -107,9 +107,9 @@ TZor::TZor(const QStringList& arguments, QWidget* parent)
   WireBuiltInCommands();
 
   auto* rights_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), this);
-  connect(rights_key, &QShortcut::activated, this, &TZor::OpenRightsEditor);
+  connect(rights_key, &QShortcut::activated, this, [this] { Guarded([this] { OpenRightsEditor(); }); });
   auto* login_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H), this);
-  connect(login_key, &QShortcut::activated, this, &TZor::LoginAgain);
+  connect(login_key, &QShortcut::activated, this, [this] { Guarded([this] { LoginAgain(); }); });
 }
 
 TZor::~TZor() = default;
@@ -210,7 +210,8 @@ void TZor::BuildMenus() {
     if (!spec.handler.empty()) {
       action->setEnabled(false);
       actions_[spec.handler].push_back(action);
-      connect(action, &QAction::triggered, this, [this, handler = spec.handler] { RunCommand(handler); });
+      connect(action, &QAction::triggered, this,
+              [this, handler = spec.handler] { Guarded([&] { RunCommand(handler); }); });
     }
   }
 }
@@ -237,7 +238,8 @@ void TZor::BuildToolBar() {
       action->setObjectName(QString::fromStdString("Button" + spec.handler));
       action->setEnabled(false);
       actions_[spec.handler].push_back(action);
-      connect(action, &QAction::triggered, this, [this, handler = spec.handler] { RunCommand(handler); });
+      connect(action, &QAction::triggered, this,
+              [this, handler = spec.handler] { Guarded([&] { RunCommand(handler); }); });
     } else {
       action->setObjectName(QStringLiteral("ButtonNapoveda"));
     }
@@ -306,23 +308,15 @@ void TZor::StartOutsideProgram(const std::string& exe, bool with_root, bool wait
   RunProgram(JoinPath(program_dir_, exe), with_root ? root_ + "\\QZorW" : std::string(), wait);
 }
 
-void TZor::RefreshOrganisationLabels() {
-  const MainLabels labels = CurrentLabels();
-  label1_->setText(Qs("Podnik:     " + labels.company));
-  label2_->setText(Qs("Sprava:     " + labels.administration));
-  label3_->setText(Qs("Stredisko:  " + labels.centre));
-}
-
-void TZor::RefreshPeriodLabel() {
-  label5_->setText(Qs("Ucetni obdobi: " + CurrentLabels().period));
+void TZor::ShowLabels(const MainLabels& labels) {
+  label1_->setText(Qs(labels.company));
+  label2_->setText(Qs(labels.administration));
+  label3_->setText(Qs(labels.centre));
+  label5_->setText(Qs(labels.period));
 }
 
 void TZor::FormShow() {
-  const MainLabels labels = sequence_.Show();
-  label5_->setText(Qs("Ucetni obdobi: " + labels.period));
-  label1_->setText(Qs("Podnik:     " + labels.company));
-  label2_->setText(Qs("Sprava:     " + labels.administration));
-  label3_->setText(Qs("Stredisko:  " + labels.centre));
+  ShowLabels(sequence_.Show());
   if (QWidget* focus = focusWidget()) focus->clearFocus();
 }
 
@@ -363,20 +357,22 @@ void TZor::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_once_) return;
   shown_once_ = true;
-  FormShow();
+  Guarded([this] { FormShow(); });
   // Without a window manager the window may never be activated; the sequence runs once either way.
-  QTimer::singleShot(0, this, &TZor::FormActivate);
+  QTimer::singleShot(0, this, [this] { Guarded([this] { FormActivate(); }); });
 }
 
 void TZor::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && shown_once_) {
-    QTimer::singleShot(0, this, &TZor::FormActivate);
+    QTimer::singleShot(0, this, [this] { Guarded([this] { FormActivate(); }); });
   }
 }
 
 void TZor::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery()) {
+  bool may_close = false;
+  Guarded([&] { may_close = FormCloseQuery(); });
+  if (may_close) {
     event->accept();
   } else {
     event->ignore();

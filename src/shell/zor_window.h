@@ -67,8 +67,7 @@ class TZor : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void WireBuiltInCommands();
-  void RefreshOrganisationLabels();
-  void RefreshPeriodLabel();
+  void ShowLabels(const MainLabels& labels);
   void LoadBackground(const std::string& jpg_path);
   bool Permitted(const CommandSpec& spec);
   void StartOutsideProgram(const std::string& exe, bool with_root, bool wait);

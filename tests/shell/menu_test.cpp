@@ -1,0 +1,164 @@
+// The menu bar and tool bar built from the command table, the role checks before a command, the
+// message port's texts, and the font substitutions.
+#include <QAction>
+#include <QFont>
+#include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "access/login.h"
+#include "shell/commands.h"
+#include "shell/fonts.h"
+#include "shell/qt_port.h"
+#include "shell/zor_window.h"
+#include "shell_fixture.h"
+#include "shell_tests.h"
+
+namespace zorw::test {
+
+class MenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyCommandIsPresent() {
+    ShellFixture f;
+    TZor zor({"d"});
+    QStringList bar;
+    for (QAction* a : zor.menuBar()->actions()) bar << a->text();
+    QCOMPARE(bar, (QStringList{"Dos", "Data", "Prehlady", "Tabulky", "Prevody", "Uzaverka", "Ciselniky",
+                               "Servis", "Konec"}));
+    int buttons = 0;
+    for (const CommandSpec& spec : CommandTable()) {
+      if (spec.button) {
+        ++buttons;
+        continue;
+      }
+      QMenu* menu = zor.MenuOf(spec.menu);
+      QVERIFY2(menu != nullptr, spec.menu.c_str());
+      bool found = false;
+      for (QAction* a : menu->actions()) found = found || a->text() == Qs(spec.caption);
+      QVERIFY2(found, spec.caption.c_str());
+    }
+    QCOMPARE(buttons, 6);
+    QCOMPARE(zor.findChild<QWidget*>("Panel1")->findChildren<QToolButton*>().size(), qsizetype(6));
+  }
+
+  void enabledOnlyWhenWired_data() {
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("documents come later") << "DataObraty" << false;
+    QTest::newRow("closing comes later") << "UzavMes" << false;
+    QTest::newRow("period change comes later") << "NObdobi" << false;
+    QTest::newRow("code lists come later") << "AMater" << false;
+    QTest::newRow("close") << "ProgClose" << true;
+    QTest::newRow("ASCII editor") << "EditAt" << true;
+    QTest::newRow("picture viewer") << "ProhlObr" << true;
+  }
+  void enabledOnlyWhenWired() {
+    QFETCH(QString, handler);
+    QFETCH(bool, enabled);
+    ShellFixture f;
+    TZor zor({"d"});
+    const auto actions = zor.ActionsOf(handler.toStdString());
+    QVERIFY(!actions.empty());
+    for (QAction* a : actions) QCOMPARE(a->isEnabled(), enabled);
+    zor.SetCommand(handler.toStdString(), [] {});
+    for (QAction* a : actions) QVERIFY(a->isEnabled());
+  }
+
+  void roleChecks_data() {
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("rights: Sprav passes") << "DataStavy"
+                                          << "|Sprav|"
+                                          << "Sprav" << true << false;
+    QTest::newRow("rights: Admin passes all") << "UzavMes"
+                                              << "|Admin|"
+                                              << "Admin" << true << false;
+    QTest::newRow("rights: Prohl is refused") << "DataStavy"
+                                              << "|Prohl|"
+                                              << "Prohl" << false << true;
+    QTest::newRow("rights: HObr may enter documents") << "DataObraty"
+                                                      << "|Prohl|HObr|"
+                                                      << "HObr" << true << false;
+    QTest::newRow("rights: further role counts") << "ObnovaDatPoslDokl"
+                                                 << "|Obraty|Stavy|"
+                                                 << "Stavy" << true << false;
+    QTest::newRow("rights: AdmDef edits definitions") << "DefInvP"
+                                                      << "|AdmDef|"
+                                                      << "AdmDef" << true << false;
+    QTest::newRow("status: AdmDef changes the period") << "NObdobi"
+                                                       << "|AdmDef|"
+                                                       << "AdmDef" << true << false;
+    QTest::newRow("status: Stavy is silently refused") << "NObdobi"
+                                                       << "|Stavy|"
+                                                       << "Stavy" << false << false;
+    QTest::newRow("status: transfer needs Admin or Sprav") << "Ucto"
+                                                           << "|AdmDef|"
+                                                           << "AdmDef" << false << false;
+    QTest::newRow("none: reports for everybody") << "SesInv"
+                                                 << "|Stavy|"
+                                                 << "Stavy" << true << false;
+  }
+  void roleChecks() {
+    QFETCH(QString, handler);
+    QFETCH(QString, rights);
+    QFETCH(QString, status);
+    QFETCH(bool, runs);
+    QFETCH(bool, warned);
+    ShellFixture f;
+    TZor zor({"d"});
+    CurrentIdentity().rights = rights.toStdString();
+    CurrentIdentity().status = status.toStdString();
+    int ran = 0;
+    zor.SetCommand(handler.toStdString(), [&ran] { ++ran; });
+    QCOMPARE(zor.RunCommand(handler.toStdString()), runs);
+    QCOMPARE(ran, runs ? 1 : 0);
+    QCOMPARE(f.port.Saw("Pro tuto oblast nemate opravneni !"), warned);
+    if (warned) QCOMPARE(f.clock.beeps(), 3);
+  }
+
+  void missingOutsideProgramStartsNothing() {
+    ShellFixture f;
+    TZor zor({"d"});
+    QVERIFY(zor.RunCommand("EditRt"));
+    QVERIFY(f.port.Saw("Lyrad.Exe\"\r\r     - nebyl nalezen !"));
+  }
+
+  void screenTexts() {
+    QCOMPARE(ScreenText("Soubor:\r\r\"C:\\A\"\r\n - nebyl"),
+             QStringLiteral("Soubor:\n\n\"C:\\A\"\n - nebyl"));
+    QCOMPARE(Qs("\x8a\xe1\x9e"), QString::fromUtf8("\xc5\xa0\xc3\xa1\xc5\xbe"));  // Šáž
+    QCOMPARE(Cp(QString::fromUtf8("\xc5\xa0\xc3\xa1\xe2\x82\xac\xe4\xb8\xad")), std::string("\x8a\xe1\x80?"));
+  }
+
+  void fontsAreSubstituted_data() {
+    QTest::addColumn<QString>("face");
+    for (const auto& [face, substitutes] : FontSubstitutions())
+      QTest::newRow(face.toUtf8().constData()) << face;
+  }
+  void fontsAreSubstituted() {
+    QFETCH(QString, face);
+    InstallFontSubstitutions();
+    const QStringList substitutes = QFont::substitutes(face);
+    QVERIFY(!substitutes.isEmpty());
+    // The named face resolves to one of its installed substitutes.
+    const QString resolved = QFontInfo(QFont(face)).family();
+    const bool installed = substitutes.contains(resolved, Qt::CaseInsensitive);
+    QVERIFY2(installed, qPrintable(face + " -> " + resolved));
+  }
+};
+
+QObject* NewMenuTest() {
+  return new MenuTest;
+}
+
+}  // namespace zorw::test
+
+#include "menu_test.moc"

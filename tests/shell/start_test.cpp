@@ -1,0 +1,235 @@
+// Program start and close: the parameter forms, the configuration, the login and its role gate, the
+// free space, the once-only activation with its daily archive, and the close question.
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+
+#include "access/login.h"
+#include "access/rights_file.h"
+#include "common/data_disk.h"
+#include "platform/drives.h"
+#include "platform/message_port.h"
+#include "shell/zor_window.h"
+#include "shell_fixture.h"
+#include "shell_tests.h"
+
+namespace zorw::test {
+namespace {
+
+// Creates the main window; nullptr when the program ended during creation.
+std::unique_ptr<TZor> Create(const QStringList& arguments, int* ended = nullptr) {
+  try {
+    return std::make_unique<TZor>(arguments);
+  } catch (const ProgramEnded& e) {
+    if (ended != nullptr) *ended = e.code();
+    return nullptr;
+  }
+}
+
+// Shows and activates the window with a login typed into the login dialog; true when the program
+// ended on the way.
+bool StartWithLogin(ShellFixture& f, TZor& zor, const QString& name, const QString& password) {
+  try {
+    zor.FormShow();
+    OnNextModal(f.scripts(), [name, password](QWidget* dialog) { TypeLogin(dialog, name, password); });
+    zor.FormActivate();
+    return false;
+  } catch (const ProgramEnded&) {
+    return true;
+  }
+}
+
+int CountFiles(const std::string& host_dir) {
+  return int(QDir(QString::fromStdString(host_dir)).entryList(QDir::Files).size());
+}
+
+}  // namespace
+
+class StartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void parameterForms_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("root");     // empty: the program ends
+    QTest::addColumn<QString>("message");  // a part of the message shown, if any
+    QTest::newRow("no parameter") << QStringList{} << ""
+                                  << "Nedostatecny pocet parametru";
+    QTest::newRow("letter keeps its case") << QStringList{"d"} << "d:"
+                                           << "";
+    QTest::newRow("drive and directory") << QStringList{"D:\\Firma"} << "D:\\Firma"
+                                         << "";
+    QTest::newRow("std in any case") << QStringList{"Std"} << "D:"
+                                     << "";
+    QTest::newRow("directory on the marked drive") << QStringList{"\\Firma"} << "D:\\Firma"
+                                                   << "";
+    QTest::newRow("missing drive") << QStringList{"x"} << ""
+                                   << "nebyl nalezen";
+    QTest::newRow("missing directory") << QStringList{"D:\\Jina"} << ""
+                                       << "nebyl nalezen";
+  }
+  void parameterForms() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, root);
+    QFETCH(QString, message);
+    ShellFixture f;
+    QDir().mkpath(QString::fromStdString(f.host("d/Firma")));
+    QDir().mkpath(QString::fromStdString(f.host("d/#_Dire_Ziravu_Zovi")));
+    int code = -1;
+    auto zor = Create(arguments, &code);
+    if (root.isEmpty()) {
+      QVERIFY(zor == nullptr);
+      QVERIFY(code > 0);
+    } else {
+      QVERIFY(zor != nullptr);
+      QCOMPARE(QString::fromStdString(zor->root()), root);
+      QCOMPARE(QString::fromStdString(zor->program_dir()), root + "\\QZorW\\Programy");
+      QCOMPARE(zor->findChild<QWidget*>("LabelW")->property("text").toString(), QStringLiteral("WIN 32"));
+      QVERIFY(zor->start_pending());
+    }
+    if (!message.isEmpty()) QVERIFY(f.port.Saw(message.toStdString()));
+    if (message.isEmpty()) QVERIFY(f.port.messages().empty());
+  }
+
+  void missingInitFileEndsTheProgram() {
+    ShellFixture f;
+    QFile::remove(QString::fromStdString(f.host("d/QZorW/PomSoub/ZorInic.TXT")));
+    auto zor = Create({"d"});
+    QVERIFY(zor != nullptr);
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, zor->FormShow());
+    QVERIFY(f.port.Saw("ZorInic.TXT\"\r\r     - nebyl nalezen !"));
+  }
+
+  void showFillsTheLabels() {
+    ShellFixture f;
+    auto zor = Create({"d"});
+    zor->FormShow();
+    QCOMPARE(zor->findChild<QWidget*>("Label1")->property("text").toString(),
+             QStringLiteral("Podnik:     01 Podnik"));
+    QCOMPARE(zor->findChild<QWidget*>("Label2")->property("text").toString(),
+             QStringLiteral("Sprava:     02 Sprava"));
+    QCOMPARE(zor->findChild<QWidget*>("Label3")->property("text").toString(),
+             QStringLiteral("Stredisko:  03 Stredisko"));
+    QCOMPARE(zor->findChild<QWidget*>("Label5")->property("text").toString(),
+             QStringLiteral("Ucetni obdobi: 17 05"));
+    QVERIFY(f.HostExists("c/A_Run/PomSoub/KvadraDiskP.Def"));
+    QVERIFY(f.HostExists("c/A_Run/Work"));
+    QVERIFY(f.port.messages().empty());
+  }
+
+  void login_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("dosVisible");
+    QTest::newRow("initial administrator") << "Admin"
+                                           << "admin" << false << "Admin" << true;
+    QTest::newRow("clerk with documents") << "Bara"
+                                          << "sklad" << false << "Prohl" << false;
+    QTest::newRow("wrong password") << "Admin"
+                                    << "spatne" << true << "" << false;
+    QTest::newRow("name compared exactly") << "admin"
+                                           << "admin" << true << "" << false;
+    QTest::newRow("HObr alone stops at the role gate") << "Cyril"
+                                                       << "doklady" << true << "HObr" << false;
+  }
+  void login() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, ends);
+    QFETCH(QString, status);
+    QFETCH(bool, dosVisible);
+    ShellFixture f;
+    auto zor = Create({"d"});
+    LoadRights();  // a new rights file holds the initial administrator
+    f.AddUser("Bara", "sklad", "HObr");
+    f.AddUser("Bara", "sklad", "Prohl");
+    f.AddUser("Cyril", "doklady", "HObr");
+    f.port.Clear();
+    QCOMPARE(StartWithLogin(f, *zor, name, password), ends);
+    QCOMPARE(QString::fromStdString(CurrentIdentity().status), status);
+    QCOMPARE(zor->start_pending(), ends);
+    if (!ends) {
+      QCOMPARE(zor->MenuOf("Dos")->menuAction()->isVisible(), dosVisible);
+      QVERIFY(f.port.Saw("Prihlasen:     " + name.toStdString()));
+      QCOMPARE(f.port.messages().back().caption, std::string("Aplikace spustena"));
+      QCOMPARE(CurrentDir(), std::string("D:\\QZorW\\Data"));
+    }
+    if (ends && status.isEmpty()) QVERIFY(f.port.Saw("Chybne zadane jmeno nebo heslo !"));
+    if (name == "Bara") QCOMPARE(CurrentIdentity().rights, std::string("|HObr|Prohl|"));
+    // No message ever shows a typed password.
+    for (const std::string& text : f.port.texts())
+      QVERIFY(text.find(password.toStdString()) == std::string::npos);
+  }
+
+  void freeSpaceBoundary_data() {
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("one byte short") << qint64(499'999'999) << true;
+    QTest::newRow("exactly enough") << qint64(500'000'000) << false;
+  }
+  void freeSpaceBoundary() {
+    QFETCH(qint64, freeBytes);
+    QFETCH(bool, ends);
+    ShellFixture f;
+    f.free_bytes = freeBytes;
+    auto zor = Create({"d"});
+    QCOMPARE(StartWithLogin(f, *zor, "Admin", "admin"), ends);
+    QCOMPARE(f.port.Saw("Na disku \"D:\" je mene nez 500 MB volneho mista !\r\rProgram bude ukoncen."), ends);
+    if (!ends) QCOMPARE(f.port.messages().back().caption, std::string("Aplikace spustena"));
+  }
+
+  void secondActivationNeitherLogsInNorArchives() {
+    ShellFixture f;
+    f.WriteHostFile("d/QZorW/Data/170401ZorS.Cds", "balances of April");
+    f.WriteHostFile("d/QZorW/Data/170501ZorO.Cds", "movements of May");
+    auto zor = Create({"d"});
+    QVERIFY(!StartWithLogin(f, *zor, "Admin", "admin"));
+    const std::string archive = f.host("d/QZorW/Archiv");
+    QCOMPARE(CountFiles(archive), 2);
+    QDir(QString::fromStdString(archive)).removeRecursively();
+    f.port.Clear();
+
+    bool login_shown = false;
+    OnNextModal(f.scripts(), [&login_shown](QWidget* dialog) {
+      login_shown = true;
+      dialog->hide();
+    });
+    zor->FormActivate();
+    QCoreApplication::processEvents();
+    QVERIFY(!login_shown);
+    QVERIFY(f.port.messages().empty());
+    QCOMPARE(CountFiles(archive), 0);
+  }
+
+  void closeQuestion_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No keeps the work files") << false;
+    QTest::newRow("Yes empties Work and Sestavy") << true;
+  }
+  void closeQuestion() {
+    QFETCH(bool, yes);
+    ShellFixture f;
+    auto zor = Create({"d"});
+    zor->FormShow();
+    f.WriteHostFile("c/A_Run/Work/ZorWork.Cds", "work table");
+    f.WriteHostFile("c/A_Run/Sestavy/Inv.Ses", "report");
+    f.port.Script({yes ? Answer::Yes : Answer::No});
+    QCOMPARE(zor->FormCloseQuery(), yes);
+    QCOMPARE(f.port.messages().at(0).text, std::string("Ukoncit program ?"));
+    QCOMPARE(f.port.messages().at(0).caption, std::string("ZorW"));
+    QCOMPARE(f.HostExists("c/A_Run/Work/ZorWork.Cds"), !yes);
+    QCOMPARE(f.HostExists("c/A_Run/Sestavy/Inv.Ses"), !yes);
+    QCOMPARE(f.HostExists("c/A_Run/PomSoub/KvadraDiskP.Def"), !yes);
+  }
+};
+
+QObject* NewStartTest() {
+  return new StartTest;
+}
+
+}  // namespace zorw::test
+
+#include "start_test.moc"
