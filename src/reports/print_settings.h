@@ -78,8 +78,8 @@ class NumRowDialogModel {
   // Closing ("Potvrd"): rows := the box's number (at most 150, at least 1); orientation 1 when the
   // text, leading spaces removed, starts with "V" or "v"; saved.
   void Close(const std::string& rows_text, const std::string& orientation_text);
-  // After the font and printer choice: rows that fit the printable page height in lines of
-  // `line_height` (same units), less 4, within 1..150.
+  // After the font and printer choice: round(page height / line height) - 4 within 1..150, where the
+  // line height is the printer canvas height of "W" in the report font plus 2 (same units).
   static int RowsForPage(double page_height, double line_height);
 
   const std::string& rows_text() const { return rows_text_; }
