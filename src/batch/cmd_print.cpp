@@ -1,0 +1,123 @@
+// The print command of zorw-batch: graphic or text printing of a report file without the output
+// dialog, with its page counting, range clamping and margins. Built only with the windows (Qt).
+#include <string>
+
+#ifdef ZORW_WITH_PRINT
+
+#include <QApplication>
+#include <QPrinter>
+#include <cstdlib>
+#include <optional>
+
+#include "batch/batch.h"
+#include "common/messages.h"
+#include "common/text_helpers.h"
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "reports/print_settings.h"
+#include "reports/ses_output.h"
+#include "reportwin/report_printing.h"
+#include "shell/fonts.h"
+#include "shell/qt_port.h"
+
+namespace zorw::batch {
+namespace {
+
+// Qt's printing needs an application object; without a display it runs on the offscreen platform.
+void EnsureApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "zorw-batch";
+  static char* argv[] = {name, nullptr};
+  // Lives until the process ends: Qt allows one application object per process.
+  new QApplication(argc, argv);
+  InstallFontSubstitutions();
+}
+
+int RunPrint(Context& ctx) {
+  ctx.RequireArgs(1);
+  const bool text = ctx.Has("--text");
+  if (ctx.Has("--printer") && ctx.Has("--pdf")) throw UsageError("--printer and --pdf exclude each other");
+  if (text && ctx.Has("--pdf")) throw UsageError("--text prints to a printer or to --out, not to --pdf");
+  if (ctx.Has("--out") && !text) throw UsageError("--out goes with --text");
+  PageRange range;
+  range.from = static_cast<int>(ctx.Number(ctx.Value("--from", "1"), 1, 999, "--from"));
+  range.to = static_cast<int>(ctx.Number(ctx.Value("--to", "100"), 1, 999, "--to"));
+  const int left = static_cast<int>(ctx.Number(ctx.Value("--left-margin", "4"), 0, 999, "--left-margin"));
+  const int top = static_cast<int>(ctx.Number(ctx.Value("--top-margin", "2"), 0, 999, "--top-margin"));
+
+  const std::string report = ctx.Path(ctx.args[0]);
+  if (!FileFound(report)) return kExitFailed;
+  int error = 0;
+  const std::optional<std::string> content = ReadWholeFile(report, &error);
+  if (!content) return ctx.Fail("Chyba" + IntText(error, 5) + " -Soubor nelze precist !\rSoubor:  " + report);
+
+  if (text && ctx.Has("--out")) {
+    const PrintResult r = PrintText(*content, range, left, "", ctx.Path(ctx.Value("--out")));
+    return r.outcome == PrintOutcome::kPrinted ? kExitOk : kExitFailed;
+  }
+
+  EnsureApplication();
+  std::string queue;
+  if (ctx.Has("--printer")) {
+    queue = ctx.Text(ctx.Value("--printer"));
+    if (!PrinterNames().contains(QString::fromStdString(ctx.Value("--printer"))))
+      return ctx.Fail("Tiskarna " + queue + " neni k dispozici !");
+  } else if (!ctx.Has("--pdf")) {
+    const std::optional<std::string> fallback = DefaultPrinterName();
+    if (!fallback) return ctx.Fail("Neni nastavena zadna tiskarna !");
+    queue = *fallback;
+  }
+  if (text) {
+    const PrintResult r = PrintText(*content, range, left, queue, "");
+    return r.outcome == PrintOutcome::kPrinted ? kExitOk : kExitFailed;
+  }
+
+  // The report font and orientation of the workstation's print page settings (defaults without them).
+  const PrintPageSettings settings = ReadNumRowFile().value_or(PrintPageSettings{});
+  QPrinter printer(QPrinter::HighResolution);
+  std::string pdf, partial;
+  if (ctx.Has("--pdf")) {
+    pdf = ctx.Path(ctx.Value("--pdf"));
+    partial = pdf + ".part";
+    const std::optional<std::string> host = HostPath(partial);
+    if (!host) return ctx.Fail("Soubor nelze vytvorit !\rSoubor:  " + pdf);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(*host));
+  } else {
+    printer.setPrinterName(Qs(queue));
+  }
+  ApplyOrientation(printer, settings.Orientation);
+  const PrintResult r = PrintGraphic(printer, ReportQFont(settings.Font), *content, range, left, top);
+  if (r.outcome != PrintOutcome::kPrinted) {
+    if (!partial.empty()) DeleteFileQuiet(partial);
+    return kExitFailed;
+  }
+  // The PDF appears under its name only when complete.
+  if (!partial.empty()) {
+    const int code = RenameFileOver(partial, pdf);
+    if (code != 0) return ctx.Fail("Chyba" + IntText(code, 5) + " -Soubor nelze vytvorit !\rSoubor:  " + pdf);
+  }
+  ctx.Print("Vytisteny strany" + ClampedPageBoxText(r.range.from) + " -" + ClampedPageBoxText(r.range.to) +
+            "\n");
+  return kExitOk;
+}
+
+BatchCommand reg{"print",
+                 "print REPORT [--printer NAME | --pdf OUT.pdf] [--from N] [--to N] [--left-margin N] "
+                 "[--top-margin N] [--text [--out FILE]]",
+                 {{"--printer", true},
+                  {"--pdf", true},
+                  {"--from", true},
+                  {"--to", true},
+                  {"--left-margin", true},
+                  {"--top-margin", true},
+                  {"--text", false},
+                  {"--out", true}},
+                 RunPrint};
+
+}  // namespace
+}  // namespace zorw::batch
+
+#endif  // ZORW_WITH_PRINT
