@@ -353,7 +353,6 @@ bool LoadTsvTable(const std::string& def, const std::string& tsv_host_path, cons
     FileFound(tsv_host_path);
     return false;
   }
-  ZorProc().MakeCdsFile(out, def);
   if (!ReadDef(def)) return false;
   const int fields = DefModel().FieldCount;
   std::vector<Row> rows;
@@ -372,9 +371,6 @@ bool LoadTsvTable(const std::string& def, const std::string& tsv_host_path, cons
       row.push_back(Cp(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from)));
       if (tab == std::string::npos) break;
       from = tab + 1;
-    }
-    for (size_t n = 0; n < row.size(); ++n) {
-      if (!IsBlank(row[n])) NormValue(row[n], static_cast<int>(n) + 1, ' ');
     }
     rows.push_back(row);
   }

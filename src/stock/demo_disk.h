@@ -29,8 +29,8 @@ std::string DefaultDistDir();
 bool MakeDemoDisk(const DemoOptions& options, std::string* error);
 
 // Loads a tab-separated UTF-8 text (one row a line, fields in Def order) into a new table `out`
-// made from the Def `def`; each value is brought into its field's form (NormValue without a check).
-// False when the text cannot be read.
+// made from the Def `def`, values as they stand (as `zorw-batch table load` takes them). False when
+// the text or the Def cannot be read.
 bool LoadTsvTable(const std::string& def, const std::string& tsv_host_path, const std::string& out);
 
 }  // namespace zorw
