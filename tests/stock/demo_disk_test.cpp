@@ -1,0 +1,152 @@
+// The demo data disk through the batch commands: a complete disk made once per target, believable
+// balances closed month by month, transfers with their follow-up receipts, the period range with
+// negated issues, and the same disk on every run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "batch/batch.h"
+#include "common/text_helpers.h"
+#include "platform/temp_drive_map.h"
+#include "tables/table.h"
+
+namespace zorw::testing {
+namespace {
+
+using Row = std::vector<std::string>;
+
+std::vector<Row> ReadHostTable(const std::string& path) {
+  std::vector<Row> rows;
+  CdsTable table("Test");
+  table.SetFileName(path);
+  table.SetReadOnly(true);
+  if (!table.Open()) return rows;
+  for (table.First(); !table.Eof(); table.Next()) {
+    Row row;
+    for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
+    rows.push_back(row);
+  }
+  table.Close();
+  return rows;
+}
+
+class DemoDiskTest : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> args, const std::string& map) {
+    args.insert(args.begin(), {"--drives", map, "--today", "15.05.2017"});
+    out_.str("");
+    err_.str("");
+    return batch::RunBatch(args, out_, err_);
+  }
+  int Make(const std::string& map) {
+    return Run(
+        {"make-demo", "--rows", "90", "--materials", "40", "--dist", std::string(ZORW_SOURCE_DIR) + "/dist"},
+        map);
+  }
+  std::string Data(const std::string& name) const { return map_.map() + "/d/QZorW/Data/" + name; }
+
+  TempDriveMap map_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(DemoDiskTest, MakesACompleteDiskOnceAndSetsTodaysPeriod) {
+  ASSERT_EQ(Make(map_.map()), 0) << err_.str();
+  for (const char* file : {"QZorW/Data/170101ZorS.Cds", "QZorW/Data/170201ZorO.Cds",
+                           "QZorW/Data/170401ZorO.Cds", "QZorW/Data/170401ZorS.Cds", "QZorW/Cisel/DP.Cds",
+                           "QZorW/Cisel/MJ.Cds", "QZorW/Cisel/Mater.Cds", "QZorW/Cisel/17MatSk.Cds",
+                           "QZorW/Cisel/17Cinn.Cds", "QZorW/Cisel/17Konta.Cds", "QZorW/Cisel/17Ucto.Cds",
+                           "QZorW/DefSoub/ZorO.Def", "QZorW/DefSoub/GenPoh.Def", "QZorW/PomSoub/ZorInic.TXT",
+                           "QZorW/Dokum/ZorDokl.Rtf", "Pelor/Cisel/Odber.Cds", "Pelor/Cisel/Dodav.Cds"}) {
+    EXPECT_TRUE(std::filesystem::exists(map_.map() + "/d/" + file)) << file;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Data("170501ZorO.Cds")));
+  EXPECT_EQ(ReadHostTable(map_.map() + "/d/QZorW/Cisel/Mater.Cds").size(), 40u);
+  EXPECT_EQ(ReadHostTable(Data("170101ZorS.Cds")).size(), 40u);
+  for (const char* month : {"170201ZorO.Cds", "170301ZorO.Cds", "170401ZorO.Cds"}) {
+    EXPECT_EQ(ReadHostTable(Data(month)).size(), 90u) << month;
+  }
+
+  ASSERT_EQ(Run({"period"}, map_.map()), 0);
+  EXPECT_EQ(out_.str(), "17 05\n");
+
+  EXPECT_EQ(Make(map_.map()), 1);
+  EXPECT_NE(err_.str().find("jiz je adresar \\QZorW"), std::string::npos) << err_.str();
+}
+
+TEST_F(DemoDiskTest, ClosedMonthsHoldBelievableBalances) {
+  ASSERT_EQ(Make(map_.map()), 0) << err_.str();
+  for (const char* file : {"170201ZorS.Cds", "170301ZorS.Cds", "170401ZorS.Cds"}) {
+    SCOPED_TRACE(file);
+    const std::vector<Row> rows = ReadHostTable(Data(file));
+    ASSERT_GT(rows.size(), 30u);
+    for (const Row& r : rows) {
+      const double q = TextToFloat(r[11]), a = TextToFloat(r[12]), p = TextToFloat(r[9]);
+      EXPECT_GE(q, 0) << r[5];
+      EXPECT_GE(a, -0.005) << r[5];
+      if (q > 0) {
+        EXPECT_NEAR(p * q, a, 0.005 * q + 0.01) << r[5];
+      }
+    }
+  }
+  // The current month has no movements yet: its new balances are its opening balance.
+  ASSERT_EQ(Run({"balances", map_.root() + "/now.Cds"}, map_.map()), 0) << err_.str();
+  const std::vector<Row> now = ReadHostTable(map_.root() + "/now.Cds");
+  EXPECT_EQ(now, ReadHostTable(Data("170401ZorS.Cds")));
+}
+
+TEST_F(DemoDiskTest, TransfersHaveTheirReceiptInThePartnerUnit) {
+  ASSERT_EQ(Make(map_.map()), 0) << err_.str();
+  int transfers = 0;
+  for (const char* month : {"170201ZorO.Cds", "170301ZorO.Cds", "170401ZorO.Cds"}) {
+    SCOPED_TRACE(month);
+    std::map<std::string, std::vector<std::string>> items;  // unit + number -> item lines
+    std::map<std::string, std::string> type_of;
+    std::vector<Row> sources;
+    for (const Row& r : ReadHostTable(Data(month))) {
+      const std::string doc = r[2] + r[3] + r[4] + r[5];
+      items[doc].push_back(r[13] + r[14] + r[23] + r[24]);
+      type_of[doc] = r[6];
+      if (r[6] == "510" && r[13] == "0001") sources.push_back(r);
+    }
+    for (const Row& s : sources) {
+      ++transfers;
+      ASSERT_GE(s[12], "90001");
+      const std::string source = s[2] + s[3] + s[4] + s[5];
+      const std::string receipt = s[7] + s[8] + s[9] + s[12];
+      ASSERT_NE(s[2] + s[3] + s[4], s[7] + s[8] + s[9]);
+      EXPECT_EQ(type_of[receipt], "410");
+      EXPECT_EQ(items[receipt], items[source]);
+    }
+  }
+  EXPECT_GT(transfers, 0);
+}
+
+TEST_F(DemoDiskTest, MovementsOfARangeWithIssuesNegated) {
+  ASSERT_EQ(Make(map_.map()), 0) << err_.str();
+  const std::string out = map_.root() + "/range.Cds";
+  ASSERT_EQ(Run({"movements", "1703", "1704", out, "--negate-issues"}, map_.map()), 0) << err_.str();
+  const std::vector<Row> rows = ReadHostTable(out);
+  ASSERT_EQ(rows.size(), 180u);
+  EXPECT_EQ(rows.front()[1], "03");
+  EXPECT_EQ(rows.back()[1], "04");
+  for (const Row& r : rows) EXPECT_EQ(TextToFloat(r[23]) < 0, r[6][0] >= '5') << r[6];
+
+  EXPECT_EQ(Run({"movements", "1711", "1702", out}, map_.map()), 0);
+  EXPECT_TRUE(ReadHostTable(out).empty());
+  EXPECT_EQ(Run({"movements", "17x3", "1704", out}, map_.map()), 2);
+}
+
+TEST_F(DemoDiskTest, SameOptionsGiveTheSameDisk) {
+  TempDriveMap other;
+  ASSERT_EQ(Make(map_.map()), 0) << err_.str();
+  ASSERT_EQ(Make(other.map()), 0) << err_.str();
+  for (const char* file : {"170101ZorS.Cds", "170301ZorO.Cds", "170401ZorS.Cds"}) {
+    EXPECT_EQ(ReadHostTable(Data(file)), ReadHostTable(other.map() + "/d/QZorW/Data/" + file)) << file;
+  }
+}
+
+}  // namespace
+}  // namespace zorw::testing
