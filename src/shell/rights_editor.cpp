@@ -95,6 +95,8 @@ THesloP::THesloP(QWidget* parent, std::string rights_path) : QDialog(parent), mo
   grid_->setColumnWidth(kColPassword, 200);
   grid_->setColumnWidth(kColRole, 100);
   grid_->verticalHeader()->setDefaultSectionSize(20);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                          QAbstractItemView::EditKeyPressed);

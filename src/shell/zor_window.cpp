@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "shell/login_dialog.h"
 #include "shell/qt_port.h"
 #include "shell/rights_editor.h"
+#include "shell/tool_glyphs.h"
 
 namespace zorw {
 namespace {
@@ -54,15 +54,6 @@ QPixmap DefaultBackground() {
   gradient.setColorAt(1.0, QColor(0x1d, 0x3c, 0x55));
   painter.fillRect(pixmap.rect(), gradient);
   return pixmap;
-}
-
-QIcon ButtonIcon(const std::string& handler, const QStyle* style) {
-  if (handler == "DataObraty") return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-  if (handler == "NObdobi") return style->standardIcon(QStyle::SP_BrowserReload);
-  if (handler == "Datum") return style->standardIcon(QStyle::SP_FileDialogContentsView);
-  if (handler == "Cas") return style->standardIcon(QStyle::SP_MediaPlay);
-  if (handler == "ProgClose") return style->standardIcon(QStyle::SP_DialogCloseButton);
-  return style->standardIcon(QStyle::SP_DialogHelpButton);
 }
 
 }  // namespace
@@ -230,7 +221,7 @@ void TZor::BuildToolBar() {
     auto* button = new QToolButton(panel1_);
     button->setAutoRaise(true);
     button->setFixedSize(26, 26);
-    auto* action = new QAction(ButtonIcon(spec.handler, style()), Qs(spec.caption), button);
+    auto* action = new QAction(ToolGlyph(spec.handler), Qs(spec.caption), button);
     action->setToolTip(Qs(spec.caption));
     button->setDefaultAction(action);
     button->setToolTipDuration(5000);

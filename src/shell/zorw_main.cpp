@@ -7,6 +7,7 @@
 #include "platform/message_port.h"
 #include "platform/process.h"
 #include "shell/fonts.h"
+#include "shell/hint_style.h"
 #include "shell/qt_port.h"
 #include "shell/zor_application.h"
 #include "shell/zor_window.h"
@@ -17,6 +18,7 @@ int RunZorW(int argc, char** argv) {
   ZorApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZorW"));
   InstallFontSubstitutions();
+  QApplication::setStyle(new HintStyle);
   QtMessagePort port;
   SetPort(&port);
   QtClock clock;
