@@ -147,7 +147,9 @@ def stock_defs():
               code_list=cis + "Cinn.Cds"),
         field(6, "Kod2", "Ucet/partner", "LN", "C", code_list=cis + "Konta.Cds"),
         field(4, "Kod3", "Analytika", "LN", "C", code_list=cis + "Cinn.Cds"),
-        field(10, "Cena", "Cena", "N2", "N"),
+        # Not a number field either: summed movements (stock cards) keep only quantity and amount,
+        # so a material whose signed movements net to zero drops out.
+        field(10, "Cena", "Cena", "LM", "N"),
         field(3, "MJ", "MJ", "PM", "V", code_list=cis + "MJ.Cds"),
         field(16, "Mnoz", "Mnozstvi", "N3", "N"),
         field(15, "Suma", "Suma EUR", "N2", "N"),

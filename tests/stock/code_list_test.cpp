@@ -85,6 +85,26 @@ TEST_F(CodeListTest, MovementDefinitionAssignsWorkstationListsToItsFields) {
   EXPECT_EQ(request_.CisHasList, "N");
 }
 
+TEST_F(CodeListTest, ListsOnAnyDriveOfTheLocalTreeAndTheOptionalList) {
+  auto line = [](int n, const std::string& list) {
+    std::string l = "  2 " + PadRight(std::to_string(n) + ". F" + std::to_string(n), 30);
+    l = PadRight(l, 40) + PadRight("F", 30) + "PM";
+    return PadRight(l, 85) + list;
+  };
+  ASSERT_TRUE(ReadDefText(line(1, "d:\\a_run\\Aplikace\\QZorW\\Cisel\\DP.Cds") + "\r\n" +
+                              line(2, "CdsCisVolitelny") + "\r\n" + line(3, "D:\\QZorW\\Cisel\\MJ.Cds") +
+                              "\r\n",
+                          "test.Def"));
+  GCisel();
+  ASSERT_EQ(FieldCodeLists().size(), 3u);
+  EXPECT_EQ(FieldCodeLists()[0].name, "C:\\a_run\\Aplikace\\QZorW\\Cisel\\DP.Cds");
+  EXPECT_EQ(FieldCodeLists()[2].name, "D:\\QZorW\\Cisel\\MJ.Cds");
+  KCisel(1, 1);
+  EXPECT_EQ(request_.CisHasList, "A");
+  EXPECT_EQ(request_.CisFound, "N");
+  EXPECT_TRUE(port_.Saw("Nebyl zadan volitelny ciselnik"));
+}
+
 TEST_F(CodeListTest, DocumentListHoldsOneRowPerDistinctDocument) {
   const std::string file = "D:\\QZorW\\Data\\170501ZorO.Cds";
   WriteTable(file, ZorODefPath(),

@@ -68,8 +68,10 @@ TEST_F(InstallationDefsTest, MovementAndBalanceLayoutsHaveTheWidthsTheProgramWri
   for (int n = 1; n <= 26; ++n) EXPECT_EQ(d.Width[n], widths[n - 1]) << n;
   EXPECT_EQ(d.ItemCount, 13);
   EXPECT_EQ(d.TMS[12], "DT");
-  EXPECT_EQ(d.TMS[24], "N3");
-  EXPECT_EQ(d.TMS[25], "N2");
+  // Only quantity and amount are numbers, so summed movements keep exactly these two.
+  for (int n = 1; n <= 26; ++n) {
+    EXPECT_EQ(d.TMS[n][0] == 'N', n == 24 || n == 25) << n;
+  }
   // Code lists of the workstation: movement type, group, item codes 1-3, unit of measure.
   for (int n : {7, 18, 19, 20, 21, 23}) {
     EXPECT_EQ(d.JmSCis[n].rfind("C:\\A_Run\\Aplikace\\QZorW\\Cisel\\", 0), 0u) << n;

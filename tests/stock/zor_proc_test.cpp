@@ -8,6 +8,7 @@
 #include "config/data_names.h"
 #include "stock/stock_fixture.h"
 #include "tables/cds_proc.h"
+#include "tables/def_file.h"
 
 namespace zorw::testing {
 namespace {
@@ -224,6 +225,65 @@ TEST_F(ZorProcTest, SortWrapperKeepsEqualKeysInInputOrder) {
   for (const Row& r : out) order.push_back(TrimRight(r[0]) + "/" + Trim(r[23]));
   EXPECT_EQ(order, (std::vector<std::string>{"100000000001/2,000", "100000000001/4,000", "200000000001/1,000",
                                              "200000000001/3,000"}));
+}
+
+TEST_F(ZorProcTest, SummingAndReducingGoThroughTheWorkDefinition) {
+  WriteTable(kMovements, ZorODefPath(),
+             {Movement("110", "200000000001", 5, 50), Movement("520", "100000000001", 1, 2),
+              Movement("110", "100000000001", 3, 9), Movement("520", "200000000001", 5, 50)});
+  // Stock-card list: signed movements summed by material code, name and unit.
+  ZorProc().ObZmZn(kMovements, "C:\\A_Run\\Work\\Signed.Cds");
+  TCdsProc& engine = CdsProc();
+  engine.ProcSlovCount = 3;
+  engine.ProcSlova[1] = 15;
+  engine.ProcSlova[2] = 16;
+  engine.ProcSlova[3] = 23;
+  ZorProc().SumCds3("C:\\A_Run\\Work\\Signed.Cds", kOut, ZorODefPath());
+  std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 1u) << "a material netting to zero is not listed";
+  EXPECT_EQ(TrimRight(out[0][0]), "100000000001");
+  ASSERT_EQ(out[0].size(), 5u) << "keys, then the quantity and amount totals";
+  EXPECT_EQ(Trim(out[0][3]), "2,000");
+  EXPECT_EQ(Trim(out[0][4]), "7,00");
+  ASSERT_TRUE(ReadDef(kZorWorkDef));
+  EXPECT_EQ(DefModel().FieldCount, 5);
+
+  engine.ProcSlovCount = 2;
+  engine.ProcSlova[1] = 7;
+  engine.ProcSlova[2] = 15;
+  ZorProc().RedCds3(kMovements, kOut, ZorODefPath());
+  out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1], (Row{"520", PadRight("100000000001", 12)}));
+  ASSERT_TRUE(ReadDef(kZorWorkDef));
+  EXPECT_EQ(DefModel().FieldName(1), "DruhPoh");
+}
+
+TEST_F(ZorProcTest, CodeListSortConsumesItsInput) {
+  const std::string in = "C:\\A_Run\\Work\\In.Cds";
+  WriteTable(in, ZorSDefPath(),
+             {Balance("300000000001", 1, 1), Balance("100000000001", 1, 1, "011102"),
+              Balance("100000000001", 1, 1, "011101")});
+  ZorProc().SortCds1(in, 6, kOut);
+  EXPECT_FALSE(FileExistsQuiet(in));
+  std::vector<std::string> keys;
+  for (const Row& r : ReadTable(kOut)) keys.push_back(r[4] + TrimRight(r[5]));
+  EXPECT_EQ(keys, (std::vector<std::string>{"01100000000001", "01300000000001", "02100000000001"}));
+}
+
+TEST_F(ZorProcTest, HelpOpensTheDocumentOfTheWindowUnlessOneIsOpen) {
+  std::vector<std::string> opened;
+  bool open = false;
+  ZorProc().SetHelpViewer(
+      HelpViewer{[&open] { return open; }, [&opened](const std::string& path) { opened.push_back(path); }});
+  EXPECT_EQ(ZorProc().XHelp("ZorDokl"), "D:\\QZorW\\Dokum\\ZorDokl.Rtf");
+  open = true;
+  ZorProc().XHelp("ZorObn");
+  EXPECT_EQ(opened, (std::vector<std::string>{"D:\\QZorW\\Dokum\\ZorDokl.Rtf"}));
+  ASSERT_EQ(port_.messages().size(), 1u);
+  EXPECT_EQ(port_.messages()[0].text, "Uzavrete predeslou napovedu, a akci opakujte.");
+  EXPECT_EQ(port_.messages()[0].caption, "Napovedu nelze otevrit !");
+  ZorProc().SetHelpViewer(HelpViewer{});
 }
 
 }  // namespace
