@@ -63,11 +63,9 @@ TZor::TZor(const QStringList& arguments, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::CustomizeWindowHint) {
   setObjectName(QStringLiteral("Zor"));
-  // The system date must be a valid day.month.year (TodayText ends the program on a wrong format).
-  if (!CheckSystemDate()) {
-    WarnBox("Chybne uvedene Datum !");
-    EndProgram();
-  }
+  // The system date must be a valid day.month.year: TodayText ends the program on a wrong format, the
+  // calendar check shows "{date}\r\rChybne uvedene Datum !" itself.
+  if (!CheckSystemDate()) EndProgram();
   if (arguments.isEmpty()) {
     InfoBox("Nedostatecny pocet parametru", "ZorW");
     EndProgram();

@@ -52,44 +52,78 @@ class StartTest : public QObject {
  private slots:
   void parameterForms_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("root");     // empty: the program ends
-    QTest::addColumn<QString>("message");  // a part of the message shown, if any
-    QTest::newRow("no parameter") << QStringList{} << ""
+    QTest::addColumn<bool>("marker");  // drive D: carries the marker directory
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("message");  // a part of the message shown; empty: no message at all
+    QTest::newRow("no parameter") << QStringList{} << true << true << ""
                                   << "Nedostatecny pocet parametru";
-    QTest::newRow("letter keeps its case") << QStringList{"d"} << "d:"
+    QTest::newRow("letter keeps its case") << QStringList{"d"} << true << false << "d:"
                                            << "";
-    QTest::newRow("drive and directory") << QStringList{"D:\\Firma"} << "D:\\Firma"
+    QTest::newRow("drive and directory") << QStringList{"D:\\Firma"} << true << false << "D:\\Firma"
                                          << "";
-    QTest::newRow("std in any case") << QStringList{"Std"} << "D:"
+    QTest::newRow("std in any case") << QStringList{"Std"} << true << false << "D:"
                                      << "";
-    QTest::newRow("directory on the marked drive") << QStringList{"\\Firma"} << "D:\\Firma"
+    QTest::newRow("std without a marked drive") << QStringList{"STD"} << false << true << ""
+                                                << "Disk s daty pro ladeni programu nebyl nalezen !";
+    QTest::newRow("directory on the marked drive") << QStringList{"\\Firma"} << true << false << "D:\\Firma"
                                                    << "";
-    QTest::newRow("missing drive") << QStringList{"x"} << ""
+    QTest::newRow("directory without a marked drive") << QStringList{"\\Firma"} << false << false << ""
+                                                      << "";
+    QTest::newRow("missing drive") << QStringList{"x"} << true << true << ""
                                    << "nebyl nalezen";
-    QTest::newRow("missing directory") << QStringList{"D:\\Jina"} << ""
+    QTest::newRow("missing directory") << QStringList{"D:\\Jina"} << true << true << ""
                                        << "nebyl nalezen";
   }
   void parameterForms() {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, marker);
+    QFETCH(bool, ends);
     QFETCH(QString, root);
     QFETCH(QString, message);
     ShellFixture f;
     QDir().mkpath(QString::fromStdString(f.host("d/Firma")));
-    QDir().mkpath(QString::fromStdString(f.host("d/#_Dire_Ziravu_Zovi")));
+    if (marker) QDir().mkpath(QString::fromStdString(f.host("d/#_Dire_Ziravu_Zovi")));
     int code = -1;
     auto zor = Create(arguments, &code);
-    if (root.isEmpty()) {
-      QVERIFY(zor == nullptr);
+    QCOMPARE(zor == nullptr, ends);
+    if (ends) {
       QVERIFY(code > 0);
     } else {
-      QVERIFY(zor != nullptr);
       QCOMPARE(QString::fromStdString(zor->root()), root);
       QCOMPARE(QString::fromStdString(zor->program_dir()), root + "\\QZorW\\Programy");
       QCOMPARE(zor->findChild<QWidget*>("LabelW")->property("text").toString(), QStringLiteral("WIN 32"));
       QVERIFY(zor->start_pending());
     }
-    if (!message.isEmpty()) QVERIFY(f.port.Saw(message.toStdString()));
-    if (message.isEmpty()) QVERIFY(f.port.messages().empty());
+    if (message.isEmpty()) {
+      QVERIFY(f.port.messages().empty());
+    } else {
+      QVERIFY(f.port.Saw(message.toStdString()));
+    }
+  }
+
+  void dateChecks_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a valid date starts") << 5 << 15 << "";
+    QTest::newRow("31 February fails the calendar check")
+        << 2 << 31 << "31.02.2017\r\rChybne uvedene Datum !";
+    QTest::newRow("month 13 is a wrong date format") << 13 << 1 << "spatny format Datumu";
+  }
+  void dateChecks() {
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QString, message);
+    ShellFixture f;
+    f.clock.Set(LocalDateTime{2017, month, day, 8, 0, 0});
+    int code = -1;
+    auto zor = Create({"d"}, &code);
+    QCOMPARE(zor == nullptr, !message.isEmpty());
+    if (!message.isEmpty()) {
+      QVERIFY(f.port.Saw(message.toStdString()));
+      QCOMPARE(f.clock.beeps(), 3);  // a warning
+    }
   }
 
   void missingInitFileEndsTheProgram() {
@@ -202,6 +236,21 @@ class StartTest : public QObject {
     QVERIFY(!login_shown);
     QVERIFY(f.port.messages().empty());
     QCOMPARE(CountFiles(archive), 0);
+  }
+
+  // Ctrl+Alt+H: another user logs in without a restart; the "Dos" menu keeps its visibility.
+  void loginAgainReplacesTheUser() {
+    ShellFixture f;
+    LoadRights();
+    f.AddUser("Bara", "sklad", "Sprav");
+    auto zor = Create({"d"});
+    QVERIFY(!StartWithLogin(f, *zor, "Admin", "admin"));
+    QVERIFY(zor->MenuOf("Dos")->menuAction()->isVisible());
+    OnNextModal(f.scripts(), [](QWidget* dialog) { TypeLogin(dialog, "Bara", "sklad"); });
+    zor->LoginAgain();
+    QCOMPARE(CurrentIdentity().user_name, std::string("Bara"));
+    QCOMPARE(CurrentIdentity().rights, std::string("|Sprav|"));
+    QVERIFY(zor->MenuOf("Dos")->menuAction()->isVisible());
   }
 
   void closeQuestion_data() {
