@@ -280,12 +280,14 @@ void CdsTable::Edit() {
 }
 
 void CdsTable::Post() {
+  // Stored at its exact size: the edit buffer grows in steps while fields are set.
+  std::string exact(edit_.data(), edit_.size());
   if (state_ == State::Insert) {
-    records_.insert(records_.begin() + insert_at_, std::move(edit_));
+    records_.insert(records_.begin() + insert_at_, std::move(exact));
     cur_ = insert_at_;
     modified_ = true;
   } else if (state_ == State::Edit) {
-    records_[static_cast<size_t>(cur_)] = std::move(edit_);
+    records_[static_cast<size_t>(cur_)] = std::move(exact);
     modified_ = true;
   } else {
     return;

@@ -227,15 +227,16 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   }
   out.records.clear();
   std::string value;
+  std::string rec;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    std::string rec;
+    rec.clear();
     for (int i = 0; i < n; ++i) {
       if (!DecodeValue(rows.get(), i + 1, out.fields[static_cast<size_t>(i)], value)) {
         return TableFileStatus::Damaged;
       }
       record::AppendCell(rec, value);
     }
-    out.records.push_back(std::move(rec));
+    out.records.emplace_back(rec.data(), rec.size());  // exact size: a million records stay compact
   }
   if (rc != SQLITE_DONE) return ReadFailure(rc);
   return TableFileStatus::Ok;
