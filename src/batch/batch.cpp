@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "common/data_disk.h"
-#include "common/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/console_port.h"
 #include "platform/drives.h"
@@ -62,6 +61,27 @@ bool ParseTime(const std::string& text, LocalDateTime* t) {
   t->hour = parts[0];
   t->minute = parts[1];
   t->second = parts[2];
+  return true;
+}
+
+// The date of --today: what the system's date check (IsDateText) accepts, checked without its
+// message box, since a usage error is reported on the command line.
+bool ParseToday(const std::string& text, LocalDateTime* t) {
+  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
+  for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  const int d = (text[0] - '0') * 10 + (text[1] - '0');
+  const int m = (text[3] - '0') * 10 + (text[4] - '0');
+  const int y = std::stoi(text.substr(6, 4));
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (y < 1900 || y > 2050 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) {
+    return false;
+  }
+  t->year = y;
+  t->month = m;
+  t->day = d;
   return true;
 }
 
@@ -289,13 +309,8 @@ int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     if (!global.today.empty() || !global.time.empty()) {
       LocalDateTime now = SystemClock().Now();
       if (!global.today.empty()) {
-        if (!IsDateText(global.today)) throw UsageError("--today must be a date DD.MM.YYYY: " + global.today);
-        const ParsedDate d = ParseDate(global.today);
-        if (!DateValid(d.year, d.month, d.day))
-          throw UsageError("--today is not a valid date: " + global.today);
-        now.year = d.year;
-        now.month = d.month;
-        now.day = d.day;
+        if (!ParseToday(global.today, &now))
+          throw UsageError("--today must be a date DD.MM.YYYY: " + global.today);
       }
       if (!global.time.empty() && !ParseTime(global.time, &now)) {
         throw UsageError("--time must be HH:MM:SS: " + global.time);
