@@ -147,8 +147,9 @@ bool CdsTable::Open() {
   return true;
 }
 
-bool CdsTable::SaveTo(const std::string& path, bool report) {
+bool CdsTable::SaveTo(const std::string& path, bool report, bool locked) {
   const int error = WriteTableFile(path, fields_, index_fields_, records_, !IsScratchPath(path));
+  if (error == kErrNone && locked) RemoveStaleTableTemps(path);
   if (error != kErrNone && report) {
     WarnBox("Chyba:" + IntText(error, 5) + "\r\rNepodarilo se ulozit soubor:\r\r" + ShownPath(path) +
             "\r\rPuvodni obsah souboru zustal zachovan !");
@@ -166,7 +167,7 @@ bool CdsTable::Close() {
   if (!read_only_ && !file_name_.empty() && modified_) {
     // Without a lock only where none can be made (the save then reports the missing directory).
     const int lock_error = lock_.held() ? kErrNone : AcquireTableLock(lock_, file_name_);
-    ok = lock_error != kErrSharingViolation && SaveTo(file_name_, true);
+    ok = lock_error != kErrSharingViolation && SaveTo(file_name_, true, lock_error == kErrNone);
   }
   lock_.Unlock();
   records_.clear();
@@ -180,10 +181,11 @@ bool CdsTable::Close() {
 
 bool CdsTable::SaveToFile(const std::string& path) {
   if (state_ == State::Edit || state_ == State::Insert) Post();
-  if (lock_.held() && SamePathText(path, file_name_)) return SaveTo(path, true);
+  if (lock_.held() && SamePathText(path, file_name_)) return SaveTo(path, true, true);
   FileWriterLock lock;
-  if (AcquireTableLock(lock, path) == kErrSharingViolation) return false;
-  return SaveTo(path, true);
+  const int lock_error = AcquireTableLock(lock, path);
+  if (lock_error == kErrSharingViolation) return false;
+  return SaveTo(path, true, lock_error == kErrNone);
 }
 
 void CdsTable::EmptyDataSet() {

@@ -135,7 +135,7 @@ class CdsTable {
   void SetCell(int n, std::string_view bytes);
   std::string_view Cell(int n) const;
   void AdoptDefinitions();
-  bool SaveTo(const std::string& path, bool report);
+  bool SaveTo(const std::string& path, bool report, bool locked);
 
   std::string name_;
   std::vector<FieldDef> field_defs_;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -475,6 +476,28 @@ int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields,
   }
   if (sync) SyncDirectory(dir);
   return kErrNone;
+}
+
+void RemoveStaleTableTemps(const std::string& path) {
+  std::optional<std::string> host = HostPath(path);
+  if (!host) return;
+  const std::string base = host->substr(host->rfind('/') + 1);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(HostDir(*host), ec)) {
+    // .zorwtmp-<pid>-<counter>-<name>
+    const std::string name = entry.path().filename().string();
+    const std::string prefix = ".zorwtmp-";
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    size_t at = prefix.size();
+    bool shaped = true;
+    for (int part = 0; part < 2 && shaped; ++part) {
+      const size_t start = at;
+      while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at]))) ++at;
+      shaped = at > start && at < name.size() && name[at] == '-';
+      ++at;
+    }
+    if (shaped && name.substr(at) == base) std::filesystem::remove(entry.path(), ec);
+  }
 }
 
 bool IsScratchPath(const std::string& path) {

@@ -36,6 +36,10 @@ std::string TableFileMessage(TableFileStatus status, const std::string& path, in
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    const std::vector<std::string>& records, bool sync);
 
+// Removes the temporary files that writers of `path` killed during a save left beside it. Only the
+// holder of the file's writer lock may call it (no other save of the file can be running).
+void RemoveStaleTableTemps(const std::string& path);
+
 // True for a file in the local work directory C:\A_Run\Work (scratch tables need no sync).
 bool IsScratchPath(const std::string& path);
 

@@ -321,11 +321,16 @@ TEST_F(TableFileTest, AKilledWriterNeverLeavesADamagedTable) {
     TableContent content;
     ASSERT_EQ(ReadTableFile(path, content), TableFileStatus::Ok) << "round " << round;
     EXPECT_GE(content.records.size(), rows.size() + 1);
-    // The killed writer's lock died with it.
+    // The killed writer's lock died with it; the next save clears what its temporary file left.
     CdsTable next;
     next.SetFileName(path);
     ASSERT_TRUE(next.Open());
+    next.Append();
+    next.Post();
     EXPECT_TRUE(next.Close());
+    for (const auto& entry : std::filesystem::directory_iterator(Host("D:\\QZorW"))) {
+      EXPECT_EQ(entry.path().filename().string().find(".zorwtmp"), std::string::npos) << entry.path();
+    }
   }
 }
 
