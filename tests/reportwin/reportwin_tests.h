@@ -1,0 +1,19 @@
+// The test classes of the report windows and printing, run in order by reportwin_tests_main.
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+namespace zorw::test {
+
+QObject* NewPrintingTest();
+QObject* NewBatchPrintTest();
+QObject* NewVystTest();
+QObject* NewNumRowTest();
+QObject* NewAVyrazTest();
+
+inline std::vector<QObject*> Suites() {
+  return {NewPrintingTest(), NewBatchPrintTest(), NewVystTest(), NewNumRowTest(), NewAVyrazTest()};
+}
+
+}  // namespace zorw::test
