@@ -1,0 +1,135 @@
+#include "dialogs/date_dialog.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "dialogs/calendar_window.h"
+#include "dialogs/focus_check.h"
+#include "dialogs/qt_text.h"
+
+namespace zorw {
+
+TDat1::TDat1(QWidget* parent) : ZorDialog(parent) {
+  setWindowTitle(dlg::Ui("  Zadej datum:"));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(dlg::Ui("Datum:"), this), 0, 0);
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName(QStringLiteral("Edit"));
+  grid->addWidget(edit_, 0, 1);
+  next_ = new QPushButton(dlg::Ui("  Dalsi"), this);
+  next_->setAutoDefault(true);
+  grid->addWidget(next_, 0, 2);
+  calendar_button_ = new QPushButton(dlg::Ui("Vyber datumu z kalendare"), this);
+  today_button_ = new QPushButton(dlg::Ui("Vlozeni dnesniho data"), this);
+  // They replace the edit's text; pressing them is no leaving of the edit.
+  for (QPushButton* b : {calendar_button_, today_button_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+  }
+  grid->addWidget(calendar_button_, 1, 0, 1, 2);
+  grid->addWidget(today_button_, 2, 0, 1, 2);
+
+  connect(next_, &QPushButton::clicked, this, [this] { Guard([this] { Next(); }); });
+  connect(today_button_, &QPushButton::clicked, this, [this] {
+    Guard([this] {
+      model_.PutToday();
+      edit_->setText(dlg::Ui(model_.text()));
+    });
+  });
+  connect(calendar_button_, &QPushButton::clicked, this, [this] { Guard([this] { FromCalendar(); }); });
+  auto* calendar_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
+  connect(calendar_key, &QShortcut::activated, this, [this] { Guard([this] { FromCalendar(); }); });
+  PreviewChildren();
+}
+
+void TDat1::SetCalendar(std::function<std::optional<std::string>(const std::string&)> choose) {
+  choose_ = std::move(choose);
+}
+
+void TDat1::Begin(int left, int top, const std::string& dir) {
+  model_.Show(dir);
+  edit_->setText(dlg::Ui(model_.text()));
+  checked_text_ = dlg::kUnchecked;
+  adjustSize();
+  dlg::PlaceAt(this, left, top);
+  edit_->selectAll();
+  edit_->setFocus();
+}
+
+bool TDat1::Run(int left, int top, const std::string& dir) {
+  Begin(left, top, dir);
+  Exec();
+  return !cancelled();
+}
+
+bool TDat1::Check(bool force) {
+  const std::string text = dlg::Cp(edit_->text());
+  if (!force && text == checked_text_) return checked_ok_;
+  model_.SetText(text);
+  checking_ = true;
+  checked_ok_ = model_.Validate();
+  checking_ = false;
+  // The check completes the text (a month end, a shortened date).
+  edit_->setText(dlg::Ui(model_.text()));
+  checked_text_ = model_.text();
+  if (!checked_ok_) {
+    edit_->setFocus();
+    edit_->selectAll();
+  }
+  return checked_ok_;
+}
+
+void TDat1::FromCalendar() {
+  std::optional<std::string> chosen;
+  const std::string current = dlg::Cp(edit_->text());
+  if (choose_) {
+    chosen = choose_(current);
+  } else {
+    if (calendar_ == nullptr) calendar_ = new TKalendar(this);
+    chosen = calendar_->Choose(current);
+  }
+  if (!chosen) return;
+  model_.PutCalendarDate(*chosen);
+  edit_->setText(dlg::Ui(model_.text()));
+  edit_->setFocus();
+}
+
+void TDat1::Next() {
+  if (!Check(false)) return;
+  checking_ = true;
+  model_.SetText(dlg::Cp(edit_->text()));
+  model_.Next();
+  done(QDialog::Accepted);
+  checking_ = false;
+}
+
+void TDat1::EscapePressed() {
+  checking_ = true;
+  model_.Escape();
+  done(QDialog::Rejected);
+  checking_ = false;
+}
+
+bool TDat1::PreviewKey(QKeyEvent* event) {
+  if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || focusWidget() != edit_)
+    return false;
+  if (Check(true)) {
+    checking_ = true;
+    next_->setFocus();
+    checking_ = false;
+  }
+  return true;
+}
+
+bool TDat1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && dlg::LeavesEdit(event) && !checking_ && isVisible()) {
+    Guard([this] { Check(false); });
+  }
+  return ZorDialog::eventFilter(watched, event);
+}
+
+}  // namespace zorw

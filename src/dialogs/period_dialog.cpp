@@ -1,0 +1,124 @@
+#include "dialogs/period_dialog.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "dialogs/focus_check.h"
+#include "dialogs/qt_text.h"
+
+namespace zorw {
+
+TObd::TObd(QWidget* parent) : ZorDialog(parent) {
+  setWindowTitle(dlg::Ui(" Zadej obdobi"));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(dlg::Ui("Rok+Mes:  "), this), 0, 0);
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName(QStringLiteral("Edit"));
+  edit_->setMaxLength(5);
+  grid->addWidget(edit_, 0, 1);
+  back_ = new QToolButton(this);
+  back_->setArrowType(Qt::LeftArrow);
+  back_->setToolTip(dlg::Ui("Minule obdobi"));
+  back_->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(back_, 0, 2);
+  forward_ = new QToolButton(this);
+  forward_->setArrowType(Qt::RightArrow);
+  forward_->setToolTip(dlg::Ui("Budouci obdobi"));
+  forward_->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(forward_, 0, 3);
+  confirm_ = new QPushButton(dlg::Ui("Potvrd"), this);
+  confirm_->setAutoDefault(false);
+  grid->addWidget(confirm_, 0, 4);
+  path_label_ = new QLabel(this);
+  path_label_->setObjectName(QStringLiteral("PathLabel"));
+  // As wide as the longest path it shows.
+  path_label_->setMinimumWidth(QFontMetrics(path_label_->font()).averageCharWidth() *
+                               (PeriodDialogModel::kPathChars + 2));
+  grid->addWidget(path_label_, 1, 0, 1, 5);
+
+  connect(back_, &QToolButton::clicked, this, [this] { Guard([this] { Step(false); }); });
+  connect(forward_, &QToolButton::clicked, this, [this] { Guard([this] { Step(true); }); });
+  connect(confirm_, &QPushButton::clicked, this, [this] { Guard([this] { Confirm(); }); });
+  PreviewChildren();
+}
+
+void TObd::SetPosition(int left, int top) {
+  left_ = left;
+  top_ = top;
+}
+
+void TObd::Begin() {
+  adjustSize();
+  dlg::PlaceAt(this, left_, top_);
+  path_label_->setText(dlg::Ui(model_.PathLabel()));
+  model_.Show();
+  edit_->setText(dlg::Ui(model_.text()));
+  checked_text_ = dlg::kUnchecked;
+  edit_->selectAll();
+  edit_->setFocus();
+}
+
+void TObd::Run() {
+  Begin();
+  Exec();
+}
+
+bool TObd::Check() {
+  const std::string text = dlg::Cp(edit_->text());
+  model_.SetText(text);
+  checking_ = true;
+  checked_ok_ = model_.Validate();
+  checking_ = false;
+  checked_text_ = text;
+  if (!checked_ok_) {
+    edit_->setFocus();
+    edit_->selectAll();
+  }
+  return checked_ok_;
+}
+
+void TObd::Step(bool forward) {
+  model_.SetText(dlg::Cp(edit_->text()));
+  if (forward) {
+    model_.StepForward();
+  } else {
+    model_.StepBack();
+  }
+  edit_->setText(dlg::Ui(model_.text()));
+}
+
+void TObd::Confirm() {
+  // A text changed since the last check (a step, or typing without leaving the edit) is checked now.
+  if (dlg::Cp(edit_->text()) != checked_text_ && !Check()) return;
+  if (checked_ok_) Finish();
+}
+
+void TObd::Finish() {
+  checking_ = true;  // hiding the dialog moves the focus; that is no leaving of the edit
+  model_.SetText(dlg::Cp(edit_->text()));
+  model_.Close();
+  done(QDialog::Accepted);
+  checking_ = false;
+}
+
+bool TObd::PreviewKey(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == edit_) {
+    if (Check()) Finish();
+    return true;
+  }
+  return false;
+}
+
+bool TObd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && dlg::LeavesEdit(event) && !checking_ && isVisible()) {
+    Guard([this] { Check(); });
+  }
+  return ZorDialog::eventFilter(watched, event);
+}
+
+}  // namespace zorw
