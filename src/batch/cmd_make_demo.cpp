@@ -4,6 +4,7 @@
 #include <string>
 
 #include "batch/batch.h"
+#include "common/data_disk.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -19,14 +20,20 @@ int RunMakeDemo(Context& ctx) {
   options.materials =
       static_cast<int>(ctx.Number(ctx.Value("--materials", "150"), 1, 1'000'000, "--materials"));
   options.dist_dir = ctx.Has("--dist") ? ctx.Value("--dist") : DefaultDistDir();
-  // A data disk named by its letter alone gets its drive when the map has none yet.
-  const std::string& disk = ctx.global.disk;
+  // A data disk named by its letter alone gets its drive when the map has none yet. The disk may
+  // also be named after the command (make-demo --disk d), as scripts tend to write it.
+  const std::string disk = ctx.Has("--disk") ? ctx.Value("--disk") : ctx.global.disk;
   if (disk.size() == 1 && std::isalpha(static_cast<unsigned char>(disk[0])) && !DriveIsReady(disk[0])) {
     CreateDirectory(DriveMapDir());
     CreateDirectory(DriveMapDir() + "/" +
                     static_cast<char>(std::tolower(static_cast<unsigned char>(disk[0]))));
   }
-  options.root = ctx.DataRoot();
+  if (ctx.Has("--disk")) {
+    options.root = ResolveDataDisk(ctx.Text(disk));
+    SetDataRoot(options.root);
+  } else {
+    options.root = ctx.DataRoot();
+  }
   const LocalDateTime today = GetClock().Now();
   options.year = today.year;
   options.month = today.month;
@@ -36,8 +43,8 @@ int RunMakeDemo(Context& ctx) {
 }
 
 BatchCommand make_demo_cmd{"make-demo",
-                           "make-demo [--rows N] [--materials N] [--dist DIR]",
-                           {{"--rows", true}, {"--materials", true}, {"--dist", true}},
+                           "make-demo [--rows N] [--materials N] [--dist DIR] [--disk PARAM]",
+                           {{"--rows", true}, {"--materials", true}, {"--dist", true}, {"--disk", true}},
                            RunMakeDemo};
 
 }  // namespace
