@@ -62,6 +62,8 @@ TVyst::TVyst(QWidget* parent) : QDialog(parent) {
     });
   });
 
+  grid->setRowStretch(6, 1);
+
   auto* buttons = new QVBoxLayout;
   const auto add = [&](const char* caption, std::function<void()> action) {
     buttons->addWidget(AddButton(caption, std::move(action)));
