@@ -1,0 +1,143 @@
+// Follow-up documents: the rules of GenPoh.Def, their numbering in the partner unit and the saving
+// of a chain under one hold of the movement file's writer lock.
+#include <cctype>
+
+#include "common/messages.h"
+#include "common/text_helpers.h"
+#include "config/data_names.h"
+#include "config/period_state.h"
+#include "platform/drives.h"
+#include "stock/doc_document.h"
+
+namespace zorw {
+
+namespace {
+
+constexpr int kMaxRules = 20;
+
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<FollowUpRule> ParseFollowUpRules(const std::string& text) {
+  std::vector<FollowUpRule> rules;
+  const std::vector<std::string> lines = TextLines(text);
+  for (size_t i = 1; i < lines.size() && static_cast<int>(rules.size()) < kMaxRules; ++i) {
+    const std::string& line = lines[i];
+    if (line.size() < 10) continue;
+    FollowUpRule rule;
+    rule.source_type = line.substr(0, 3);
+    size_t p = 3;
+    for (;;) {
+      while (p < line.size() && line[p] == ' ') ++p;
+      if (p + 3 > line.size()) break;
+      FollowUpStep step;
+      step.type = line.substr(p, 3);
+      p += 3;
+      while (p < line.size() && line[p] == ' ') ++p;
+      if (p >= line.size()) break;
+      const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(line[p])));
+      if (kind != 'O' && kind != 'P' && kind != 'S') break;
+      step.kind = kind;
+      ++p;
+      rule.steps.push_back(step);
+    }
+    rules.push_back(rule);
+  }
+  return rules;
+}
+
+int TZorDokl::NavPoh() const {
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (rules[i].source_type == header[6].substr(0, 3)) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+std::string TZorDokl::CisDoklNav() {
+  const std::string path = held_.IsOpen() ? held_.Path() : MovementFileName(CurrentPeriod().period);
+  CdsTable local("ZorO");
+  CdsTable* table = nullptr;
+  if (held_.IsOpen()) {
+    table = &held_.Table();
+  } else {
+    if (!FileExistsQuiet(path)) return "90001";
+    local.SetFileName(path);
+    local.SetReadOnly(true);
+    if (!local.Open()) return "90001";
+    table = &local;
+  }
+  std::string highest = "90000";
+  for (table->First(); !table->Eof(); table->Next()) {
+    if (table->TextView(1) != header[0] || table->TextView(2) != header[1]) continue;
+    if (table->TextView(3) != header[7] || table->TextView(4) != header[8] || table->TextView(5) != header[9])
+      continue;
+    const std::string number(table->TextView(6));
+    if (number > highest) highest = number;
+  }
+  local.Close();
+  return IntTextZ(TextToInt(highest) + 1, 5);
+}
+
+bool TZorDokl::UlozDoklNav(const std::string& target) {
+  if (!changed && IsCurrentFile(target)) return true;
+  const int rule_index = NavPoh();
+  if (rule_index == 0 || !AskYesNo("Vytvorit nebo opravit navazujici doklady ?")) return UlozDokl(target);
+  const FollowUpRule& rule = rules[rule_index - 1];
+
+  // The whole chain is numbered and saved under one hold of the target's writer lock.
+  const bool own_hold = !(held_.IsOpen() && SamePathText(held_.Path(), target));
+  if (own_hold && !Hold(target)) return false;
+  bool ok = true;
+  const std::string first = CisDoklNav();
+  const std::vector<std::string> saved(header.begin() + 2, header.begin() + 10);
+  header[12] = first;
+  changed = true;
+  ok = UlozDokl(target);
+  const std::string source_ident = remembered;
+  std::string number = first;
+  for (size_t s = 0; ok && s < rule.steps.size(); ++s) {
+    const FollowUpStep& step = rule.steps[s];
+    header[5] = number;
+    header[6] = step.type;
+    if (step.kind == 'O') {
+      for (int c = 0; c < 3; ++c) header[2 + c] = saved[5 + c];
+    } else if (step.kind == 'P') {
+      for (int c = 0; c < 3; ++c) {
+        header[2 + c] = saved[c];
+        header[7 + c] = saved[5 + c];
+      }
+    }
+    // No rows of the source or of the documents before go with this save.
+    remembered.clear();
+    changed = true;
+    ok = UlozDokl(target);
+    if (!ok) break;
+    const std::string next = CisDoklNav();
+    header[12] = s + 1 < rule.steps.size() ? next : "00000";
+    remembered = Identification();
+    changed = true;
+    ok = UlozDokl(target);
+    number = next;
+  }
+  for (int c = 0; c < 8; ++c) header[2 + c] = saved[c];
+  header[12] = first;
+  remembered = source_ident;
+  changed = !ok;
+  if (own_hold && !Release()) ok = false;
+  return ok;
+}
+
+}  // namespace zorw
