@@ -35,8 +35,9 @@ void AppendDatSlice(std::string_view value, int width, std::string& out) {
   }
 }
 
-bool CheckTableForDat(TCdsProc& proc, CdsTable& t, DatFile& dat, bool create) {
-  for (const FieldDef& fd : t.Fields()) {
+bool CheckTableForDat(TCdsProc& proc, const std::vector<FieldDef>& fields, DatFile& dat, bool create) {
+  const int count = static_cast<int>(fields.size());
+  for (const FieldDef& fd : fields) {
     if (fd.kind != FieldKind::Text) {
       InfoBox("Konverzi nelze provest !", "Soubor:  " + proc.ProcCds);
       return false;
@@ -54,15 +55,14 @@ bool CheckTableForDat(TCdsProc& proc, CdsTable& t, DatFile& dat, bool create) {
     return false;
   }
   const DefInfo& def = DefModel();
-  if (t.FieldCount() != def.FieldCount) {
-    InfoBox(proc.ProcCds + ":" + IntText(t.FieldCount(), 6) + "\r" + proc.ProcDef + ":" +
-            IntText(def.FieldCount, 6) + "\r\r" +
-            "Pocet slov vety souboru se nerovna poctu slov vypoctenych");
+  if (count != def.FieldCount) {
+    InfoBox(proc.ProcCds + ":" + IntText(count, 6) + "\r" + proc.ProcDef + ":" + IntText(def.FieldCount, 6) +
+            "\r\r" + "Pocet slov vety souboru se nerovna poctu slov vypoctenych");
     if (create) DatClose(dat);
     return false;
   }
   int measure = 0;
-  for (const FieldDef& fd : t.Fields()) measure += FieldMeasure(fd);
+  for (const FieldDef& fd : fields) measure += FieldMeasure(fd);
   if (measure != def.RecLen) {
     InfoBox(proc.ProcCds + "\r\r" + proc.ProcDef + "\r\r" + "Delka vety souboru se nerovna delce vypoctene");
     if (create) DatClose(dat);
@@ -77,7 +77,7 @@ bool TableToDat(TCdsProc& proc) {
   t.SetReadOnly(true);
   if (!t.Open()) return false;
   DatFile dat;
-  if (!CheckTableForDat(proc, t, dat, true)) return false;
+  if (!CheckTableForDat(proc, t.Fields(), dat, true)) return false;
   std::string record;
   bool ok = true;
   for (t.First(); !t.Eof() && ok; t.Next()) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/cds_proc.h"
 #include "tables/dat_file.h"
@@ -19,10 +20,10 @@ bool TableToDat(TCdsProc& proc);
 // record-length warning and also leaves the table empty. A partial last record is not read.
 bool KvdToTable(TCdsProc& proc, int konv);
 
-// The checks of KonvCdsDat for the table `t` (open, ProcCds) against ProcDef, with their messages.
+// The checks of KonvCdsDat for a table with `fields` (ProcCds) against ProcDef, with their messages.
 // With `create` the Dat file ProcKonv is created in `dat`; otherwise only the Def is loaded into it
 // (the records are then taken in memory; ProcKonv is removed so that no stale file remains).
-bool CheckTableForDat(TCdsProc& proc, CdsTable& t, DatFile& dat, bool create);
+bool CheckTableForDat(TCdsProc& proc, const std::vector<FieldDef>& fields, DatFile& dat, bool create);
 // A table value as a Dat field of `width` holds it once read back: cut or padded with spaces, bytes
 // below 32 as spaces.
 void AppendDatSlice(std::string_view value, int width, std::string& out);

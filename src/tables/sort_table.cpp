@@ -7,7 +7,9 @@
 #include "platform/file_system.h"
 #include "tables/def_file.h"
 #include "tables/sort_order.h"
+#include "tables/sort_records.h"
 #include "tables/sum_plan.h"
+#include "tables/table_record.h"
 
 namespace zorw {
 
@@ -31,18 +33,48 @@ std::string RealImage(double x) {
   return text;
 }
 
+// The records of an open table, one at a time.
+class TableRecords {
+ public:
+  explicit TableRecords(CdsTable& t) : t_(t) {}
+  size_t Count() const { return static_cast<size_t>(t_.RecordCount()); }
+  const std::vector<FieldDef>& Fields() const { return t_.Fields(); }
+  void Seek(size_t i) { t_.SetRecNo(static_cast<int>(i) + 1); }
+  std::string_view Text(int f) const { return t_.TextView(f); }
+  double Real(int f) const { return t_.AsFloat(f); }
+
+ private:
+  CdsTable& t_;
+};
+
+// The compact records of a table file, one split record at a time.
+class ContentRecords {
+ public:
+  explicit ContentRecords(const TableContent& c) : c_(c) {}
+  size_t Count() const { return c_.records.size(); }
+  const std::vector<FieldDef>& Fields() const { return c_.fields; }
+  void Seek(size_t i) { SplitCells(c_.records[i], static_cast<int>(c_.fields.size()), cells_); }
+  std::string_view Text(int f) const { return cells_[static_cast<size_t>(f) - 1]; }
+  double Real(int f) const { return record::DecodeReal(cells_[static_cast<size_t>(f) - 1]); }
+
+ private:
+  const TableContent& c_;
+  std::vector<std::string_view> cells_;
+};
+
 // Appends field f of the current record as its slice of the record image: text padded with spaces to
 // the field size, a real number in 30 characters; other kinds have no place in the image.
-void AppendImageSlice(const CdsTable& t, int f, std::string& out) {
-  const FieldDef& fd = t.Field(f);
+template <typename Records>
+void AppendImageSlice(const Records& r, int f, std::string& out) {
+  const FieldDef& fd = r.Fields()[static_cast<size_t>(f) - 1];
   if (fd.kind == FieldKind::Text) {
-    const std::string_view v = t.TextView(f);
+    const std::string_view v = r.Text(f);
     const size_t size = static_cast<size_t>(std::max(fd.size, 0));
     const size_t take = std::min(v.size(), size);
     out.append(v.data(), take);
     out.append(size - take, ' ');
   } else if (fd.kind == FieldKind::Real) {
-    out += RealImage(t.AsFloat(f));
+    out += RealImage(r.Real(f));
   }
 }
 
@@ -60,23 +92,23 @@ void RewriteDate(std::string& key, size_t from) {
 }
 
 // The key texts of every record, one after another, all of the same length.
-void BuildKeys(CdsTable& t, const std::vector<int>& words, const std::vector<char>& is_date,
-               std::string* keys, size_t* key_len) {
+template <typename Records>
+void BuildKeys(Records& r, const std::vector<int>& words, const std::vector<char>& is_date, std::string* keys,
+               size_t* key_len) {
   keys->clear();
   *key_len = 0;
   std::string key;
-  bool first = true;
-  for (t.First(); !t.Eof(); t.Next()) {
+  for (size_t i = 0; i < r.Count(); ++i) {
+    r.Seek(i);
     key.clear();
     for (size_t k = 0; k < words.size(); ++k) {
       const size_t from = key.size();
-      AppendImageSlice(t, words[k], key);
+      AppendImageSlice(r, words[k], key);
       if (is_date[k]) RewriteDate(key, from);
     }
-    if (first) {
+    if (i == 0) {
       *key_len = key.size();
-      keys->reserve(key.size() * static_cast<size_t>(t.RecordCount()));
-      first = false;
+      keys->reserve(key.size() * r.Count());
     }
     keys->append(key);
   }
@@ -93,29 +125,51 @@ std::vector<std::string_view> KeyViews(const std::string& keys, size_t key_len, 
   return views;
 }
 
-void DefineReordered(const CdsTable& in, const std::vector<int>& order, CdsTable& out) {
-  out.ClearFieldDefs();
-  for (int f : order) {
-    const FieldDef& fd = in.Field(f);
-    out.AddFieldDef(fd.name, fd.kind, fd.size, fd.required);
+std::vector<FieldDef> Reordered(const std::vector<FieldDef>& fields, const std::vector<int>& order) {
+  std::vector<FieldDef> out;
+  for (int f : order) out.push_back(fields[static_cast<size_t>(f) - 1]);
+  return out;
+}
+
+// The records in `sorted` order, each built from its record image with the fields in `order`: text
+// fields as their padded slices, real numbers read back from their 30-character text, other kinds
+// left empty. Records with a blank key are left out under `drop_blank`.
+std::vector<std::string> SortedRecords(ContentRecords& in, const std::vector<int>& order,
+                                       const std::vector<uint32_t>& sorted,
+                                       const std::vector<std::string_view>& keys, bool drop_blank) {
+  std::vector<std::string> out;
+  out.reserve(sorted.size());
+  std::string slice;
+  std::string rec;
+  for (uint32_t pos : sorted) {
+    if (drop_blank && BlankKey(keys[pos])) continue;
+    in.Seek(pos);
+    rec.clear();
+    for (int f : order) {
+      const FieldKind kind = in.Fields()[static_cast<size_t>(f) - 1].kind;
+      if (kind == FieldKind::Text) {
+        slice.clear();
+        AppendImageSlice(in, f, slice);
+        record::AppendCell(rec, slice);
+      } else if (kind == FieldKind::Real) {
+        record::AppendCell(rec, record::EncodeReal(TextToFloat(RealImage(in.Real(f)))));
+      } else {
+        record::AppendCell(rec, std::string_view());
+      }
+    }
+    out.push_back(rec);
   }
+  return out;
 }
 
-// Appends the input's current record to `out` with its fields in `order`, values as they are.
-void CopyReordered(const CdsTable& in, const std::vector<int>& order, CdsTable& out) {
-  out.Append();
-  for (size_t j = 0; j < order.size(); ++j) out.SetString(static_cast<int>(j) + 1, in.AsString(order[j]));
-  out.Post();
-}
-
-// Appends the input records in `sorted` order, each built from its record image: text fields as
-// their padded slices, real numbers read back from their 30-character text.
+// The same into an in-memory table through its field access.
 void AppendSorted(CdsTable& in, const std::vector<int>& order, const std::vector<uint32_t>& sorted,
                   const std::vector<std::string_view>& keys, bool drop_blank, CdsTable& out) {
+  TableRecords r(in);
   std::string slice;
   for (uint32_t pos : sorted) {
     if (drop_blank && BlankKey(keys[pos])) continue;
-    in.SetRecNo(static_cast<int>(pos) + 1);
+    r.Seek(pos);
     out.Append();
     for (size_t j = 0; j < order.size(); ++j) {
       const int f = order[j];
@@ -123,7 +177,7 @@ void AppendSorted(CdsTable& in, const std::vector<int>& order, const std::vector
       const FieldKind kind = in.Field(f).kind;
       if (kind == FieldKind::Text) {
         slice.clear();
-        AppendImageSlice(in, f, slice);
+        AppendImageSlice(r, f, slice);
         out.SetString(to, slice);
       } else if (kind == FieldKind::Real) {
         out.SetFloat(to, TextToFloat(RealImage(in.AsFloat(f))));
@@ -139,16 +193,48 @@ bool WriteDefText(const std::string& path, const std::string& text) {
   return false;
 }
 
+// Steps 1-4 of the sort with a Def: the word list, the checks of the input against ProcInDef and the
+// output Def. `fields` are the input's fields; false after the step's message.
+bool PrepareSort(TCdsProc& proc, const std::vector<FieldDef>& fields, std::vector<int>* words,
+                 std::vector<int>* order, std::vector<char>* is_date) {
+  const DefInfo& def = DefModel();
+  const int count = static_cast<int>(fields.size());
+  if (count != def.FieldCount) {
+    InfoBox(proc.ProcIn + ":" + IntText(count, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.FieldCount, 6) +
+            "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+    return false;
+  }
+  int measure = 0;
+  for (const FieldDef& fd : fields) measure += FieldMeasure(fd);
+  if (measure != def.RecLen) {
+    InfoBox(proc.ProcIn + ":" + IntText(measure, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.RecLen, 6) +
+            "\r\r" + "Skutecna delka vety se nerovna delce vety vypoctene !");
+    return false;
+  }
+  *words = WordList(proc);
+  if (!WordsInRange(*words, def.FieldCount)) {
+    InfoBox(kWordOutOfRange);
+    return false;
+  }
+  *order = KeyFirstOrder(*words, def.FieldCount);
+  is_date->clear();
+  for (int w : *words) is_date->push_back(def.TMS[static_cast<size_t>(w)] == "DT");
+  return WriteDefText(proc.ProcOutDef, DefLinesText(*order));
+}
+
+// Reads ProcInDef and checks the word list (step 1 of the sort with a Def).
+bool StartSort(TCdsProc& proc) {
+  ReadDef(proc.ProcInDef);
+  if (proc.ProcSlovCount > 0) return true;
+  InfoBox(kNoWords);
+  proc.ProcSlovCount = 0;
+  return false;
+}
+
 }  // namespace
 
 bool SortTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out, bool drop_blank) {
-  ReadDef(proc.ProcInDef);
-  if (proc.ProcSlovCount <= 0) {
-    InfoBox(kNoWords);
-    proc.ProcSlovCount = 0;
-    return false;
-  }
-  const std::vector<int> words = WordList(proc);
+  if (!StartSort(proc)) return false;
   const bool was_read_only = in.ReadOnly();
   const bool opened_here = !in.Active();
   if (opened_here) {
@@ -165,28 +251,9 @@ bool SortTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out, bool drop_blank)
     }
     return result;
   };
-  const DefInfo& def = DefModel();
-  if (in.FieldCount() != def.FieldCount) {
-    InfoBox(proc.ProcIn + ":" + IntText(in.FieldCount(), 6) + "\r" + proc.ProcInDef + ":" +
-            IntText(def.FieldCount, 6) + "\r\r" +
-            "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
-    return finish(false);
-  }
-  int measure = 0;
-  for (const FieldDef& fd : in.Fields()) measure += FieldMeasure(fd);
-  if (measure != def.RecLen) {
-    InfoBox(proc.ProcIn + ":" + IntText(measure, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.RecLen, 6) +
-            "\r\r" + "Skutecna delka vety se nerovna delce vety vypoctene !");
-    return finish(false);
-  }
-  if (!WordsInRange(words, def.FieldCount)) {
-    InfoBox(kWordOutOfRange);
-    return finish(false);
-  }
-  const std::vector<int> order = KeyFirstOrder(words, def.FieldCount);
+  std::vector<int> words, order;
   std::vector<char> is_date;
-  for (int w : words) is_date.push_back(def.TMS[static_cast<size_t>(w)] == "DT");
-  if (!WriteDefText(proc.ProcOutDef, DefLinesText(order))) return finish(false);
+  if (!PrepareSort(proc, in.Fields(), &words, &order, &is_date)) return finish(false);
 
   if (in.RecordCount() <= 1) {
     DeleteFileOrHalt(proc.ProcOut);
@@ -194,40 +261,70 @@ bool SortTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out, bool drop_blank)
     proc.MakeTableVirt(out);
     if (in.RecordCount() == 1) {
       in.First();
-      CopyReordered(in, order, out);
+      out.Append();
+      for (size_t j = 0; j < order.size(); ++j) out.SetString(static_cast<int>(j) + 1, in.AsString(order[j]));
+      out.Post();
     }
     out.First();
     return finish(true);
   }
 
+  TableRecords records(in);
   std::string keys;
   size_t key_len = 0;
-  BuildKeys(in, words, is_date, &keys, &key_len);
-  const size_t count = static_cast<size_t>(in.RecordCount());
-  const std::vector<std::string_view> views = KeyViews(keys, key_len, count);
+  BuildKeys(records, words, is_date, &keys, &key_len);
+  const std::vector<std::string_view> views = KeyViews(keys, key_len, records.Count());
   const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
 
   if (!out.FileName().empty() && FileExistsQuiet(out.FileName())) DeleteFileQuiet(out.FileName());
+  out.Close();
   out.SetFileName("");
-  DefineReordered(in, order, out);
+  out.ClearFieldDefs();
+  for (const FieldDef& fd : Reordered(in.Fields(), order))
+    out.AddFieldDef(fd.name, fd.kind, fd.size, fd.required);
   out.CreateDataSet();
   AppendSorted(in, order, sorted, views, drop_blank, out);
   out.First();
   return finish(true);
 }
 
+// The file-to-file sort works on the whole table file at once; its steps, messages and results are
+// those of SortFVirt into an in-memory table that is then saved as ProcOut.
 bool SortTable(TCdsProc& proc, bool drop_blank) {
   ProbeOpen(proc.ProcIn);
-  CdsTable in("SortIn");
-  in.SetFileName(proc.ProcIn);
-  in.SetReadOnly(true);
-  if (!in.Open()) return false;
-  CdsTable out("SortOut");
-  const bool ok = SortTableVirt(proc, in, out, drop_blank);
-  in.Close();
-  if (!ok) return false;
+  TableContent in;
+  if (!LoadTableContent(proc.ProcIn, in)) return false;
+  if (!StartSort(proc)) return false;
+  std::vector<int> words, order;
+  std::vector<char> is_date;
+  if (!PrepareSort(proc, in.fields, &words, &order, &is_date)) return false;
+
+  if (in.records.size() <= 1) {
+    // No sorting: the record is copied through the in-memory sort, which makes the output from the
+    // new Def.
+    CdsTable one("SortIn");
+    one.SetFileName(proc.ProcIn);
+    one.SetReadOnly(true);
+    if (!one.Open()) return false;
+    CdsTable out("SortOut");
+    const bool ok = SortTableVirt(proc, one, out, drop_blank);
+    one.Close();
+    if (!ok) return false;
+    DeleteFileOrHalt(proc.ProcOut);
+    return out.SaveToFile(proc.ProcOut);
+  }
+
+  ContentRecords records(in);
+  std::string keys;
+  size_t key_len = 0;
+  BuildKeys(records, words, is_date, &keys, &key_len);
+  const std::vector<std::string_view> views = KeyViews(keys, key_len, records.Count());
+  const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
+  const std::vector<std::string> out = SortedRecords(records, order, sorted, views, drop_blank);
+  in.records.clear();
+  in.records.shrink_to_fit();
   DeleteFileOrHalt(proc.ProcOut);
-  return out.SaveToFile(proc.ProcOut);
+  return SaveTableContent(proc.ProcOut, Reordered(in.fields, order), "", out);
 }
 
 bool SortTableNoDef(TCdsProc& proc, bool drop_blank) {
@@ -237,44 +334,34 @@ bool SortTableNoDef(TCdsProc& proc, bool drop_blank) {
     return false;
   }
   const std::vector<int> words = WordList(proc);
-  CdsTable& in = proc.Table1;
-  CdsTable& out = proc.Table2;
-  in.Close();
-  in.SetFileName(proc.ProcIn);
-  in.SetReadOnly(true);
-  if (!in.Open()) return false;
-  auto finish = [&](bool result) {
-    in.Close();
-    in.SetReadOnly(false);
-    return result;
-  };
-  if (!WordsInRange(words, in.FieldCount())) {
+  TableContent in;
+  if (!LoadTableContent(proc.ProcIn, in)) return false;
+  const int count = static_cast<int>(in.fields.size());
+  if (!WordsInRange(words, count)) {
     InfoBox(kWordOutOfRange);
-    return finish(false);
+    return false;
   }
-  const std::vector<int> order = KeyFirstOrder(words, in.FieldCount());
-  out.Close();
-  out.SetReadOnly(false);
-  out.SetFileName(proc.ProcOut);
-  DefineReordered(in, order, out);
-  if (in.RecordCount() < 2) {
+  const std::vector<int> order = KeyFirstOrder(words, count);
+  const std::vector<FieldDef> fields = Reordered(in.fields, order);
+  ContentRecords records(in);
+  std::vector<std::string> out;
+  if (in.records.size() < 2) {
     DeleteFileOrHalt(proc.ProcOut);
-    out.CreateDataSet();
-    if (in.RecordCount() == 1) {
-      in.First();
-      CopyReordered(in, order, out);
+    if (in.records.size() == 1) {
+      records.Seek(0);
+      std::string rec;
+      for (int f : order) record::AppendCell(rec, records.Text(f));
+      out.push_back(rec);
     }
-    return finish(out.Close());
+  } else {
+    std::string keys;
+    size_t key_len = 0;
+    BuildKeys(records, words, std::vector<char>(words.size(), 0), &keys, &key_len);
+    const std::vector<std::string_view> views = KeyViews(keys, key_len, records.Count());
+    const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
+    out = SortedRecords(records, order, sorted, views, drop_blank);
   }
-  std::string keys;
-  size_t key_len = 0;
-  BuildKeys(in, words, std::vector<char>(words.size(), 0), &keys, &key_len);
-  const size_t count = static_cast<size_t>(in.RecordCount());
-  const std::vector<std::string_view> views = KeyViews(keys, key_len, count);
-  const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
-  out.CreateDataSet();
-  AppendSorted(in, order, sorted, views, drop_blank, out);
-  return finish(out.Close());
+  return SaveTableContent(proc.ProcOut, fields, "", out);
 }
 
 void SortIndF(IndF& list, int count, int block, int kind) {

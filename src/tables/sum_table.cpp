@@ -8,7 +8,9 @@
 #include "tables/convert_files.h"
 #include "tables/dat_file.h"
 #include "tables/def_file.h"
+#include "tables/sort_records.h"
 #include "tables/sum_plan.h"
+#include "tables/table_record.h"
 
 namespace zorw {
 
@@ -23,52 +25,32 @@ std::vector<int> WordList(const TCdsProc& proc) {
   return words;
 }
 
-// The reduction of an open table into `out` (defined and created here); `count_name` names the input
-// in the field-count message.
-bool Reduce(TCdsProc& proc, CdsTable& in, CdsTable& out, const std::string& count_name) {
+// Steps 2-4 of the reduction for an input with `fields`: the checks against ProcInDef (the field count
+// message names the input `count_name`) and the output Def. False after the step's message.
+bool PrepareReduce(TCdsProc& proc, const std::vector<FieldDef>& fields, const std::string& count_name,
+                   std::vector<int>* words) {
   const DefInfo& def = DefModel();
-  if (in.FieldCount() != def.FieldCount) {
-    InfoBox(count_name + ":" + IntText(in.FieldCount(), 6) + "\r" + proc.ProcInDef + ":" +
-            IntText(def.FieldCount, 6) + "\r\r" +
-            "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+  const int count = static_cast<int>(fields.size());
+  if (count != def.FieldCount) {
+    InfoBox(count_name + ":" + IntText(count, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.FieldCount, 6) +
+            "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
     return false;
   }
   int measure = 0;
-  for (const FieldDef& fd : in.Fields()) measure += FieldMeasure(fd);
+  for (const FieldDef& fd : fields) measure += FieldMeasure(fd);
   if (measure != def.RecLen) {
     InfoBox(proc.ProcIn + ":" + IntText(measure, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.RecLen, 6) +
             "\r\r" + "Skutecna delka vety se nerovna delce vety vypoctene !");
     return false;
   }
-  const std::vector<int> words = WordList(proc);
-  if (!WordsInRange(words, def.FieldCount)) {
+  *words = WordList(proc);
+  if (!WordsInRange(*words, def.FieldCount)) {
     InfoBox(kWordOutOfRange);
     return false;
   }
-  if (WriteFileAtomic(proc.ProcOutDef, DefLinesText(words)) != kErrNone) {
+  if (WriteFileAtomic(proc.ProcOutDef, DefLinesText(*words)) != kErrNone) {
     WarnBox("Nelze zalozit novy soubor !", "Soubor:  " + proc.ProcOutDef);
     return false;
-  }
-  out.ClearFieldDefs();
-  for (int w : words) {
-    const FieldDef& fd = in.Field(w);
-    out.AddFieldDef(Trim(fd.name), fd.kind, fd.size, fd.required);
-  }
-  out.SetReadOnly(false);
-  out.CreateDataSet();
-  for (in.First(); !in.Eof(); in.Next()) {
-    out.Append();
-    for (size_t j = 0; j < words.size(); ++j) {
-      const int w = words[j];
-      const int to = static_cast<int>(j) + 1;
-      const FieldKind kind = in.Field(w).kind;
-      if (kind == FieldKind::Text || kind == FieldKind::Memo) {
-        out.SetString(to, in.TextView(w));
-      } else {
-        out.SetString(to, in.AsString(w));
-      }
-    }
-    out.Post();
   }
   return true;
 }
@@ -93,7 +75,22 @@ bool ReduceTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out) {
   }
   out.Close();
   out.SetFileName("");
-  const bool ok = Reduce(proc, in, out, in.Name());
+  std::vector<int> words;
+  const bool ok = PrepareReduce(proc, in.Fields(), in.Name(), &words);
+  if (ok) {
+    out.ClearFieldDefs();
+    for (int w : words) {
+      const FieldDef& fd = in.Field(w);
+      out.AddFieldDef(Trim(fd.name), fd.kind, fd.size, fd.required);
+    }
+    out.SetReadOnly(false);
+    out.CreateDataSet();
+    for (in.First(); !in.Eof(); in.Next()) {
+      out.Append();
+      for (size_t j = 0; j < words.size(); ++j) out.SetString(static_cast<int>(j) + 1, in.AsString(words[j]));
+      out.Post();
+    }
+  }
   if (ok) out.First();
   if (opened_here) {
     in.Close();
@@ -110,17 +107,27 @@ bool ReduceTable(TCdsProc& proc) {
     return false;
   }
   ProbeOpen(proc.ProcIn);
-  CdsTable in("RedIn");
-  in.SetFileName(proc.ProcIn);
-  in.SetReadOnly(true);
-  if (!in.Open()) return false;
-  CdsTable& out = proc.Table2;
-  out.Close();
-  out.SetFileName(proc.ProcOut);
-  const bool ok = Reduce(proc, in, out, proc.ProcIn);
-  in.Close();
-  if (!ok) return false;
-  return out.Close();
+  TableContent in;
+  if (!LoadTableContent(proc.ProcIn, in)) return false;
+  std::vector<int> words;
+  if (!PrepareReduce(proc, in.fields, proc.ProcIn, &words)) return false;
+  std::vector<FieldDef> fields;
+  for (int w : words) {
+    FieldDef fd = in.fields[static_cast<size_t>(w) - 1];
+    fd.name = Trim(fd.name);
+    fields.push_back(fd);
+  }
+  std::vector<std::string> records;
+  records.reserve(in.records.size());
+  std::vector<std::string_view> cells;
+  std::string rec;
+  for (const std::string& one : in.records) {
+    SplitCells(one, static_cast<int>(in.fields.size()), cells);
+    rec.clear();
+    for (int w : words) record::AppendCell(rec, cells[static_cast<size_t>(w) - 1]);
+    records.push_back(rec);
+  }
+  return SaveTableContent(proc.ProcOut, fields, "", records);
 }
 
 bool SumTable(TCdsProc& proc) {
@@ -132,12 +139,10 @@ bool SumTable(TCdsProc& proc) {
   std::string projected;
   size_t count = 0;
   {
-    CdsTable in("SumIn");
-    in.SetFileName(proc.ProcCds);
-    in.SetReadOnly(true);
-    if (!in.Open()) return false;
+    TableContent in;
+    if (!LoadTableContent(proc.ProcCds, in)) return false;
     DatFile dat;
-    if (!CheckTableForDat(proc, in, dat, false)) return false;
+    if (!CheckTableForDat(proc, in.fields, dat, false)) return false;
 
     DatUnitParams& unit = DatParams();
     unit.DatIn = kCdsProcW1Dat;
@@ -161,16 +166,20 @@ bool SumTable(TCdsProc& proc) {
     }
     for (int f : plan.key_fields) key_widths.push_back(dat.TD[static_cast<size_t>(f)]);
     // Each record as the summation reads it from the Dat file: key slices, then number slices.
-    projected.reserve(static_cast<size_t>(in.RecordCount()) *
-                      static_cast<size_t>(plan.layout.RecordLength()));
-    for (in.First(); !in.Eof(); in.Next()) {
-      for (int f : plan.key_fields) AppendDatSlice(in.TextView(f), dat.TD[static_cast<size_t>(f)], projected);
-      for (int f : plan.num_fields) AppendDatSlice(in.TextView(f), dat.TD[static_cast<size_t>(f)], projected);
+    projected.reserve(in.records.size() * static_cast<size_t>(plan.layout.RecordLength()));
+    std::vector<std::string_view> cells;
+    const int fields = static_cast<int>(in.fields.size());
+    for (const std::string& rec : in.records) {
+      SplitCells(rec, fields, cells);
+      for (int f : plan.key_fields)
+        AppendDatSlice(cells[static_cast<size_t>(f) - 1], dat.TD[static_cast<size_t>(f)], projected);
+      for (int f : plan.num_fields)
+        AppendDatSlice(cells[static_cast<size_t>(f) - 1], dat.TD[static_cast<size_t>(f)], projected);
       ++count;
     }
   }
   size_t out_count = 0;
-  std::string summed =
+  const std::string summed =
       SumRecords(projected, count, plan.layout, DatParams().DatBlock, DatParams().DatSortKind, &out_count);
   projected.clear();
   projected.shrink_to_fit();
@@ -179,32 +188,39 @@ bool SumTable(TCdsProc& proc) {
     return false;
   }
 
+  // The summed Dat records become the table ProcOut, made from the output Def with widened numbers.
   proc.ProcCds = proc.ProcOut;
   proc.ProcDef = proc.ProcOutDef;
   proc.ProcKonv = kCdsProcW2Dat;
   CdsTable& t = proc.Table3;
   t.Close();
   proc.MakeTableX(t);
-  t.SetReadOnly(false);
-  t.CreateDataSet();
-  // Output fields: the key slices, then the totals, one after another in each summed record.
+  const std::vector<FieldDef>& out_fields = t.FieldDefs();
   std::vector<size_t> width;
   for (int w : key_widths) width.push_back(static_cast<size_t>(w));
   for (int w : plan.layout.widths) width.push_back(static_cast<size_t>(w));
   const size_t stride = static_cast<size_t>(plan.layout.RecordLength());
-  const int fields = std::min(t.FieldCount(), static_cast<int>(width.size()));
+  const size_t fields = std::min(out_fields.size(), width.size());
   std::vector<size_t> offset(width.size(), 0);
   for (size_t j = 1; j < width.size(); ++j) offset[j] = offset[j - 1] + width[j - 1];
+  std::vector<std::string> records;
+  records.reserve(out_count);
   const std::string_view all_out(summed);
+  std::string rec;
   for (size_t i = 0; i < out_count; ++i) {
-    const std::string_view rec = all_out.substr(i * stride, stride);
-    t.Append();
-    for (int n = 1; n <= fields; ++n) {
-      t.SetString(n, rec.substr(offset[static_cast<size_t>(n) - 1], width[static_cast<size_t>(n) - 1]));
+    const std::string_view one = all_out.substr(i * stride, stride);
+    rec.clear();
+    for (size_t n = 0; n < out_fields.size(); ++n) {
+      std::string_view value = n < fields ? one.substr(offset[n], width[n]) : std::string_view();
+      // A value is cut to its field, as a table stores it.
+      if (out_fields[n].kind == FieldKind::Text) {
+        value = value.substr(0, static_cast<size_t>(std::max(out_fields[n].size, 0)));
+      }
+      record::AppendCell(rec, value);
     }
-    t.Post();
+    records.push_back(rec);
   }
-  return t.Close();
+  return SaveTableContent(proc.ProcOut, out_fields, t.IndexFieldNames(), records);
 }
 
 void TCdsProc::SumF() {

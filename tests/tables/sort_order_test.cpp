@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tables/sort_records.h"
+#include "tables/table_record.h"
+
 namespace zorw {
 namespace {
 
@@ -48,6 +51,23 @@ TEST(SortOrderTest, MatchesStepwiseProcedure) {
       }
     }
   }
+}
+
+// Any other kind merges each block unsorted; with blocks of one entry that still sorts.
+TEST(SortOrderTest, OtherKindsMergeUnsortedBlocks) {
+  const std::vector<std::string> keys = {"C", "A", "B", "A"};
+  EXPECT_EQ(SortOrder(Views(keys), 2, 0), (std::vector<uint32_t>{2, 3, 0, 1}));
+  EXPECT_EQ(SortOrder(Views(keys), 1, 0), (std::vector<uint32_t>{1, 3, 2, 0}));
+}
+
+TEST(SortRecordsTest, SplitCellsReadsEveryValueOfACompactRecord) {
+  std::string rec;
+  const std::vector<std::string> values = {"", "abc", std::string(300, 'x'), "", "z"};
+  for (const std::string& v : values) record::AppendCell(rec, v);
+  std::vector<std::string_view> cells;
+  SplitCells(rec, 6, cells);
+  ASSERT_EQ(cells.size(), 6u);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(cells[static_cast<size_t>(n) - 1], record::Cell(rec, n)) << n;
 }
 
 }  // namespace

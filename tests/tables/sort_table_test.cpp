@@ -94,6 +94,37 @@ TEST_F(SortTableTest, LargeTableSortsAcrossBlockBoundaries) {
   }
 }
 
+// The in-memory sort (SortFVirt) and the file sort (SortF) build the same table.
+TEST_F(SortTableTest, InMemorySortMatchesFileSort) {
+  std::mt19937 rng(3);
+  Rows rows;
+  for (int i = 0; i < 3000; ++i) {
+    rows.push_back(
+        {IntTextZ(i, 4), rng() % 5 == 0 ? "" : std::string(1, static_cast<char>('A' + rng() % 4)),
+         IntTextZ(1 + static_cast<int>(rng() % 28), 2) + ".0" + std::to_string(1 + rng() % 9) + ".2024",
+         IntTextZ(static_cast<int>(rng() % 3), 2)});
+  }
+  WriteTable(kIn, kLayout, rows);
+  SetWords({2, 3});
+  for (int kind : {1, 2}) {
+    for (bool drop : {false, true}) {
+      CdsProc().ProcSortKind = kind;
+      ASSERT_TRUE(SortTable(CdsProc(), drop));
+      CdsTable in("Table1");
+      in.SetFileName(kIn);
+      CdsTable out("Table2");
+      ASSERT_TRUE(SortTableVirt(CdsProc(), in, out, drop));
+      Rows virt;
+      for (out.First(); !out.Eof(); out.Next()) {
+        std::vector<std::string> row;
+        for (int n = 1; n <= out.FieldCount(); ++n) row.push_back(out.AsString(n));
+        virt.push_back(row);
+      }
+      EXPECT_EQ(virt, ReadRows(kOut)) << kind << drop;
+    }
+  }
+}
+
 TEST_F(SortTableTest, WritesOutputDefWithKeyLinesFirstAndReordersFields) {
   WriteTable(kIn, kLayout, {{"1", "B", "", "07"}, {"2", "A", "", "03"}});
   SetWords({4, 2});

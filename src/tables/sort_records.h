@@ -1,0 +1,23 @@
+// Whole-table access for the engine's file-to-file operations (sort, summation, reduction): a table
+// file read into its compact records and written back from them, with the messages a table shows
+// when it is opened read-only or saved, and each record split into its values in one pass.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/table.h"
+#include "tables/table_file.h"
+
+namespace zorw {
+
+// Reads the table file `path` whole, as a read-only table is opened; false after its message.
+bool LoadTableContent(const std::string& path, TableContent& content);
+// Writes a whole table to `path` as a table is saved; false after its message.
+bool SaveTableContent(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                      const std::vector<std::string>& records);
+// The values of a compact record (table_record.h), `fields` of them (missing ones empty).
+void SplitCells(const std::string& rec, int fields, std::vector<std::string_view>& cells);
+
+}  // namespace zorw
