@@ -1,0 +1,173 @@
+#include "dialogs/text_editor.h"
+
+#include <QAction>
+#include <QTextCharFormat>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "common/messages.h"
+#include "dialogs/qt_text.h"
+#include "dialogs/rich_text_convert.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+#include "reports/print_settings.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
+
+namespace zorw {
+namespace {
+
+bool EndsWithRtf(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".rtf";
+}
+
+}  // namespace
+
+QFont TVEText::DefaultReportFont() {
+  const std::optional<PrintPageSettings> stored = ReadNumRowFile();
+  const ReportFont& f = stored ? stored->Font : PrintSettings().Font;
+  QFont font(dlg::Ui(f.Name));
+  font.setPointSize(f.Size > 0 ? f.Size : 10);
+  font.setBold((f.Style & kFontBold) != 0);
+  font.setItalic((f.Style & kFontItalic) != 0);
+  font.setUnderline((f.Style & kFontUnderline) != 0);
+  font.setStrikeOut((f.Style & kFontStrikeOut) != 0);
+  font.setStyleHint(QFont::TypeWriter);
+  return font;
+}
+
+TVEText::TVEText(QWidget* parent) : ZorDialog(parent) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMaximizeButtonHint);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(2, 2, 2, 2);
+  auto* bar = new QToolBar(this);
+  save_ = bar->addAction(dlg::Ui("Ulozit"));
+  save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  bar->addSeparator();
+  bold_ = bar->addAction(dlg::Ui("Tucne"));
+  bold_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  italic_ = bar->addAction(dlg::Ui("Kurziva"));
+  italic_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  underline_ = bar->addAction(dlg::Ui("Podtrzeni"));
+  underline_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  for (QAction* a : {bold_, italic_, underline_}) a->setCheckable(true);
+  bar->addSeparator();
+  QAction* close = bar->addAction(dlg::Ui("Konec"));
+  column->addWidget(bar);
+  editor_ = new QTextEdit(this);
+  editor_->setObjectName(QStringLiteral("Text"));
+  editor_->setLineWrapMode(QTextEdit::NoWrap);
+  editor_->setTabChangesFocus(false);
+  column->addWidget(editor_);
+  resize(820, 600);
+
+  connect(save_, &QAction::triggered, this, [this] { Guard([this] { Save(); }); });
+  connect(close, &QAction::triggered, this, [this] { Guard([this] { CloseEditor(); }); });
+  for (QAction* a : {bold_, italic_, underline_}) {
+    connect(a, &QAction::triggered, this, [this, a] { ToggleStyle(a); });
+  }
+  connect(editor_, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& format) {
+    bold_->setChecked(format.fontWeight() >= QFont::DemiBold);
+    italic_->setChecked(format.fontItalic());
+    underline_->setChecked(format.fontUnderline());
+  });
+  PreviewChildren();
+}
+
+bool TVEText::Open(const std::string& path) {
+  path_ = path;
+  saved_ = false;
+  if (!report_font_set_) SetReportFont(DefaultReportFont());
+  setWindowTitle(dlg::Ui("  Editor:  " + ShownPath(path)));
+  std::string content;
+  if (FileFound(path)) {
+    int error = 0;
+    std::optional<std::string> read = ReadWholeFile(path, &error);
+    if (!read) {
+      WarnBox("Soubor nelze cist !  Chyba: " + std::to_string(error), ShownPath(path));
+      return false;
+    }
+    content = std::move(*read);
+  }
+  rtf_ = content.empty() ? EndsWithRtf(path) : rtf::LooksLikeRtf(content);
+  for (QAction* a : {bold_, italic_, underline_}) a->setEnabled(rtf_);
+  editor_->setAcceptRichText(rtf_);
+  editor_->document()->setDefaultFont(report_font_);
+  editor_->setFont(report_font_);
+  if (rtf_) {
+    FillTextDocument(rtf::ReadRtf(content), *editor_->document(), report_font_);
+  } else {
+    // The file's own line ends are written back: CR LF unless it uses bare LF throughout.
+    const bool has_crlf = content.find("\r\n") != std::string::npos;
+    const bool has_lf = content.find('\n') != std::string::npos;
+    line_end_ = has_lf && !has_crlf ? "\n" : "\r\n";
+    final_line_end_ = content.empty() || content.back() == '\n';
+    std::string lines = content;
+    if (lines.size() >= line_end_.size() &&
+        lines.compare(lines.size() - line_end_.size(), line_end_.size(), line_end_) == 0) {
+      lines.resize(lines.size() - line_end_.size());
+    }
+    QString text = dlg::Ui(lines);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    editor_->setPlainText(text);
+  }
+  editor_->document()->setModified(false);
+  editor_->moveCursor(QTextCursor::Start);
+  editor_->setFocus();
+  return true;
+}
+
+bool TVEText::Run(const std::string& path) {
+  if (!Open(path)) return false;
+  Exec();
+  return saved_;
+}
+
+std::string TVEText::Content() const {
+  if (rtf_) return rtf::WriteRtf(FromTextDocument(*editor_->document(), report_font_));
+  // The raw text keeps no-break spaces that the plain-text view would turn into spaces.
+  QString text = editor_->document()->toRawText();
+  text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+  text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+  std::string out;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += line_end_;
+    out += dlg::Cp(lines[i]);
+  }
+  if (final_line_end_ && !text.isEmpty()) out += line_end_;
+  return out;
+}
+
+bool TVEText::Save() {
+  const int error = WriteFileAtomic(path_, Content(), true);
+  if (error != 0) {
+    WarnBox("Soubor:\r\r\"" + ShownPath(path_) +
+            "\"\r\r     - nelze ulozit !  Chyba: " + std::to_string(error));
+    return false;
+  }
+  editor_->document()->setModified(false);
+  saved_ = true;
+  return true;
+}
+
+void TVEText::CloseEditor() {
+  if (editor_->document()->isModified() && AskYesNo("Ulozit zmeny ?", ShownPath(path_)) && !Save()) return;
+  done(saved_ ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TVEText::ToggleStyle(QAction* action) {
+  if (!rtf_) return;
+  QTextCharFormat format;
+  if (action == bold_) format.setFontWeight(action->isChecked() ? QFont::Bold : QFont::Normal);
+  if (action == italic_) format.setFontItalic(action->isChecked());
+  if (action == underline_) format.setFontUnderline(action->isChecked());
+  editor_->mergeCurrentCharFormat(format);
+}
+
+}  // namespace zorw
