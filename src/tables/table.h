@@ -41,6 +41,8 @@ class CdsTable {
 
   CdsTable() = default;
   explicit CdsTable(std::string component_name) : name_(std::move(component_name)) {}
+  // Releases the lock; unsaved changes are dropped (only Close() writes, so that no save and no
+  // message box can happen while an exception unwinds).
   ~CdsTable();
   CdsTable(const CdsTable&) = delete;
   CdsTable& operator=(const CdsTable&) = delete;
