@@ -239,7 +239,8 @@ bool TCdsProc::LDCopyCds(const std::string& JmS1, const std::string& JmS2) {
 bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, const std::string& JmS2,
                             const std::string& JmSD2) {
   if (!FileFound(JmS1)) return false;
-  ReadDef(JmSD1);
+  // Without its Def the table's columns have no type codes to shape them by: nothing is written.
+  if (!ReadDef(JmSD1)) return false;
   CdsTable source("ShrinkSource");
   source.SetFileName(JmS1);
   source.SetReadOnly(true);

@@ -201,6 +201,10 @@ TEST_F(CdsProcTest, ShrinkNarrowsColumnsToTheirContents) {
   EXPECT_EQ(d.Width[4], 2);
   EXPECT_EQ(d.FieldName(4), "Kus");
   EXPECT_EQ(d.TMS[3], "LN");
+  EXPECT_FALSE(engine_.ReColSizeCds("D:\\QZorW\\T.Cds", "D:\\QZorW\\None.Def", "C:\\A_Run\\Work\\S2.Cds",
+                                    "C:\\A_Run\\Work\\S2.Def"));
+  EXPECT_FALSE(FileExistsQuiet("C:\\A_Run\\Work\\S2.Def"));
+  EXPECT_FALSE(FileExistsQuiet("C:\\A_Run\\Work\\S2.Cds"));
   EXPECT_EQ(
       Rows("C:\\A_Run\\Work\\S.Cds"),
       (std::vector<std::vector<std::string>>{
