@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Engine benchmark: a movement table of ROWS rows (default 1,000,000; the 26 fields of ZorO.Def) is
+# sorted by 3 keys and summed by 10 keys with zorw-batch, with sqlite3 (ORDER BY / GROUP BY from the
+# same table file into a new database file) and with GNU sort (C locale) on the TSV dump of the same
+# rows. Prints wall time, peak memory and each ratio to sqlite3. Not part of the tests or CI.
+#
+# usage: bench/engine/run.sh [ROWS]
+#   ZORW_BATCH=path   a built zorw-batch (default: build-bench/src/batch/zorw-batch, built here as
+#                     RelWithDebInfo when missing)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+rows=${1:-1000000}
+batch=${ZORW_BATCH:-$root/build-bench/src/batch/zorw-batch}
+def=$root/dist/QZorW/DefSoub/ZorO.Def
+
+for tool in sqlite3 python3 sort /usr/bin/time; do
+  command -v "$tool" > /dev/null || { echo "missing: $tool (bash scripts/install-deps.sh)" >&2; exit 1; }
+done
+if [ ! -x "$batch" ]; then
+  cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORW_GUI=OFF > /dev/null
+  cmake --build "$root/build-bench" --target zorw-batch -j 2 > /dev/null
+  batch=$root/build-bench/src/batch/zorw-batch
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "generating $rows movement rows in $work"
+python3 "$root/bench/engine/gen_movements.py" "$rows" "$def" "$work/in.Cds" "$work/in.tsv"
+
+# run NAME COMMAND...: runs the command under /usr/bin/time -v, keeps seconds and peak MiB.
+declare -A secs mib
+run() {
+  local name=$1
+  shift
+  sync
+  /usr/bin/time -v -o "$work/$name.time" "$@" > /dev/null
+  secs[$name]=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0;
+                 for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s}' "$work/$name.time")
+  mib[$name]=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$work/$name.time")
+}
+
+sort_keys=15,12,6
+sum_keys=1,2,3,4,5,15,18,19,20,21
+sum_cols="f1, f2, f3, f4, f5, f15, f18, f19, f20, f21"
+num() { echo "SUM(CAST(REPLACE(TRIM($1), ',', '.') AS REAL))"; }
+pragmas="PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+
+run zorw_sort "$batch" --drives "$work/drives" sort "$work/in.Cds" "$def" "$work/zs.Cds" "$work/zs.Def" \
+  --keys "$sort_keys"
+run sqlite_sort sqlite3 "$work/ss.db" "$pragmas ATTACH '$work/in.Cds' AS i;
+  CREATE TABLE records AS SELECT * FROM i.records
+  ORDER BY f15, substr(f12, 7, 4) || substr(f12, 4, 2) || substr(f12, 1, 2), f6;"
+run gnu_sort env LC_ALL=C sort -s -t "$(printf '\t')" -k15,15 -k12,12 -k6,6 -o "$work/gs.tsv" "$work/in.tsv"
+
+run zorw_sum "$batch" --drives "$work/drives" sum "$work/in.Cds" "$def" "$work/zu.Cds" "$work/zu.Def" \
+  --keys "$sum_keys"
+run sqlite_sum sqlite3 "$work/su.db" "$pragmas ATTACH '$work/in.Cds' AS i;
+  CREATE TABLE records AS SELECT $sum_cols, $(num f22), $(num f24), $(num f25) FROM i.records
+  GROUP BY $sum_cols ORDER BY $sum_cols;"
+run gnu_sort_sum env LC_ALL=C sort -s -t "$(printf '\t')" -k1,5 -k15,15 -k18,21 -o "$work/gu.tsv" "$work/in.tsv"
+
+groups=$(sqlite3 "$work/su.db" "SELECT COUNT(*) FROM records")
+summed=$(sqlite3 "$work/zu.Cds" "SELECT COUNT(*) FROM records")
+echo
+echo "rows: $rows; sum groups: zorw $summed, sqlite3 $groups (zorw leaves out groups whose totals are all zero)"
+printf '%-14s %9s %9s %14s\n' operation seconds peak_MiB ratio_to_sqlite3
+for op in sort sum; do
+  base=${secs[sqlite_$op]}
+  for name in zorw_$op sqlite_$op $([ $op = sort ] && echo gnu_sort || echo gnu_sort_sum); do
+    printf '%-14s %9s %9s %14s\n' "$name" "${secs[$name]}" "${mib[$name]}" \
+      "$(awk -v a="${secs[$name]}" -v b="$base" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')"
+  done
+done
