@@ -38,7 +38,7 @@ def main():
     for m in range(5000):
         name = f"{rnd.choice(words)} {rnd.choice(words)} {m:05d}"
         materials.append((f"M{m:07d}".ljust(12), name.ljust(30)[:30], f"{m % 120:03d}", rnd.choice(["ks ", "kg ", "m  "]),
-                          rnd.uniform(0.5, 900.0)))
+                          rnd.uniform(0.5, 900.0), f"{m % 10 + 1:04d}", f"{(m % 20 + 1) * 1000:06d}", f"{m % 5 + 1:04d}"))
     db = sqlite3.connect(cds_path)
     db.executescript(
         "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
@@ -58,18 +58,17 @@ def main():
             month = rnd.randint(1, 12)
             day = rnd.randint(1, 28)
             kind = rnd.choice(["100", "110", "510", "520", "530"])
-            head = ["24", f"{month:02d}", "01", f"{rnd.randint(1, 3):02d}", f"{rnd.randint(1, 20):02d}",
+            head = ["24", f"{month:02d}", "01", f"{rnd.randint(1, 2):02d}", f"{rnd.randint(1, 5):02d}",
                     f"{doc % 100000:05d}", kind, "01", f"{rnd.randint(1, 3):02d}", f"{rnd.randint(1, 20):02d}",
                     f"Doklad {doc:07d}".ljust(30), f"{day:02d}.{month:02d}.2024", "00000"]
             for item in range(rnd.randint(1, 8)):
                 if n >= rows:
                     break
-                code, name, group, unit, price = materials[rnd.randrange(len(materials))]
+                code, name, group, unit, price, kod1, kod2, kod3 = materials[rnd.randrange(len(materials))]
                 qty = rnd.randint(1, 50000) / 1000.0
                 if kind >= "5":
                     qty = -qty
-                yield (n + 1, *head, f"{item + 1:04d}", code, name, "   ", group, f"{rnd.randint(1, 10):04d}",
-                       f"{rnd.randint(1, 20) * 1000:06d}", f"{rnd.randint(1, 5):04d}", num(price, 10, 2), unit,
+                yield (n + 1, *head, f"{item + 1:04d}", code, name, "   ", group, kod1, kod2, kod3, num(price, 10, 2), unit,
                        num(qty, 16, 3), num(price * qty, 15, 2), f"Polozka {n + 1:08d}".ljust(30))
                 n += 1
 
