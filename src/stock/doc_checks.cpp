@@ -1,4 +1,6 @@
 // The value checks of the document (header Enter/Tab, item Control2) and the price lists.
+#include <map>
+
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
@@ -209,6 +211,42 @@ void TZorDokl::CenikSkl(const std::string& price_list) {
   target.Close();
   ReadDef(ZorODefPath());
   GCisel();
+}
+
+void TZorDokl::CenikSklAtSave() {
+  const std::string movements = "C:\\A_Run\\Work\\DoklObraty.Cds";
+  const std::string price_list = "C:\\A_Run\\Work\\DoklCenik.Cds";
+  CdsTable& held = held_.Table();
+  CdsTable copy("DoklObraty");
+  for (const FieldDef& f : held.Fields()) copy.AddFieldDef(f.name, f.kind, f.size, f.required);
+  copy.CreateDataSet();
+  const std::string ident = Identification();
+  for (held.First(); !held.Eof(); held.Next()) {
+    std::string joined;
+    for (int n = 1; n <= 6; ++n) joined += held.TextView(n);
+    if (joined == ident || (!remembered.empty() && joined == remembered)) continue;
+    copy.Append();
+    for (int n = 1; n <= held.FieldCount(); ++n) copy.SetString(n, held.TextView(n));
+    copy.Post();
+  }
+  copy.SaveToFile(movements);
+  copy.Close();
+  Cenik(price_list, movements);
+  CenikSkl(price_list);
+}
+
+int TZorDokl::OverdrawnRow() const {
+  if (!IsIssue()) return 0;
+  std::map<std::string, double> taken;
+  for (int r = 1; r <= kDocItemRows; ++r) {
+    if (IsBlank(items[r][1])) continue;
+    const std::string code = TrimRight(items[r][1]);
+    taken[code] += TextToFloat(items[r][10]);
+    std::vector<std::string> found;
+    const double held = StockRow(code, &found) ? TextToFloat(found[11]) : 0;
+    if (taken[code] > held + 1e-9) return r;
+  }
+  return 0;
 }
 
 bool TZorDokl::StockRow(const std::string& code, std::vector<std::string>* row) const {

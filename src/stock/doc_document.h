@@ -50,6 +50,7 @@ class TZorDokl {
   bool loaded = false, changed = false, valid = true;
   double available = 0, stock_amount = 0;  // last issue lookup
   std::vector<FollowUpRule> rules;         // GenPoh.Def
+  std::vector<std::string> follow_ups;     // numbers of the chain saved last by UlozDoklNav
 
   // Reads ZorO.Def and sizes the grids: header cells empty, item cells blank-filled, row numbers.
   bool Prepare();
@@ -97,6 +98,12 @@ class TZorDokl {
   void Cenik(const std::string& price_list = kCenikFile, const std::string& movements = "");
   // The rows of `price_list` for the unit of header cells 2-4 into C:\A_Run\Work\ZorWork.Cds.
   void CenikSkl(const std::string& price_list = kCenikFile);
+  // The unit's stock list computed now from the current opening balance and the held movement file
+  // without the rows of this document (the save replaces them). Requires Hold.
+  void CenikSklAtSave();
+  // An issue's items taken together per material against the stock list: the first item row whose
+  // material's total quantity exceeds the available quantity; 0 when none does.
+  int OverdrawnRow() const;
   // Looks material `code` up in the unit's stock list; fills `row` (13 fields) when found.
   bool StockRow(const std::string& code, std::vector<std::string>* row) const;
 

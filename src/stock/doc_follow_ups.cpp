@@ -96,6 +96,7 @@ bool TZorDokl::UlozDoklNav(const std::string& target) {
   const int rule_index = NavPoh();
   if (rule_index == 0 || !AskYesNo("Vytvorit nebo opravit navazujici doklady ?")) return UlozDokl(target);
   const FollowUpRule& rule = rules[rule_index - 1];
+  follow_ups.clear();
 
   // The whole chain is numbered and saved under one hold of the target's writer lock.
   const bool own_hold = !(held_.IsOpen() && SamePathText(held_.Path(), target));
@@ -125,6 +126,7 @@ bool TZorDokl::UlozDoklNav(const std::string& target) {
     changed = true;
     ok = UlozDokl(target);
     if (!ok) break;
+    follow_ups.push_back(number);
     const std::string next = CisDoklNav();
     header[12] = s + 1 < rule.steps.size() ? next : "00000";
     remembered = Identification();

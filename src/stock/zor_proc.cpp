@@ -24,7 +24,7 @@ namespace {
 // Movement (ZorO) and balance (ZorS) positions, 0-based; the table API counts from 1.
 constexpr int kOType = 6, kOQuantity = 23, kOAmount = 24;
 constexpr int kSPrice = 9, kSQuantity = 11, kSAmount = 12;
-constexpr int kSFields = 13;
+constexpr int kSFields = 13, kOFields = 26;
 
 bool OpenRead(CdsTable& table, const std::string& path) {
   table.Close();
@@ -38,6 +38,14 @@ bool OpenWrite(CdsTable& table, const std::string& path) {
   table.SetFileName(path);
   table.SetReadOnly(false);
   return table.Open();
+}
+
+// A table with fewer fields than the layout it is read in is refused with the engine's message.
+bool HasLayout(const CdsTable& table, int fields, const std::string& def) {
+  if (table.FieldCount() >= fields) return true;
+  InfoBox(table.FileName() + ":" + IntText(table.FieldCount(), 6) + "\r" + def + ":" + IntText(fields, 6) +
+          "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+  return false;
 }
 
 // The negated value of a number text, written `width` wide with `decimals`.
@@ -239,8 +247,12 @@ void TZorProc::RedCds3(const std::string& JmS1, const std::string& JmS2, const s
 void TZorProc::StOb(const std::string& JmS1, const std::string& Text, const std::string& JmS2) {
   if (!FileFound(JmS1)) return;
   if (CopyOneFile(JmS1, kZorStOb1, true) != kCopyOk) return;
-  MakeCdsFile(kZorStOb2, ZorODefPath());
   if (!OpenRead(Table1, kZorStOb1)) return;
+  if (!HasLayout(Table1, kSFields, ZorSDefPath())) {
+    Table1.Close();
+    return;
+  }
+  MakeCdsFile(kZorStOb2, ZorODefPath());
   if (!OpenWrite(Table2, kZorStOb2)) {
     Table1.Close();
     return;
@@ -276,9 +288,10 @@ void TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
   if (!FileFound(JmS1)) return;
   BalanceSum sum;
   if (!sum.Prepare() || !OpenRead(Table1, JmS1)) return;
-  sum.AddMovements(Table1);
+  const bool ok = HasLayout(Table1, kOFields, ZorODefPath());
+  if (ok) sum.AddMovements(Table1);
   Table1.Close();
-  sum.Write(Table2, JmS2);
+  if (ok) sum.Write(Table2, JmS2);
 }
 
 void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
@@ -292,7 +305,10 @@ void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const 
   } else if (!s && o) {
     CopyResult(JmSO, JmS2);
   } else {
+    // No stale work table may stand in for an opening balance that could not be turned into rows.
+    DeleteFileQuiet(kZorStObSpoj);
     StOb(JmSS, kTextOpening, kZorStObSpoj);
+    if (!FileExistsQuiet(kZorStObSpoj)) return;
     CdsProc().AppendCds(JmSO, kZorStObSpoj);
     CopyResult(kZorStObSpoj, JmS2);
   }
@@ -313,12 +329,14 @@ void TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const st
     // receipt rows of type "100", then the movements.
     BalanceSum sum;
     if (!sum.Prepare() || !OpenRead(Table1, JmSS)) return;
-    sum.AddBalances(Table1);
+    bool ok = HasLayout(Table1, kSFields, ZorSDefPath());
+    if (ok) sum.AddBalances(Table1);
     Table1.Close();
-    if (!OpenRead(Table1, JmSO)) return;
-    sum.AddMovements(Table1);
+    if (!ok || !OpenRead(Table1, JmSO)) return;
+    ok = HasLayout(Table1, kOFields, ZorODefPath());
+    if (ok) sum.AddMovements(Table1);
     Table1.Close();
-    sum.Write(Table2, JmS2);
+    if (ok) sum.Write(Table2, JmS2);
   }
 }
 
@@ -339,6 +357,10 @@ void TZorProc::ObZmZn(const std::string& JmS1, const std::string& JmS2) {
   if (!FileFound(JmS1)) return;
   // The input is held in memory before the output is created, so the two may be the same file.
   if (!OpenRead(Table1, JmS1)) return;
+  if (!HasLayout(Table1, kOFields, ZorODefPath())) {
+    Table1.Close();
+    return;
+  }
   MakeCdsFile(JmS2, ZorODefPath());
   if (!OpenWrite(Table2, JmS2)) {
     Table1.Close();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/messages.h"
 #include "config/data_names.h"
 #include "stock/stock_fixture.h"
@@ -208,6 +210,26 @@ TEST_F(ZorProcTest, MissingInputOfAComputationIsReportedAndWritesNothing) {
   ZorProc().ObSt("D:\\QZorW\\Data\\missing.Cds", kOut);
   EXPECT_TRUE(port_.Saw("nebyl nalezen"));
   EXPECT_FALSE(FileExistsQuiet(kOut));
+}
+
+TEST_F(ZorProcTest, TableOfAnotherLayoutIsRefused) {
+  // A balance table handed over as movements, and movements handed over as a balance.
+  WriteTable(kBalances, ZorSDefPath(), {Balance("100000000001", 1, 2)});
+  WriteTable(kMovements, ZorODefPath(), {Movement("110", "100000000001", 1, 2)});
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  for (const Case& c : {Case{"ObSt", [] { ZorProc().ObSt(kBalances, kOut); }},
+                        Case{"ObZmZn", [] { ZorProc().ObZmZn(kBalances, kOut); }},
+                        Case{"StNove", [] { ZorProc().StNove(kBalances, kOut, kBalances); }}}) {
+    SCOPED_TRACE(c.what);
+    port_.Clear();
+    DeleteFileQuiet(kOut);
+    c.run();
+    EXPECT_TRUE(port_.Saw("Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !"));
+    EXPECT_FALSE(FileExistsQuiet(kOut));
+  }
 }
 
 TEST_F(ZorProcTest, SortWrapperKeepsEqualKeysInInputOrder) {
