@@ -213,7 +213,7 @@ TEST_F(ZorProcTest, MissingInputOfAComputationIsReportedAndWritesNothing) {
 }
 
 TEST_F(ZorProcTest, TableOfAnotherLayoutIsRefused) {
-  // A balance table handed over as movements, and movements handed over as a balance.
+  // A balance table handed over where movements are read.
   WriteTable(kBalances, ZorSDefPath(), {Balance("100000000001", 1, 2)});
   WriteTable(kMovements, ZorODefPath(), {Movement("110", "100000000001", 1, 2)});
   struct Case {
