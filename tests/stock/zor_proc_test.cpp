@@ -249,6 +249,24 @@ TEST_F(ZorProcTest, SortWrapperKeepsEqualKeysInInputOrder) {
                                              "200000000001/3,000"}));
 }
 
+TEST_F(ZorProcTest, OpeningBalancesSortedByTheirFirstEightFieldsLoseBlankRows) {
+  Row blank(13, "");
+  blank[11] = FloatText(16, 3, 1);
+  WriteTable(kBalances, ZorSDefPath(),
+             {Balance("200000000001", 1, 1), blank, Balance("100000000001", 2, 2, "011102"),
+              Balance("100000000001", 3, 3)});
+  ZorProc().SortCds2(kBalances, 8, kOut, ZorSDefPath());
+  std::vector<std::string> order;
+  for (const Row& r : ReadTable(kOut)) order.push_back(r[4] + TrimRight(r[5]) + Trim(r[11]));
+  EXPECT_EQ(order, (std::vector<std::string>{"01100000000001"
+                                             "3,000",
+                                             "01200000000001"
+                                             "1,000",
+                                             "02100000000001"
+                                             "2,000"}));
+  EXPECT_EQ(ReadTable(kBalances).size(), 4u) << "the input stays as it was";
+}
+
 TEST_F(ZorProcTest, SummingAndReducingGoThroughTheWorkDefinition) {
   WriteTable(kMovements, ZorODefPath(),
              {Movement("110", "200000000001", 5, 50), Movement("520", "100000000001", 1, 2),
