@@ -323,7 +323,8 @@ int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostre
   }
 
   try {
-    if (!global.drives.empty()) SetDriveMapDir(global.drives);
+    if (!global.drives.empty())
+      SetDriveMapDir(std::filesystem::absolute(global.drives).lexically_normal().string());
     if (clock) SetClock(clock.get());
     SetPort(&port);
     PrivateWorkTree work_tree;

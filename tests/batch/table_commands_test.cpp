@@ -91,6 +91,20 @@ TEST_F(BatchTablesTest, LoadThenDumpGivesBackTheSameRows) {
   EXPECT_EQ(out_.str(), "123\t12345678\t1\n");
 }
 
+TEST_F(BatchTablesTest, PathsAreSystemDriveRelativeOrHostPaths) {
+  Put("in.tsv", "1\tx\t\n");
+  ASSERT_EQ(Run({"table", "load", "@t.Def", "@in.tsv", "\\QZorW\\P.Cds"}), kExitOk) << err_.str();
+  EXPECT_TRUE(Exists("drives/d/QZorW/P.Cds"));
+  ASSERT_EQ(Run({"table", "dump", "d:\\qzorw\\p.cds"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "1\tx\t\n");
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(base_);
+  EXPECT_EQ(Run({"table", "dump", "drives/d/QZorW/P.Cds"}), kExitOk);
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(out_.str(), "1\tx\t\n");
+  EXPECT_EQ(Run({"--disk", "q", "table", "dump", "\\QZorW\\P.Cds"}), kExitEnded);
+}
+
 TEST_F(BatchTablesTest, ABadLineNamesItselfAndWritesNothing) {
   Put("ok.tsv", "1\tx\t1\n");
   ASSERT_EQ(Run({"table", "load", "@t.Def", "@ok.tsv", "@t.Cds"}), kExitOk);
