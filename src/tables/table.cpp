@@ -124,10 +124,18 @@ bool CdsTable::LockFile() {
 bool CdsTable::Open() {
   if (Active()) Close();
   if (file_name_.empty()) return false;
-  if (!read_only_ && !LockFile()) {
-    if (!FileExistsQuiet(file_name_))
-      WarnBox(TableFileMessage(TableFileStatus::NotFound, ShownPath(file_name_)));
-    return false;
+  if (!read_only_ && !lock_.held()) {
+    const int code = AcquireTableLock(lock_, file_name_);
+    if (code != kErrNone) {
+      // A busy file was reported by the lock's question; any other failure is reported here.
+      if (!FileExistsQuiet(file_name_)) {
+        WarnBox(TableFileMessage(TableFileStatus::NotFound, ShownPath(file_name_)));
+      } else if (code != kErrSharingViolation) {
+        WarnBox("Chyba:" + IntText(code, 5) + "\r\rSoubor nelze otevrit pro zapis:\r\r" +
+                ShownPath(file_name_));
+      }
+      return false;
+    }
   }
   TableContent content;
   int error = 0;
