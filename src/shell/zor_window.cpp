@@ -22,6 +22,9 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/local_paths.h"
+#include "dialogs/calendar_window.h"
+#include "dialogs/period_dialog.h"
+#include "dialogs/strip_windows.h"
 #include "platform/drives.h"
 #include "shell/login_dialog.h"
 #include "shell/qt_port.h"
@@ -93,6 +96,9 @@ TZor::TZor(const QStringList& arguments, QWidget* parent)
 
   login_ = new THesloG(this);
   rights_editor_ = new THesloP(this);
+  period_dialog_ = new TObd(this);
+  caption_ = new TInfCap(this);
+  calendar_ = new TKalendar(this);
   WireBuiltInCommands();
 
   auto* rights_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), this);
@@ -238,6 +244,7 @@ void TZor::BuildToolBar() {
 
 void TZor::WireBuiltInCommands() {
   SetCommand("ProgClose", [this] { close(); });
+  SetCommand("Datum", [this] { calendar_->ShowFree(); });
   SetCommand("EditAt", [this] { StartOutsideProgram("Notar.Exe", true, false); });
   SetCommand("EditRt", [this] { StartOutsideProgram("Lyrad.Exe", true, false); });
   SetCommand("EditRv", [this] { StartOutsideProgram("Quirv.Exe", true, false); });
@@ -306,6 +313,7 @@ void TZor::ShowLabels(const MainLabels& labels) {
 
 void TZor::FormShow() {
   ShowLabels(sequence_.Show());
+  period_dialog_->SetPosition(x() + 390, y() + 130);
   if (QWidget* focus = focusWidget()) focus->clearFocus();
 }
 
@@ -320,6 +328,8 @@ void TZor::FormActivate() {
   hooks.login = [this] { login_->Run(); };
   hooks.dos_menu = [this](bool visible) { dos_menu_->menuAction()->setVisible(visible); };
   hooks.background = [this](const std::string& jpg) { LoadBackground(jpg); };
+  hooks.show_caption = [this](const std::string& text) { caption_->ShowCaption(text); };
+  hooks.close_caption = [this] { caption_->CloseCaption(); };
   sequence_.Activate(hooks);
   start_pending_ = sequence_.pending();
 }

@@ -22,6 +22,9 @@ namespace zorw {
 
 class THesloG;
 class THesloP;
+class TInfCap;
+class TKalendar;
+class TObd;
 
 class TZor : public QMainWindow {
   Q_OBJECT
@@ -56,6 +59,10 @@ class TZor : public QMainWindow {
   bool start_pending() const { return start_pending_; }
   THesloG& login_dialog() { return *login_; }
   THesloP& rights_editor() { return *rights_editor_; }
+  // The shared windows the main window places or uses.
+  TObd& period_dialog() { return *period_dialog_; }
+  TInfCap& caption_strip() { return *caption_; }
+  TKalendar& calendar() { return *calendar_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -95,6 +102,9 @@ class TZor : public QMainWindow {
   std::map<std::string, std::function<void()>> commands_;
   THesloG* login_ = nullptr;
   THesloP* rights_editor_ = nullptr;
+  TObd* period_dialog_ = nullptr;
+  TInfCap* caption_ = nullptr;
+  TKalendar* calendar_ = nullptr;
 };
 
 }  // namespace zorw

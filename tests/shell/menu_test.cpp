@@ -56,6 +56,7 @@ class MenuTest : public QObject {
     QTest::newRow("close") << "ProgClose" << true;
     QTest::newRow("ASCII editor") << "EditAt" << true;
     QTest::newRow("picture viewer") << "ProhlObr" << true;
+    QTest::newRow("calendar") << "Datum" << true;
   }
   void enabledOnlyWhenWired() {
     QFETCH(QString, handler);

@@ -1,6 +1,7 @@
 // Program start and close: the parameter forms, the configuration, the login and its role gate, the
 // free space, the once-only activation with its daily archive, and the close question.
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "access/login.h"
 #include "access/rights_file.h"
 #include "common/data_disk.h"
+#include "dialogs/period_dialog.h"
+#include "dialogs/strip_windows.h"
 #include "platform/drives.h"
 #include "platform/message_port.h"
 #include "shell/zor_window.h"
@@ -150,6 +153,9 @@ class StartTest : public QObject {
     QVERIFY(f.HostExists("c/A_Run/PomSoub/KvadraDiskP.Def"));
     QVERIFY(f.HostExists("c/A_Run/Work"));
     QVERIFY(f.port.messages().empty());
+    // The period dialog opens 390 pixels right of and 130 below the main window's corner.
+    zor->period_dialog().Begin();
+    QCOMPARE(zor->period_dialog().pos(), zor->pos() + QPoint(390, 130));
   }
 
   void login_data() {
@@ -190,6 +196,10 @@ class StartTest : public QObject {
       QVERIFY(f.port.Saw("Prihlasen:     " + name.toStdString()));
       QCOMPARE(f.port.messages().back().caption, std::string("Aplikace spustena"));
       QCOMPARE(CurrentDir(), std::string("D:\\QZorW\\Data"));
+      // The archive strip was shown during the start and is gone again.
+      QCOMPARE(zor->caption_strip().caption_label()->text(),
+               QStringLiteral("  ZorW:  Probiha archivace databasi !"));
+      QVERIFY(!zor->caption_strip().isVisible());
     }
     if (ends && status.isEmpty()) QVERIFY(f.port.Saw("Chybne zadane jmeno nebo heslo !"));
     if (name == "Bara") QCOMPARE(CurrentIdentity().rights, std::string("|HObr|Prohl|"));
