@@ -1,0 +1,117 @@
+#include "batch/login_gate.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "access/install_settings.h"
+#include "access/login.h"
+#include "access/password_hash.h"
+#include "access/rights_file.h"
+#include "config/organisation.h"
+#include "config/period_state.h"
+#include "config/period_text.h"
+#include "platform/text_codec.h"
+
+namespace zorw::batch {
+
+namespace {
+
+constexpr const char* kWrongLogin = "Chybne zadane jmeno nebo heslo !";
+constexpr const char* kNoRight = "Pro tuto oblast nemate opravneni !";
+
+// Reads one line from the terminal with echo off; nullopt without a terminal.
+std::optional<std::string> AskPasswordOnTerminal() {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  termios saved{};
+  const bool is_tty = tcgetattr(fd, &saved) == 0;
+  if (!is_tty) {
+    close(fd);
+    return std::nullopt;
+  }
+  termios quiet = saved;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  tcsetattr(fd, TCSAFLUSH, &quiet);
+  const char prompt[] = "Heslo: ";
+  (void)!write(fd, prompt, sizeof prompt - 1);
+  std::string line;
+  char ch = 0;
+  while (read(fd, &ch, 1) == 1 && ch != '\n' && ch != '\r') line += ch;
+  tcsetattr(fd, TCSAFLUSH, &saved);
+  (void)!write(fd, "\n", 1);
+  close(fd);
+  return line;
+}
+
+}  // namespace
+
+int Authorize(Context& ctx, Gate gate, std::initializer_list<const char*> roles) {
+  const std::string name_utf8 = ctx.Value("--user");
+  if (name_utf8.empty()) {
+    throw UsageError("this command needs a login: --user NAME (password from ZORW_PASSWORD or the terminal)");
+  }
+  const std::string name = ctx.Text(name_utf8);
+  std::optional<std::string> typed;
+  if (const char* env = std::getenv("ZORW_PASSWORD")) {
+    typed = std::string(env);
+  } else {
+    typed = AskPasswordOnTerminal();
+  }
+  if (!typed) return ctx.Fail("Heslo nebylo zadano (ZORW_PASSWORD nebo terminal) !");
+  std::optional<std::string> password = Utf8ToCp1250(*typed);
+  WipeText(*typed);
+  if (!password) return ctx.Fail(kWrongLogin);
+
+  const std::vector<RightsRecord> records = LoadRights(kRightsFile);
+  LoginIdentity identity = CheckLogin(name, *password, records, ReadInstallSettings());
+  WipeText(*password);
+  if (identity.status.empty()) return ctx.Fail(kWrongLogin);
+  if (!StatusPermitted(identity.status)) return ctx.Fail(kNoRight);
+  CurrentIdentity() = identity;
+
+  const std::vector<const char*> list(roles);
+  switch (gate) {
+    case Gate::LoginOnly:
+      return kExitOk;
+    case Gate::Rights: {
+      std::string r[5];
+      for (size_t i = 0; i < list.size() && i < 5; ++i) r[i] = list[i];
+      return CheckRights(r[0], r[1], r[2], r[3], r[4]) ? kExitOk : kExitFailed;
+    }
+    case Gate::Status:
+      if (identity.general_admin) return kExitOk;
+      for (const char* role : list) {
+        if (identity.status == role) return kExitOk;
+      }
+      return ctx.Fail(kNoRight);
+  }
+  return kExitFailed;
+}
+
+void LoadStockState(Context& ctx) {
+  ctx.DataRoot();
+  ReadInitFile();
+  LoadPeriod();
+}
+
+int RunPeriodSet(Context& ctx) {
+  if (ctx.args.empty() || ctx.args.size() > 2) throw UsageError("period YYMM or period YY MM");
+  std::string text = ctx.Text(ctx.args[0]);
+  if (ctx.args.size() == 2) text += ctx.Text(ctx.args[1]);
+  if (const int code = Authorize(ctx, Gate::Status, {"Admin", "Sprav", "AdmDef"}); code != kExitOk)
+    return code;
+  LoadStockState(ctx);
+  const std::string compact = CompactPeriod(text);
+  if (!CompactPeriodValid(compact, 20)) return ctx.Fail("Chybne zadane obdobi !");
+  CurrentPeriod().Set(StoredPeriod(compact));
+  if (!SavePeriod()) return kExitFailed;
+  ctx.Print(CurrentPeriod().period + "\n");
+  return kExitOk;
+}
+
+}  // namespace zorw::batch

@@ -1,0 +1,38 @@
+// The login of zorw-batch: commands that change shared data or the workstation's period log in as
+// the program does (the rights file, created at a first login as in the program; the installation
+// settings) and check the same role as their menu command.
+//
+// The user is named by the option `--user NAME` of the command; the password comes from the
+// environment variable ZORW_PASSWORD or is asked on the terminal with echo off. It is never taken
+// from an argument and never written anywhere.
+#pragma once
+
+#include <initializer_list>
+
+#include "batch/batch.h"
+
+namespace zorw::batch {
+
+// The option every guarded command accepts.
+inline const OptionSpec kUserOption{"--user", true};
+
+enum class Gate {
+  LoginOnly,  // a login with a permitted status, no role
+  Rights,     // CheckRights over the roles (the rights list; "Admin" passes)
+  Status,     // the status is one of the roles (the general administrator passes)
+};
+
+// Logs in and checks the requirement. kExitOk when granted; otherwise the exit code after the
+// message: a wrong name or password "Chybne zadane jmeno nebo heslo !" (exit 1), a missing right
+// "Pro tuto oblast nemate opravneni !" (exit 1), no --user a usage error.
+int Authorize(Context& ctx, Gate gate, std::initializer_list<const char*> roles = {});
+
+// The data disk, the organisation (ZorInic.TXT) and the workstation's period, as the program loads
+// them at start.
+void LoadStockState(Context& ctx);
+
+// `period YYMM` / `period YY MM`: sets and stores the current period (status Admin, Sprav or
+// AdmDef, as the command "Ucetni obdobi"); prints it. A refused period exits 1.
+int RunPeriodSet(Context& ctx);
+
+}  // namespace zorw::batch
