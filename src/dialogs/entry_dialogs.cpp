@@ -89,7 +89,7 @@ void TTexRad::Begin() {
   cancelled = false;
   label_->setText(dlg::Ui(prompt));
   edit_->setText(dlg::Ui(text));
-  int w = width > 0 ? width : kDesignWidth;
+  int w = given_width > 0 ? given_width : kDesignWidth;
   w = std::max(w, QFontMetrics(label_->font()).horizontalAdvance(label_->text()) + kButtonWidth + 50);
   w = std::max(w, QFontMetrics(edit_->font()).horizontalAdvance(edit_->text()) + 30);
   setFixedSize(w, kDesignHeight);

@@ -63,7 +63,7 @@ class TTexRad : public ZorDialog {
 
   std::string prompt;
   std::string text;
-  int width = 0;            // 0: the design width
+  int given_width = 0;      // 0: the design width
   int left = 0, top = 0;    // 0, 0: centred
   std::string memory_file;  // for GetRad and PutRad
   bool cancelled = false;

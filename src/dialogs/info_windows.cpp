@@ -46,7 +46,6 @@ void InfoWindowBase::Present() {
   }
   dlg::CentreOnScreen(this);
   show();
-  raise();
   repaint();
   QApplication::processEvents();
 }

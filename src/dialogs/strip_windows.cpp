@@ -37,7 +37,6 @@ void StripWindow::ShowStrip(int width) {
   setGeometry(kStripLeft, dlg::ScreenHeight() - kAboveBottom, width, kStripHeight);
   setFixedSize(width, kStripHeight);
   show();
-  raise();
   repaint();
   QApplication::processEvents();
 }
