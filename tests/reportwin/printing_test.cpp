@@ -1,5 +1,7 @@
 // Printing of report texts: graphic printing to PDF files (pages, range, long pages, width
 // refusal), text printing into a file byte for byte, and rows per page from a printer.
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QTest>
@@ -148,6 +150,43 @@ class PrintingTest : public QObject {
         PrintText(report.toStdString(), {from, to}, margin, "", "C:\\A_Run\\Sestavy\\Tisk.Prn");
     QCOMPARE(r.outcome, PrintOutcome::kPrinted);
     QCOMPARE(QByteArray::fromStdString(w.Read("C:\\A_Run\\Sestavy\\Tisk.Prn")), expected);
+  }
+
+  void textToQueueGoesRawThroughLp_data() {
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("queue takes the job") << 0 << true;
+    QTest::newRow("queue refuses the job") << 1 << false;
+  }
+  void textToQueueGoesRawThroughLp() {
+    QFETCH(int, exitCode);
+    QFETCH(bool, printed);
+    Workstation w;
+    // A stand-in for lp that keeps its arguments and the file it was given.
+    const QString bin = QString::fromStdString(w.map.root()) + "/bin";
+    QDir().mkpath(bin);
+    QFile script(bin + "/lp");
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1/args\"\ncat \"$5\" > \"%1/data\"\nexit %2\n")
+            .arg(bin)
+            .arg(exitCode)
+            .toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + path);
+    const PrintResult r = PrintText("A\r\n\f\r\nB \xe8\r\n", {1, 100}, 2, "Sklad Tiskarna", "");
+    qputenv("PATH", path);
+    QCOMPARE(r.outcome == PrintOutcome::kPrinted, printed);
+    QCOMPARE(w.port.Saw("Textovy tisk se nezdaril !"), !printed);
+    QFile args(bin + "/args"), data(bin + "/data");
+    QVERIFY(args.open(QIODevice::ReadOnly) && data.open(QIODevice::ReadOnly));
+    const QStringList given = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(given.mid(0, 4), (QStringList{"-d", "Sklad Tiskarna", "-o", "raw"}));
+    QCOMPARE(data.readAll(), QByteArray("  A\r\n\f\r\n  B \xe8\r\n"));
+    // The spool file is gone once the queue has the job.
+    QVERIFY(!w.Exists("C:\\A_Run\\Work\\T_P_Tisk.Prn"));
   }
 
   void textToMissingQueueProgramIsReported() {
