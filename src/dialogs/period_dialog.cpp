@@ -19,7 +19,6 @@ TObd::TObd(QWidget* parent) : ZorDialog(parent) {
   grid->addWidget(new QLabel(dlg::Ui("Rok+Mes:  "), this), 0, 0);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit"));
-  edit_->setMaxLength(5);
   grid->addWidget(edit_, 0, 1);
   back_ = new QToolButton(this);
   back_->setArrowType(Qt::LeftArrow);

@@ -128,24 +128,43 @@ bool TVEText::Run(const std::string& path) {
   return saved_;
 }
 
-std::string TVEText::Content() const {
+std::optional<std::string> TVEText::Content() const {
   if (rtf_) return rtf::WriteRtf(FromTextDocument(*editor_->document(), report_font_));
   // The raw text keeps no-break spaces that the plain-text view would turn into spaces.
   QString text = editor_->document()->toRawText();
   text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
   text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-  std::string out;
+  std::string utf8;
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += line_end_;
-    out += dlg::Cp(lines[i]);
+    if (i > 0) utf8 += '\n';
+    utf8 += lines[i].toStdString();
   }
-  if (final_line_end_ && !text.isEmpty()) out += line_end_;
-  return out;
+  std::optional<std::string> out = Utf8ToCp1250(utf8);
+  if (!out) {
+    // A character the code page lacks would be lost without a word: the user decides.
+    if (!AskYesNo("Text obsahuje znaky mimo kodovou stranku 1250,\rbudou ulozeny jako \"?\" .\r\rUlozit ?",
+                  ShownPath(path_))) {
+      return std::nullopt;
+    }
+    out = Utf8ToCp1250Lossy(utf8);
+  }
+  std::string content;
+  for (char c : *out) {
+    if (c == '\n') {
+      content += line_end_;
+    } else {
+      content += c;
+    }
+  }
+  if (final_line_end_ && !text.isEmpty()) content += line_end_;
+  return content;
 }
 
 bool TVEText::Save() {
-  const int error = WriteFileAtomic(path_, Content(), true);
+  const std::optional<std::string> content = Content();
+  if (!content) return false;
+  const int error = WriteFileAtomic(path_, *content, true);
   if (error != 0) {
     WarnBox("Soubor:\r\r\"" + ShownPath(path_) +
             "\"\r\r     - nelze ulozit !  Chyba: " + std::to_string(error));

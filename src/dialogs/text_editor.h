@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <optional>
 #include <string>
 
 #include "dialogs/zor_dialog.h"
@@ -25,7 +26,8 @@ class TVEText : public ZorDialog {
   // Loads the file without the modal loop. A missing file is reported ("nebyl nalezen") and opens
   // empty, to be created by saving; false when an existing file cannot be read (nothing to edit).
   bool Open(const std::string& path);
-  // Writes the text to the file; false after its message when that failed.
+  // Writes the text to the file; false after its message when that failed, or when the user declined
+  // to store characters that Windows-1250 lacks as "?".
   bool Save();
   // Closing: asks "Ulozit zmeny ?" when the text changed; Yes saves (a failed save keeps the window).
   void CloseEditor();
@@ -51,7 +53,8 @@ class TVEText : public ZorDialog {
 
  private:
   void ToggleStyle(QAction* action);
-  std::string Content() const;
+  // The file's bytes; nullopt when the user declined to save characters the code page lacks.
+  std::optional<std::string> Content() const;
 
   QFont report_font_;
   bool report_font_set_ = false;

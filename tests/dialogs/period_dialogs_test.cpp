@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <optional>
@@ -288,6 +289,21 @@ class PeriodDialogsTest : public QObject {
     QVERIFY(dialog.cancelled());
     // Esc writes nothing.
     QCOMPARE(fixture_->ReadHostFile("d/Datum1.Txt"), std::string("24.12.2016\r\n"));
+  }
+
+  void anEndOfTheProgramInsideReachesTheCaller() {
+    TDat1 dialog;
+    dialog.SetCalendar([](const std::string&) -> std::optional<std::string> { throw ProgramEnded(3); });
+    // Once the modal loop runs, the calendar button is pressed; its handler ends the program.
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.calendar_button()->click(); });
+    bool ended = false;
+    try {
+      dialog.Run(0, 0, "");
+    } catch (const ProgramEnded& end) {
+      ended = end.code() == 3;
+    }
+    QVERIFY(ended);
+    QVERIFY(!dialog.isVisible());
   }
 
  private:

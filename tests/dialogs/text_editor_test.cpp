@@ -167,6 +167,28 @@ class TextEditorTest : public QObject {
     QCOMPARE(fixture_->ReadHostFile("d/QZorW/DefSoub/DoklZ.Def"), std::string("Text za dokladem\r\n"));
   }
 
+  void charactersOutsideTheCodePageAsk_data() {
+    QTest::addColumn<bool>("answer_yes");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("Yes stores a question mark") << true << true << QByteArray("cena 5 ?\r\n");
+    QTest::newRow("No keeps the file") << false << false << QByteArray("cena\r\n");
+  }
+
+  void charactersOutsideTheCodePageAsk() {
+    QFETCH(bool, answer_yes);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, stored);
+    fixture_->WriteHostFile("d/QZorW/DefSoub/Dokl.Def", "cena\r\n");
+    fixture_->port.Script({answer_yes ? Answer::Yes : Answer::No});
+    TVEText editor;
+    QVERIFY(editor.Open("D:\\QZorW\\DefSoub\\Dokl.Def"));
+    AppendLine(editor.editor(), QStringLiteral(" 5 ₤"));
+    QCOMPARE(editor.Save(), saved);
+    QVERIFY(fixture_->port.Saw("mimo kodovou stranku 1250"));
+    QCOMPARE(QByteArray::fromStdString(fixture_->ReadHostFile("d/QZorW/DefSoub/Dokl.Def")), stored);
+  }
+
   void failedSaveIsReportedAndKeepsTheFile() {
     fixture_->WriteHostFile("d/QZorW/DefSoub/Dokl.Def", "puvodni\r\n");
     QCOMPARE(SetAttributes("D:\\QZorW\\DefSoub\\Dokl.Def", kAttrReadOnly), 0);
