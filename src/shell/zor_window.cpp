@@ -22,9 +22,8 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/local_paths.h"
-#include "dialogs/calendar_window.h"
-#include "dialogs/period_dialog.h"
-#include "dialogs/strip_windows.h"
+#include "config/organisation.h"
+#include "dialogs/dialogs.h"
 #include "platform/drives.h"
 #include "shell/login_dialog.h"
 #include "shell/qt_port.h"
@@ -96,9 +95,7 @@ TZor::TZor(const QStringList& arguments, QWidget* parent)
 
   login_ = new THesloG(this);
   rights_editor_ = new THesloP(this);
-  period_dialog_ = new TObd(this);
-  caption_ = new TInfCap(this);
-  calendar_ = new TKalendar(this);
+  CreateSharedDialogs(this);
   WireBuiltInCommands();
 
   auto* rights_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), this);
@@ -244,7 +241,19 @@ void TZor::BuildToolBar() {
 
 void TZor::WireBuiltInCommands() {
   SetCommand("ProgClose", [this] { close(); });
-  SetCommand("Datum", [this] { calendar_->ShowFree(); });
+  SetCommand("Datum", [] { SharedDialogs().kalendar->ShowFree(); });
+  SetCommand("Cas", [] { SharedDialogs().hodiny->ShowClock(); });
+  SetCommand("DefInic", [this] {
+    SharedDialogs().ve_text->Run(InitFilePath());
+    ReadInitFile();
+    ShowOrganisation(CurrentLabels());
+  });
+  SetCommand("DefDokl", [this] { EditDefinitionText("\\QZorW\\DefSoub\\Dokl.Def"); });
+  SetCommand("DefDoklP", [this] { EditDefinitionText("\\QZorW\\DefSoub\\DoklP.Def"); });
+  SetCommand("DefDoklZ", [this] { EditDefinitionText("\\QZorW\\DefSoub\\DoklZ.Def"); });
+  SetCommand("DefInvP", [this] { EditDefinitionText("\\QZorW\\DefSoub\\InvP.Def"); });
+  SetCommand("DefInvR", [this] { EditDefinitionText("\\QZorW\\DefSoub\\InvR.Def"); });
+  SetCommand("DefInvZ", [this] { EditDefinitionText("\\QZorW\\DefSoub\\InvZ.Def"); });
   SetCommand("EditAt", [this] { StartOutsideProgram("Notar.Exe", true, false); });
   SetCommand("EditRt", [this] { StartOutsideProgram("Lyrad.Exe", true, false); });
   SetCommand("EditRv", [this] { StartOutsideProgram("Quirv.Exe", true, false); });
@@ -304,16 +313,24 @@ void TZor::StartOutsideProgram(const std::string& exe, bool with_root, bool wait
   RunProgram(JoinPath(program_dir_, exe), with_root ? root_ + "\\QZorW" : std::string(), wait);
 }
 
-void TZor::ShowLabels(const MainLabels& labels) {
+void TZor::EditDefinitionText(const std::string& tail) {
+  SharedDialogs().ve_text->Run(SharedPath(tail));
+}
+
+void TZor::ShowOrganisation(const MainLabels& labels) {
   label1_->setText(Qs(labels.company));
   label2_->setText(Qs(labels.administration));
   label3_->setText(Qs(labels.centre));
+}
+
+void TZor::ShowLabels(const MainLabels& labels) {
+  ShowOrganisation(labels);
   label5_->setText(Qs(labels.period));
 }
 
 void TZor::FormShow() {
   ShowLabels(sequence_.Show());
-  period_dialog_->SetPosition(x() + 390, y() + 130);
+  SharedDialogs().obd->SetPosition(x() + 390, y() + 130);
   if (QWidget* focus = focusWidget()) focus->clearFocus();
 }
 
@@ -328,8 +345,8 @@ void TZor::FormActivate() {
   hooks.login = [this] { login_->Run(); };
   hooks.dos_menu = [this](bool visible) { dos_menu_->menuAction()->setVisible(visible); };
   hooks.background = [this](const std::string& jpg) { LoadBackground(jpg); };
-  hooks.show_caption = [this](const std::string& text) { caption_->ShowCaption(text); };
-  hooks.close_caption = [this] { caption_->CloseCaption(); };
+  hooks.show_caption = [this](const std::string& text) { SharedDialogs().inf_cap->ShowCaption(text); };
+  hooks.close_caption = [this] { SharedDialogs().inf_cap->CloseCaption(); };
   sequence_.Activate(hooks);
   start_pending_ = sequence_.pending();
 }

@@ -22,9 +22,6 @@ namespace zorw {
 
 class THesloG;
 class THesloP;
-class TInfCap;
-class TKalendar;
-class TObd;
 
 class TZor : public QMainWindow {
   Q_OBJECT
@@ -59,10 +56,6 @@ class TZor : public QMainWindow {
   bool start_pending() const { return start_pending_; }
   THesloG& login_dialog() { return *login_; }
   THesloP& rights_editor() { return *rights_editor_; }
-  // The shared windows the main window places or uses.
-  TObd& period_dialog() { return *period_dialog_; }
-  TInfCap& caption_strip() { return *caption_; }
-  TKalendar& calendar() { return *calendar_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -75,9 +68,11 @@ class TZor : public QMainWindow {
   void BuildToolBar();
   void WireBuiltInCommands();
   void ShowLabels(const MainLabels& labels);
+  void ShowOrganisation(const MainLabels& labels);
   void LoadBackground(const std::string& jpg_path);
   bool Permitted(const CommandSpec& spec);
   void StartOutsideProgram(const std::string& exe, bool with_root, bool wait);
+  void EditDefinitionText(const std::string& tail);
 
   std::string root_;
   std::string program_dir_;
@@ -102,9 +97,6 @@ class TZor : public QMainWindow {
   std::map<std::string, std::function<void()>> commands_;
   THesloG* login_ = nullptr;
   THesloP* rights_editor_ = nullptr;
-  TObd* period_dialog_ = nullptr;
-  TInfCap* caption_ = nullptr;
-  TKalendar* calendar_ = nullptr;
 };
 
 }  // namespace zorw

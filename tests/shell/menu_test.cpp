@@ -6,10 +6,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <memory>
 
 #include "access/login.h"
+#include "dialogs/dialogs.h"
 #include "shell/commands.h"
 #include "shell/fonts.h"
 #include "shell/qt_port.h"
@@ -57,6 +60,8 @@ class MenuTest : public QObject {
     QTest::newRow("ASCII editor") << "EditAt" << true;
     QTest::newRow("picture viewer") << "ProhlObr" << true;
     QTest::newRow("calendar") << "Datum" << true;
+    QTest::newRow("clock") << "Cas" << true;
+    QTest::newRow("document texts") << "DefDokl" << true;
   }
   void enabledOnlyWhenWired() {
     QFETCH(QString, handler);
@@ -123,6 +128,34 @@ class MenuTest : public QObject {
     QCOMPARE(ran, runs ? 1 : 0);
     QCOMPARE(f.port.Saw("Pro tuto oblast nemate opravneni !"), warned);
     if (warned) QCOMPARE(f.clock.beeps(), 3);
+  }
+
+  // "Inicializacni soubor": the editor opens on ZorInic.TXT (here typed into and saved), the file is
+  // read again and the organisation labels follow it; the period label is left alone.
+  void initFileEditRefreshesTheLabels() {
+    ShellFixture f;
+    TZor zor({"d"});
+    zor.FormShow();
+    CurrentIdentity().rights = "|AdmDef|";
+    CurrentIdentity().status = "AdmDef";
+    QString opened;
+    OnNextModal(f.scripts(), [&opened](QWidget* window) {
+      auto* editor = qobject_cast<TVEText*>(window);
+      if (editor == nullptr) return;
+      opened = QString::fromStdString(editor->path());
+      QTextCursor cursor(editor->editor()->document());
+      cursor.insertText(QStringLiteral("07 Novy podnik\n"));
+      QVERIFY(editor->Save());
+      editor->CloseEditor();
+    });
+    QVERIFY(zor.RunCommand("DefInic"));
+    QCOMPARE(opened, QStringLiteral("d:\\QZorW\\PomSoub\\ZorInic.TXT"));
+    QCOMPARE(zor.findChild<QWidget*>("Label1")->property("text").toString(),
+             QStringLiteral("Podnik:     07 Novy podnik"));
+    QCOMPARE(zor.findChild<QWidget*>("Label2")->property("text").toString(),
+             QStringLiteral("Sprava:     01 Podnik"));
+    QCOMPARE(zor.findChild<QWidget*>("Label5")->property("text").toString(),
+             QStringLiteral("Ucetni obdobi: 17 05"));
   }
 
   void missingOutsideProgramStartsNothing() {

@@ -9,8 +9,7 @@
 #include "access/login.h"
 #include "access/rights_file.h"
 #include "common/data_disk.h"
-#include "dialogs/period_dialog.h"
-#include "dialogs/strip_windows.h"
+#include "dialogs/dialogs.h"
 #include "platform/drives.h"
 #include "platform/message_port.h"
 #include "shell/zor_window.h"
@@ -154,8 +153,8 @@ class StartTest : public QObject {
     QVERIFY(f.HostExists("c/A_Run/Work"));
     QVERIFY(f.port.messages().empty());
     // The period dialog opens 390 pixels right of and 130 below the main window's corner.
-    zor->period_dialog().Begin();
-    QCOMPARE(zor->period_dialog().pos(), zor->pos() + QPoint(390, 130));
+    SharedDialogs().obd->Begin();
+    QCOMPARE(SharedDialogs().obd->pos(), zor->pos() + QPoint(390, 130));
   }
 
   void login_data() {
@@ -197,9 +196,9 @@ class StartTest : public QObject {
       QCOMPARE(f.port.messages().back().caption, std::string("Aplikace spustena"));
       QCOMPARE(CurrentDir(), std::string("D:\\QZorW\\Data"));
       // The archive strip was shown during the start and is gone again.
-      QCOMPARE(zor->caption_strip().caption_label()->text(),
+      QCOMPARE(SharedDialogs().inf_cap->caption_label()->text(),
                QStringLiteral("  ZorW:  Probiha archivace databasi !"));
-      QVERIFY(!zor->caption_strip().isVisible());
+      QVERIFY(!SharedDialogs().inf_cap->isVisible());
     }
     if (ends && status.isEmpty()) QVERIFY(f.port.Saw("Chybne zadane jmeno nebo heslo !"));
     if (name == "Bara") QCOMPARE(CurrentIdentity().rights, std::string("|HObr|Prohl|"));
