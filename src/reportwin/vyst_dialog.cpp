@@ -12,12 +12,12 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "dialogs/text_editor.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
 #include "reportwin/report_printing.h"
-#include "reportwin/report_view.h"
 #include "shell/qt_port.h"
 
 namespace zorw {
@@ -186,8 +186,10 @@ void TVyst::Adjust() {
 void TVyst::View() {
   const std::string file = FileForOutput();
   if (file.empty()) return;
-  TReportView view(this);
-  if (view.Load(file, print_font_)) ExecModal(view);
+  // The system's text editor window, in the dialog's print font; the user may edit and save.
+  TVEText editor(this);
+  editor.SetReportFont(print_font_);
+  editor.Run(file);
 }
 
 void TVyst::StartTool(const char* program) {

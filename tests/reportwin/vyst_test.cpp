@@ -1,13 +1,17 @@
 // The output dialog TVyst: the show step, the boxes on entry and exit, page range clamping shown in
 // the boxes, the column mask and its masked copy used by the outputs, the width refusal, missing
 // files and the outside programs.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <filesystem>
 
+#include "dialogs/text_editor.h"
 #include "reports/ses_output.h"
 #include "reportwin/vyst_dialog.h"
 #include "reportwin_fixture.h"
@@ -196,6 +200,37 @@ class VystTest : public QObject {
     QVERIFY(!w.Exists(kCopy));
     dialog.button(QStringLiteral("      Textovy tisk"))->click();
     QCOMPARE(w.Read(kPrn), w.Read(kReport));
+  }
+
+  void viewOpensTheOutputFileInTheEditor_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the report") << "x1/y1 x2/y2 ... xn/yn"
+                                << "Strana 001\nradek";
+    QTest::newRow("the masked copy") << "1/6"
+                                     << "Strana\nradek \nradek ";
+  }
+  void viewOpensTheOutputFileInTheEditor() {
+    QFETCH(QString, mask);
+    QFETCH(QString, shown);
+    Workstation w;
+    w.Put(kReport, MakeReport(1, 2));
+    TVyst dialog;
+    dialog.SetReportFile(kReport);
+    dialog.ShowStep();
+    dialog.mask_edit()->setText(mask);
+    dialog.Adjust();
+    QString text, family;
+    QTimer::singleShot(0, [&] {
+      auto* editor = qobject_cast<TVEText*>(QApplication::activeModalWidget());
+      if (editor == nullptr) return;
+      text = editor->editor()->toPlainText();
+      family = editor->editor()->document()->defaultFont().family();
+      editor->CloseEditor();
+    });
+    dialog.button(QStringLiteral("&Zobraz.."))->click();
+    QVERIFY2(text.startsWith(shown), qPrintable(text));
+    QCOMPARE(family, dialog.print_font().family());
   }
 
   void closingRemovesTheMaskedCopy() {
