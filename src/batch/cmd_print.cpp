@@ -24,8 +24,10 @@ namespace zorw::batch {
 namespace {
 
 // Qt's printing needs an application object; without a display it runs on the offscreen platform.
-void EnsureApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
+// False when the process already has an application object that cannot paint (a core application).
+bool EnsureApplication() {
+  if (QCoreApplication::instance() != nullptr)
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "zorw-batch";
@@ -33,6 +35,7 @@ void EnsureApplication() {
   // Lives until the process ends: Qt allows one application object per process.
   new QApplication(argc, argv);
   InstallFontSubstitutions();
+  return true;
 }
 
 int RunPrint(Context& ctx) {
@@ -58,7 +61,7 @@ int RunPrint(Context& ctx) {
     return r.outcome == PrintOutcome::kPrinted ? kExitOk : kExitFailed;
   }
 
-  EnsureApplication();
+  if (!EnsureApplication()) return ctx.Fail("Tisk neni v tomto procesu mozny !");
   std::string queue;
   if (ctx.Has("--printer")) {
     queue = ctx.Text(ctx.Value("--printer"));
