@@ -40,6 +40,7 @@ class TableRecords {
   size_t Count() const { return static_cast<size_t>(t_.RecordCount()); }
   const std::vector<FieldDef>& Fields() const { return t_.Fields(); }
   void Seek(size_t i) { t_.SetRecNo(static_cast<int>(i) + 1); }
+  void SeekUpTo(size_t i, int) { Seek(i); }
   std::string_view Text(int f) const { return t_.TextView(f); }
   double Real(int f) const { return t_.AsFloat(f); }
 
@@ -54,6 +55,8 @@ class ContentRecords {
   size_t Count() const { return c_.records.size(); }
   const std::vector<FieldDef>& Fields() const { return c_.fields; }
   void Seek(size_t i) { SplitCells(c_.records[i], static_cast<int>(c_.fields.size()), cells_); }
+  // Splits only as far as field `last`, enough for the key fields.
+  void SeekUpTo(size_t i, int last) { SplitCells(c_.records[i], last, cells_); }
   std::string_view Text(int f) const { return cells_[static_cast<size_t>(f) - 1]; }
   double Real(int f) const { return record::DecodeReal(cells_[static_cast<size_t>(f) - 1]); }
 
@@ -98,8 +101,9 @@ void BuildKeys(Records& r, const std::vector<int>& words, const std::vector<char
   keys->clear();
   *key_len = 0;
   std::string key;
+  const int last = words.empty() ? 0 : *std::max_element(words.begin(), words.end());
   for (size_t i = 0; i < r.Count(); ++i) {
-    r.Seek(i);
+    r.SeekUpTo(i, last);
     key.clear();
     for (size_t k = 0; k < words.size(); ++k) {
       const size_t from = key.size();
