@@ -67,6 +67,39 @@ class PrintingTest : public QObject {
     }
   }
 
+  void marginsPlaceTheLines_data() {
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("defaults") << 4 << 2;
+    QTest::newRow("wide left margin") << 20 << 0;
+    QTest::newRow("deep top margin") << 0 << 10;
+  }
+  void marginsPlaceTheLines() {
+    QFETCH(int, left);
+    QFETCH(int, top);
+    Workstation w;
+    const QFont font = ReportQFont(PrintSettings().Font);
+    const auto print = [&](const std::string& pdf, int l, int t) {
+      QPrinter printer(QPrinter::HighResolution);
+      ToPdf(printer, pdf);
+      QCOMPARE(PrintGraphic(printer, font, MakeReport(1, 3), {1, 1}, l, t).outcome, PrintOutcome::kPrinted);
+    };
+    print(w.Pdf("flush.pdf"), 0, 0);
+    print(w.Pdf("margins.pdf"), left, top);
+    QPrinter printer(QPrinter::HighResolution);
+    const QFontMetrics fm(font, &printer);
+    const double points = 72.0 / printer.resolution();
+    const QRectF flush = PdfWordBox(w.Pdf("flush.pdf"), 1, QStringLiteral("Strana"));
+    const QRectF moved = PdfWordBox(w.Pdf("margins.pdf"), 1, QStringLiteral("Strana"));
+    QVERIFY(!flush.isEmpty() && !moved.isEmpty());
+    // The left margin in widths of "O", the top margin in heights of "O".
+    QVERIFY(qAbs(moved.left() - flush.left() - left * fm.horizontalAdvance(QLatin1Char('O')) * points) < 0.5);
+    QVERIFY(qAbs(moved.top() - flush.top() - top * fm.height() * points) < 0.5);
+    // Lines follow each other by the height of "O" plus 2 device pixels.
+    const QRectF second = PdfWordBox(w.Pdf("margins.pdf"), 1, QStringLiteral("radek"));
+    QVERIFY(qAbs(second.top() - moved.top() - (fm.height() + 2) * points) < 0.5);
+  }
+
   void longReportPageGoesOnOverPrintedPages() {
     Workstation w;
     const std::string pdf = w.Pdf("long.pdf");

@@ -86,3 +86,24 @@ QString PdfPageText(const std::string& pdf, int page) {
 }
 
 }  // namespace zorw::test
+
+namespace zorw::test {
+
+QRectF PdfWordBox(const std::string& pdf, int page, const QString& word) {
+  QProcess p;
+  const QString n = QString::number(page);
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+           QString::fromStdString(pdf), QStringLiteral("-")});
+  if (!p.waitForFinished(60000)) return {};
+  const QRegularExpression re(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (const QRegularExpressionMatch& m : re.globalMatch(QString::fromUtf8(p.readAllStandardOutput()))) {
+    if (m.captured(5) != word) continue;
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+  }
+  return {};
+}
+
+}  // namespace zorw::test

@@ -3,6 +3,7 @@
 // and helpers that make report texts and read back PDF files (pdfinfo, pdftotext).
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <string>
 
@@ -40,5 +41,8 @@ std::string MakeReport(int pages, int lines, int width = 60);
 // The page count pdfinfo reports (-1 when it cannot read the file), and the text of one page.
 int PdfPageCount(const std::string& pdf);
 QString PdfPageText(const std::string& pdf, int page);
+// The box of the first occurrence of `word` on a page, in points from the page's top left corner
+// (pdftotext -bbox); an empty box when the word is not there.
+QRectF PdfWordBox(const std::string& pdf, int page, const QString& word);
 
 }  // namespace zorw::test
