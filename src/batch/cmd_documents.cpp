@@ -134,6 +134,8 @@ int RunDocumentPut(Context& ctx) {
   for (const auto& [row, number] : line_of_row) {
     for (int c = 1; c < I; ++c) {
       if (!doc.Control2(row, c)) return ctx.Fail(Refused(number, H + c + 1, doc.code_line));
+      // A blank amount is computed as the window's Enter in the quantity column does.
+      if (c == 10 && IsBlank(doc.items[row][11]) && !IsBlank(doc.items[row][10])) doc.EnterAmount(row);
     }
   }
   if (const int row = doc.OverdrawnRow(); row > 0) {

@@ -175,6 +175,19 @@ bool TZorDokl::Control2(int row, int column) {
   return true;
 }
 
+void TZorDokl::EnterAmount(int row) {
+  std::vector<std::string>& cells = items[row];
+  const double quantity = TextToFloat(cells[10]);
+  double amount = TextToFloat(cells[8]) * quantity;
+  std::vector<std::string> found;
+  if (IsIssue() && !IsBlank(cells[1]) && StockRow(cells[1], &found)) {
+    available = TextToFloat(found[11]);
+    stock_amount = TextToFloat(found[12]);
+    if (quantity == available) amount = stock_amount;
+  }
+  cells[11] = FloatText(15, 2, amount);
+}
+
 void TZorDokl::Cenik(const std::string& price_list, const std::string& movements) {
   const std::string period = CurrentPeriod().period;
   MakeDirPath(DirPart(price_list));

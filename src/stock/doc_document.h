@@ -89,6 +89,9 @@ class TZorDokl {
   // Item cell (row, column): Control2's check; fills cells from the material and code lists.
   // False when refused (the valid flag cleared). The model must hold ZorO.Def.
   bool Control2(int row, int column);
+  // Enter in the price or quantity column: amount = price x quantity (15 wide, 2 decimals); for an
+  // issue of exactly the available quantity of the material, the stock amount instead.
+  void EnterAmount(int row);
   // The code-list line of the last check (the record found, or the refusal text).
   std::string code_line;
 

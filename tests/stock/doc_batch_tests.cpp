@@ -1,0 +1,233 @@
+// The document and month-end commands of zorw-batch on a demo disk: the login, documents put and
+// deleted, refused values, six processes saving documents at once, and processes killed while they
+// save.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "batch/batch.h"
+#include "common/text_helpers.h"
+#include "platform/temp_drive_map.h"
+#include "tables/table.h"
+#include "tables/table_file.h"
+
+extern char** environ;
+
+namespace zorw::testing {
+namespace {
+
+using Row = std::vector<std::string>;
+
+class DocumentBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ZORW_PASSWORD", "admin", 1);
+    ASSERT_EQ(Run({"make-demo", "--rows", "60", "--materials", "40", "--dist",
+                   std::string(ZORW_SOURCE_DIR) + "/dist"}),
+              0)
+        << err_.str();
+    // The first login creates the rights file with the installation's administrator.
+    ASSERT_EQ(Run({"archive", "--user", "Admin"}), 0) << err_.str();
+  }
+  void TearDown() override { unsetenv("ZORW_PASSWORD"); }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017"});
+    out_.str("");
+    err_.str("");
+    return batch::RunBatch(args, out_, err_, false);
+  }
+  std::string Host(const std::string& tail) const { return map_.map() + "/d/QZorW/" + tail; }
+  std::string Put(const std::string& name, const std::string& text) {
+    const std::string path = map_.root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::vector<Row> ReadTable(const std::string& path) {
+    std::vector<Row> rows;
+    CdsTable table("Test");
+    table.SetFileName(path);
+    table.SetReadOnly(true);
+    if (!table.Open()) return rows;
+    for (table.First(); !table.Eof(); table.Next()) {
+      Row row;
+      for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
+      rows.push_back(row);
+    }
+    table.Close();
+    return rows;
+  }
+  // One TSV line of a receipt of unit 01 11 01 (number blank: the next one).
+  static std::string Receipt(const std::string& text, const std::string& row, const std::string& material,
+                             const std::string& quantity, const std::string& number = "") {
+    return "17\t05\t01\t11\t01\t" + number + "\t100\t01\t11\t01\t" + text + "\t15.05.2017\t00000\t" + row +
+           "\t" + material + "\t\t\t\t\t\t\t10,00\t\t" + quantity + "\t\t\n";
+  }
+  pid_t Spawn(std::vector<std::string> args) {
+    args.insert(args.begin(), {ZORW_BATCH_EXE, "--drives", map_.map(), "--today", "15.05.2017"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, ZORW_BATCH_EXE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+  }
+  // Every table file of the data directory reads whole.
+  void ExpectTablesWhole(const std::string& when) {
+    for (const auto& entry : std::filesystem::directory_iterator(Host("Data"))) {
+      // A killed writer's temporary file is no table; the next save clears it.
+      if (entry.path().extension() != ".Cds" || entry.path().filename().string()[0] == '.') continue;
+      TableContent content;
+      EXPECT_EQ(ReadTableFile(entry.path().string(), content), TableFileStatus::Ok) << entry.path() << when;
+    }
+  }
+  // Kills `pid` once a temporary file of a save shows in the data directory, or reaps it when it
+  // ended before.
+  void KillWhileSaving(pid_t pid) {
+    int status = 0;
+    for (;;) {
+      if (waitpid(pid, &status, WNOHANG) == pid) return;
+      bool saving = false;
+      for (const auto& entry : std::filesystem::directory_iterator(Host("Data"))) {
+        if (entry.path().filename().string().find(".zorwtmp") != std::string::npos) saving = true;
+      }
+      if (saving) break;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+
+  TempDriveMap map_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(DocumentBatchTest, ALoginIsNeededAndAWrongOneIsRefused) {
+  const std::string tsv = Put("r.tsv", Receipt("Prijem", "0001", "002000000004", "5"));
+  EXPECT_EQ(Run({"document", "put", tsv}), batch::kExitUsage);
+  setenv("ZORW_PASSWORD", "wrong", 1);
+  EXPECT_EQ(Run({"document", "put", tsv, "--user", "Admin"}), batch::kExitFailed);
+  EXPECT_NE(err_.str().find("Chybne zadane jmeno nebo heslo !"), std::string::npos);
+  EXPECT_EQ(Run({"close-month", "--user", "Admin"}), batch::kExitFailed);
+  EXPECT_EQ(err_.str().find("wrong"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Host("Data/170501ZorO.Cds")));
+  EXPECT_FALSE(std::filesystem::exists(Host("Data/170501ZorS.Cds")));
+}
+
+TEST_F(DocumentBatchTest, DocumentsArePutNumberedAndDeleted) {
+  ASSERT_EQ(Run({"document", "next-number", "01", "11", "01"}), 0);
+  EXPECT_EQ(out_.str(), "00001\n");
+  const std::string tsv = Put("r.tsv", Receipt("Prijem", "0002", "002000000004", "5") +
+                                           Receipt("Prijem", "0001", "005000000004", "2"));
+  ASSERT_EQ(Run({"document", "put", tsv, "--user", "Admin"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "17 05 01 11 01 00001\n");
+  std::vector<Row> rows = ReadTable(Host("Data/170501ZorO.Cds"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][13], "0001");  // items go to the rows they name
+  EXPECT_EQ(TrimRight(rows[0][14]), "005000000004");
+  EXPECT_FALSE(IsBlank(rows[0][15]));     // the name filled from the material list
+  EXPECT_EQ(Trim(rows[1][24]), "50,00");  // a blank amount is price x quantity
+  ASSERT_EQ(Run({"document", "next-number", "01", "11", "01"}), 0);
+  EXPECT_EQ(out_.str(), "00002\n");
+
+  // An issue above the unit's balance is refused naming line and field; nothing is saved.
+  const std::string issue = Put("i.tsv",
+                                "17\t05\t01\t11\t01\t\t510\t01\t11\t02\tPrevod\t\t\t0001\t002000000004"
+                                "\t\t\t\t\t\t\t\t\t100000\t1\t\n");
+  EXPECT_EQ(Run({"document", "put", issue, "--user", "Admin", "--follow-ups"}), batch::kExitFailed);
+  EXPECT_NE(err_.str().find("Radek 1, pole Mnoz"), std::string::npos) << err_.str();
+  // An unknown material in line 2.
+  const std::string bad = Put("b.tsv", Receipt("Prijem", "0001", "002000000004", "5") +
+                                           Receipt("Prijem", "0002", "999999999999", "2"));
+  EXPECT_EQ(Run({"document", "put", bad, "--user", "Admin"}), batch::kExitFailed);
+  EXPECT_NE(err_.str().find("Radek 2, pole KodMat"), std::string::npos) << err_.str();
+  EXPECT_EQ(ReadTable(Host("Data/170501ZorO.Cds")).size(), 2u);
+
+  // An issue within the balance, with its follow-up document in the partner unit.
+  const std::string ok = Put("o.tsv",
+                             "17\t05\t01\t11\t01\t\t510\t01\t11\t02\tPrevod\t\t\t0001\t002000000004"
+                             "\t\t\t\t\t\t\t\t\t1\t1\t\n");
+  ASSERT_EQ(Run({"document", "put", ok, "--user", "Admin", "--follow-ups"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "17 05 01 11 01 00002\n90001\n");
+  EXPECT_EQ(ReadTable(Host("Data/170501ZorO.Cds")).size(), 4u);
+
+  ASSERT_EQ(Run({"document", "delete", "17", "05", "01", "11", "01", "00001", "--user", "Admin"}), 0);
+  EXPECT_EQ(ReadTable(Host("Data/170501ZorO.Cds")).size(), 2u);
+  EXPECT_EQ(Run({"document", "delete", "17", "05", "01", "11", "01", "00001", "--user", "Admin"}),
+            batch::kExitFailed);
+}
+
+TEST_F(DocumentBatchTest, MonthEndCommandsRun) {
+  ASSERT_EQ(Run({"close-month", "1721", "--user", "Admin"}), batch::kExitFailed);
+  ASSERT_EQ(Run({"close-month", "--user", "Admin"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "17 06\n");
+  EXPECT_TRUE(std::filesystem::exists(Host("Data/170501ZorS.Cds")));
+  ASSERT_EQ(Run({"transfer", "--user", "Admin"}), batch::kExitFailed);  // no movements in June
+  ASSERT_EQ(Run({"restore-last", "--user", "Admin"}), batch::kExitFailed);
+  EXPECT_EQ(Run({"restore", Host("Data/170401ZorO.Cds"), "--user", "Admin"}), batch::kExitUsage);
+}
+
+// Six processes save documents into the same period at once: each document is stored once, under its
+// own number.
+TEST_F(DocumentBatchTest, SixParallelPutsLoseAndShareNothing) {
+  constexpr int kProcesses = 6;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const std::string text = "Proces " + std::to_string(p);
+    const std::string tsv =
+        Put("p" + std::to_string(p) + ".tsv",
+            Receipt(text, "0001", "002000000004", "1") + Receipt(text, "0002", "005000000004", "2"));
+    const pid_t pid = Spawn({"document", "put", tsv, "--user", "Admin"});
+    ASSERT_GT(pid, 0);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::map<std::string, std::set<std::string>> numbers_of_text;
+  std::map<std::string, int> rows_of_number;
+  for (const Row& row : ReadTable(Host("Data/170501ZorO.Cds"))) {
+    numbers_of_text[TrimRight(row[10])].insert(row[5]);
+    ++rows_of_number[row[5]];
+  }
+  ASSERT_EQ(numbers_of_text.size(), static_cast<size_t>(kProcesses));
+  for (const auto& [text, numbers] : numbers_of_text) EXPECT_EQ(numbers.size(), 1u) << text;
+  ASSERT_EQ(rows_of_number.size(), static_cast<size_t>(kProcesses));
+  for (int n = 1; n <= kProcesses; ++n) EXPECT_EQ(rows_of_number[IntTextZ(n, 5)], 2) << n;
+}
+
+// A document put or a closing killed in the middle of a save leaves every table file whole.
+TEST_F(DocumentBatchTest, KilledWritersLeaveEveryTableWhole) {
+  std::string many;
+  for (int r = 1; r <= 900; ++r) many += Receipt("Velky doklad", IntTextZ(r, 4), "002000000004", "1");
+  const std::string big = Put("big.tsv", many);
+  ASSERT_EQ(Run({"document", "put", big, "--user", "Admin"}), 0) << err_.str();
+  for (int round = 0; round < 3; ++round) {
+    const pid_t put = Spawn({"document", "put", big, "--user", "Admin"});
+    ASSERT_GT(put, 0);
+    KillWhileSaving(put);
+    ExpectTablesWhole(" after a killed document put");
+    const pid_t close = Spawn({"close-month", "1706", "--user", "Admin"});
+    ASSERT_GT(close, 0);
+    KillWhileSaving(close);
+    ExpectTablesWhole(" after a killed closing");
+  }
+}
+
+}  // namespace
+}  // namespace zorw::testing
