@@ -9,6 +9,7 @@
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "stock/demo_disk.h"
+#include "stock/dos_demo_data.h"
 
 namespace zorw::batch {
 namespace {
@@ -39,6 +40,7 @@ int RunMakeDemo(Context& ctx) {
   options.month = today.month;
   std::string error;
   if (!MakeDemoDisk(options, &error)) return ctx.Fail(error);
+  if (!WriteDosDemoData(&error)) return ctx.Fail(error);
   return kExitOk;
 }
 

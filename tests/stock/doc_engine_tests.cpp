@@ -334,7 +334,6 @@ TEST(FormerCurrencyTest, YearsBefore09AreConvertedAndDosDatesRead) {
 }
 
 TEST_F(DocumentStoreTest, TheConversionsTurnEarlierFilesIntoTables) {
-  std::filesystem::create_directories(map_.map() + "/c/Zor");
   std::filesystem::create_directories(d_ + "/QZorW/Cisel");
   std::string error;
   ASSERT_TRUE(WriteDosDemoData(&error)) << error;
