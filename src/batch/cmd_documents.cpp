@@ -149,8 +149,8 @@ int RunDocumentPut(Context& ctx) {
   doc.changed = true;
   bool saved = false;
   if (ctx.Has("--follow-ups")) {
-    // The overwrite question is asked here, answered by --answer; --follow-ups itself answers the
-    // follow-up question.
+    // --follow-ups answers the follow-up question; the overwrite questions (the source here, a
+    // follow-up number taken in the own unit later) are answered by --answer.
     if (!numbered || doc.TNulDokl()) {
       doc.remembered = doc.Identification();
     } else {
@@ -165,7 +165,7 @@ int RunDocumentPut(Context& ctx) {
       }
       doc.remembered = doc.Identification();
     }
-    Confirmation yes(ctx);
+    doc.follow_ups_chosen = true;
     saved = doc.UlozDoklNav(target);
   } else {
     saved = doc.UlozDokl(target);

@@ -40,6 +40,7 @@ std::string ArchiveDir() {
 
 std::vector<std::string> ArchFile() {
   std::vector<std::string> made;
+  MakeDirPath(kLocalAppPomSoub);
   CopyFilesByMask("*.*", SharedPath("\\QZorW\\PomSoub"), kLocalAppPomSoub, 2);
   const std::string period = CurrentPeriod().period;
   for (const std::string& file : {BalanceFileName(period), MovementFileName(period)}) {

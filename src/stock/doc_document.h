@@ -50,7 +50,10 @@ class TZorDokl {
   bool loaded = false, changed = false, valid = true;
   double available = 0, stock_amount = 0;  // last issue lookup
   std::vector<FollowUpRule> rules;         // GenPoh.Def
-  std::vector<std::string> follow_ups;     // numbers of the chain saved last by UlozDoklNav
+  // Set by a caller whose user chose follow-up documents already (the batch tool's --follow-ups): the
+  // question "Vytvorit nebo opravit navazujici doklady ?" is then taken as answered Yes.
+  bool follow_ups_chosen = false;
+  std::vector<std::string> follow_ups;  // numbers of the chain saved last by UlozDoklNav
 
   // Reads ZorO.Def and sizes the grids: header cells empty, item cells blank-filled, row numbers.
   bool Prepare();

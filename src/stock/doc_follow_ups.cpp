@@ -94,7 +94,9 @@ std::string TZorDokl::CisDoklNav() {
 bool TZorDokl::UlozDoklNav(const std::string& target) {
   if (!changed && IsCurrentFile(target)) return true;
   const int rule_index = NavPoh();
-  if (rule_index == 0 || !AskYesNo("Vytvorit nebo opravit navazujici doklady ?")) return UlozDokl(target);
+  if (rule_index == 0 || (!follow_ups_chosen && !AskYesNo("Vytvorit nebo opravit navazujici doklady ?"))) {
+    return UlozDokl(target);
+  }
   const FollowUpRule& rule = rules[rule_index - 1];
   follow_ups.clear();
 

@@ -14,6 +14,8 @@
 #include <set>
 #include <sstream>
 
+#include "access/password_hash.h"
+#include "access/rights_file.h"
 #include "batch/batch.h"
 #include "common/text_helpers.h"
 #include "platform/temp_drive_map.h"
@@ -178,6 +180,42 @@ TEST_F(DocumentBatchTest, MonthEndCommandsRun) {
   ASSERT_EQ(Run({"transfer", "--user", "Admin"}), batch::kExitFailed);  // no movements in June
   ASSERT_EQ(Run({"restore-last", "--user", "Admin"}), batch::kExitFailed);
   EXPECT_EQ(Run({"restore", Host("Data/170401ZorO.Cds"), "--user", "Admin"}), batch::kExitUsage);
+}
+
+// The commands check the roles of their menu commands.
+TEST_F(DocumentBatchTest, EachCommandNeedsTheRoleOfItsMenuCommand) {
+  SetPasswordHashStrength(PasswordHashStrength::Minimum);
+  const std::string hash = HashPassword("heslo");
+  ASSERT_EQ(WriteRightsFile(kRightsFile, {{"Admin", HashPassword("admin"), "Admin"},
+                                          {"prohl", hash, "Prohl"},
+                                          {"sklad", hash, "HObr"},
+                                          {"sklad", hash, "Obraty"},
+                                          {"sprav", hash, "Sprav"}}),
+            RightsWriteResult::Ok);
+  setenv("ZORW_PASSWORD", "heslo", 1);
+  const std::string tsv = Put("r.tsv", Receipt("Prijem", "0001", "002000000004", "5"));
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::vector<Case> cases{
+      {{"document", "put", tsv, "--user", "prohl"}, batch::kExitFailed},
+      {{"document", "put", tsv, "--user", "sklad"}, batch::kExitOk},
+      {{"close-month", "1721", "--user", "sklad"}, batch::kExitFailed},
+      {{"transfer", "--user", "sklad"}, batch::kExitFailed},
+      {{"convert-dos", "codelists", "--user", "sprav"}, batch::kExitFailed},
+      {{"restore-last", "--user", "sklad"}, batch::kExitOk},
+      {{"archive", "--user", "prohl"}, batch::kExitOk},
+      {{"transfer", "--user", "sprav"}, batch::kExitOk},
+  };
+  for (const Case& c : cases) {
+    const int code = Run(c.args);
+    EXPECT_EQ(code, c.code) << c.args[0] << " " << c.args.back() << ": " << err_.str();
+    if (c.code == batch::kExitFailed) {
+      EXPECT_NE(err_.str().find("Pro tuto oblast nemate opravneni !"), std::string::npos) << c.args[0];
+    }
+  }
+  EXPECT_EQ(ReadTable(Host("Data/170501ZorO.Cds")).size(), 1u);
 }
 
 // Six processes save documents into the same period at once: each document is stored once, under its
