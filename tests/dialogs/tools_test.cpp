@@ -9,6 +9,7 @@
 #include "dialogs/calculator_window.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/clock_window.h"
+#include "dialogs/dialogs.h"
 #include "dialogs_fixture.h"
 #include "dialogs_tests.h"
 
@@ -108,6 +109,29 @@ class ToolsTest : public QObject {
     QTest::keyClick(calendar.calendar(), Qt::Key_Return);
     QVERIFY(!calendar.isVisible());
     QCOMPARE(calendar.result(), int(QDialog::Accepted));
+  }
+
+  void sharedSetLivesWithItsOwner() {
+    QVERIFY(SharedDialogs().obd == nullptr);
+    {
+      QWidget owner;
+      CreateSharedDialogs(&owner);
+      const SharedDialogSet& set = SharedDialogs();
+      const std::vector<QWidget*> windows = {set.obd,      set.obd1,    set.obd12,   set.dat1,
+                                             set.vp,       set.inf_cap, set.info,    set.inf_lab,
+                                             set.inf_memo, set.ent_str, set.tex_rad, set.ve_text,
+                                             set.kalendar, set.hodiny,  set.calcul};
+      for (QWidget* w : windows) {
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->parentWidget(), &owner);
+      }
+      // A second call keeps the first set.
+      TObd* first = set.obd;
+      CreateSharedDialogs(&owner);
+      QCOMPARE(SharedDialogs().obd, first);
+    }
+    QVERIFY(SharedDialogs().obd == nullptr);
+    QVERIFY(SharedDialogs().calcul == nullptr);
   }
 
  private:
