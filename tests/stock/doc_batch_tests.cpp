@@ -98,11 +98,11 @@ class DocumentBatchTest : public ::testing::Test {
     }
   }
   // Kills `pid` once a temporary file of a save shows in the data directory, or reaps it when it
-  // ended before.
-  void KillWhileSaving(pid_t pid) {
+  // ended before; true when it was killed.
+  bool KillWhileSaving(pid_t pid) {
     int status = 0;
     for (;;) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return;
+      if (waitpid(pid, &status, WNOHANG) == pid) return false;
       bool saving = false;
       for (const auto& entry : std::filesystem::directory_iterator(Host("Data"))) {
         if (entry.path().filename().string().find(".zorwtmp") != std::string::npos) saving = true;
@@ -111,6 +111,7 @@ class DocumentBatchTest : public ::testing::Test {
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
   }
 
   TempDriveMap map_;
@@ -255,16 +256,20 @@ TEST_F(DocumentBatchTest, KilledWritersLeaveEveryTableWhole) {
   for (int r = 1; r <= 900; ++r) many += Receipt("Velky doklad", IntTextZ(r, 4), "002000000004", "1");
   const std::string big = Put("big.tsv", many);
   ASSERT_EQ(Run({"document", "put", big, "--user", "Admin"}), 0) << err_.str();
-  for (int round = 0; round < 3; ++round) {
+  int killed_puts = 0, killed_closings = 0;
+  for (int round = 0; round < 4; ++round) {
     const pid_t put = Spawn({"document", "put", big, "--user", "Admin"});
     ASSERT_GT(put, 0);
-    KillWhileSaving(put);
+    killed_puts += KillWhileSaving(put) ? 1 : 0;
     ExpectTablesWhole(" after a killed document put");
     const pid_t close = Spawn({"close-month", "1706", "--user", "Admin"});
     ASSERT_GT(close, 0);
-    KillWhileSaving(close);
+    killed_closings += KillWhileSaving(close) ? 1 : 0;
     ExpectTablesWhole(" after a killed closing");
   }
+  // Kills did land inside saves (the movement file grows by 900 rows each round).
+  EXPECT_GT(killed_puts, 0);
+  EXPECT_GT(killed_closings, 0);
 }
 
 }  // namespace
