@@ -49,6 +49,8 @@ class TextEditorTest : public QObject {
     QTest::newRow("no final line end") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n\xc8\xe1st");
     QTest::newRow("no-break space kept")
         << QByteArray("x\xa0y\r\n") << QByteArray("x\xa0y\r\n\xc8\xe1st\r\n");
+    QTest::newRow("report pages and tabs kept")
+        << QByteArray("Strana 1\r\n\f\r\nA\tB\r\n") << QByteArray("Strana 1\r\n\f\r\nA\tB\r\n\xc8\xe1st\r\n");
   }
 
   void textFileKeepsCodePageAndLineEnds() {
