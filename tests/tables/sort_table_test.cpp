@@ -223,6 +223,16 @@ TEST_F(SortTableTest, SortWithoutDefUsesTableFieldsAndRealImages) {
   EXPECT_EQ(Tags(1), (std::vector<std::string>{"1", "3"}));
 }
 
+// A record image longer than the 4992-byte buffer of the record-file form is sorted whole.
+TEST_F(SortTableTest, SortWithoutDefKeepsLongRecordsWhole) {
+  const std::string big_b(5990, 'b'), big_a = std::string(5995, 'a') + "tail";
+  WriteTableFields(kIn, {{"Big", FieldKind::Text, 6000, false}, {"K", FieldKind::Text, 1, false}},
+                   {{big_b, "2"}, {big_a, "1"}});
+  SetWords({2});
+  ASSERT_TRUE(SortTableNoDef(CdsProc(), false));
+  EXPECT_EQ(ReadRows(kOut), (Rows{{"1", PadRight(big_a, 6000)}, {"2", PadRight(big_b, 6000)}}));
+}
+
 TEST_F(SortTableTest, SortIndFSortsEntriesOneToCount) {
   IndF list = {{"unused", 0}, {"B", 1}, {"A", 2}, {"B", 3}, {"A", 4}, {"0", 5}};
   SortIndF(list, 4, 2000, 2);
