@@ -1,13 +1,17 @@
 #include "stock/doc_document.h"
 
+#include <algorithm>
+
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
+#include "config/local_tree.h"
 #include "config/organisation.h"
 #include "config/period_state.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "stock/code_list.h"
+#include "stock/doc_code_lists.h"
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
 
@@ -79,6 +83,43 @@ bool TZorDokl::Prepare() {
   request.CisKeyCount = 1;
   request.CisKeys[1] = 1;
   return true;
+}
+
+bool TZorDokl::Open() {
+  if (!PrepareDocumentCodeLists()) return false;
+  ReadRules();
+  SaveLocalArchiveCopy(MovementFileName(CurrentPeriod().period));
+  loaded = changed = price_list_refreshed = false;
+  if (!Prepare()) return false;
+  if (!FileExistsQuiet(kCenikFile)) {
+    Cenik();
+    price_list_refreshed = true;
+  }
+  Propose();
+  return true;
+}
+
+bool TZorDokl::NovyDokl() {
+  if (!valid) return false;
+  UlozDokl(MovementFileName(CurrentPeriod().period));
+  return Open();
+}
+
+bool TZorDokl::Uloz() {
+  return UlozDoklNav(MovementFileName(CurrentPeriod().period));
+}
+
+bool TZorDokl::NavDokl() {
+  if (TextToInt(header[12]) == 0) {
+    InfoBox("Na tento doklad zadny nenavazuje !");
+    return false;
+  }
+  const std::vector<std::string> saved(header.begin(), header.begin() + 13);
+  if (!NovyDokl()) return false;
+  std::copy(saved.begin(), saved.end(), header.begin());
+  for (int c = 0; c < 3; ++c) header[2 + c] = header[7 + c];
+  header[5] = header[12];
+  return CtiDokl();
 }
 
 void TZorDokl::ReadRules() {

@@ -55,6 +55,18 @@ class TZorDokl {
   bool follow_ups_chosen = false;
   std::vector<std::string> follow_ups;  // numbers of the chain saved last by UlozDoklNav
 
+  bool price_list_refreshed = false;  // the price list was rebuilt since Open
+
+  // FormShow without the window: the code lists copied to the workstation (a missing file ends the
+  // program), the follow-up rules, the workstation backup of the movement file, the price list when
+  // missing, the grids and a new document proposed. False when a copy or the definition failed.
+  bool Open();
+  // NovyDokl: when the valid flag is set, saves into the current period's file, then opens again.
+  bool NovyDokl();
+  // NavDokl: opens the follow-up document of header cell 12 in the partner unit.
+  bool NavDokl();
+  // Uloz: saves with follow-up documents into the current period's file.
+  bool Uloz();
   // Reads ZorO.Def and sizes the grids: header cells empty, item cells blank-filled, row numbers.
   bool Prepare();
   // Reads the follow-up rules from {root}\QZorW\DefSoub\GenPoh.Def (missing: none).

@@ -17,8 +17,15 @@
 #include "access/password_hash.h"
 #include "access/rights_file.h"
 #include "batch/batch.h"
+#include "common/data_disk.h"
+#include "common/messages.h"
 #include "common/text_helpers.h"
+#include "config/organisation.h"
+#include "config/period_state.h"
+#include "platform/clock.h"
+#include "platform/scripted_port.h"
 #include "platform/temp_drive_map.h"
+#include "stock/doc_document.h"
 #include "tables/table.h"
 #include "tables/table_file.h"
 
@@ -181,6 +188,41 @@ TEST_F(DocumentBatchTest, MonthEndCommandsRun) {
   ASSERT_EQ(Run({"transfer", "--user", "Admin"}), batch::kExitFailed);  // no movements in June
   ASSERT_EQ(Run({"restore-last", "--user", "Admin"}), batch::kExitFailed);
   EXPECT_EQ(Run({"restore", Host("Data/170401ZorO.Cds"), "--user", "Admin"}), batch::kExitUsage);
+}
+
+// The document window's core on the demo disk: opening proposes the next number and builds the price
+// list; a source document leads to its follow-up document in the partner unit.
+TEST_F(DocumentBatchTest, TheWindowCoreOpensAndFollowsTheChain) {
+  const std::string issue = Put("o.tsv",
+                                "17\t05\t01\t11\t01\t\t510\t01\t11\t02\tPrevod\t\t\t0001\t002000000004"
+                                "\t\t\t\t\t\t\t\t\t1\t\t\n");
+  ASSERT_EQ(Run({"document", "put", issue, "--user", "Admin", "--follow-ups"}), 0) << err_.str();
+
+  std::filesystem::create_directories(map_.map() + "/c/A_Run/Work");
+  ScriptedPort port;
+  ScopedPort scoped(port);
+  FixedClock clock(LocalDateTime{2017, 5, 15, 10, 0, 0});
+  SetClock(&clock);
+  SetDataRoot("D:");
+  ReadInitFile();
+  LoadPeriod();
+  TZorDokl doc;
+  ASSERT_TRUE(doc.Open()) << (port.texts().empty() ? "" : port.texts().back());
+  EXPECT_EQ(doc.header, (std::vector<std::string>{"17", "05", "01", "11", "01", "00002", "100", "01", "11",
+                                                  "01", "", "15.05.2017", "00000"}));
+  EXPECT_TRUE(doc.price_list_refreshed);
+  EXPECT_TRUE(std::filesystem::exists(map_.map() + "/c/A_Run/Aplikace/QZorW/Data/Cenik.Cds"));
+
+  doc.header[5] = "00001";
+  ASSERT_TRUE(doc.CtiDokl());
+  EXPECT_EQ(doc.header[12], "90001");
+  ASSERT_TRUE(doc.NavDokl());
+  EXPECT_EQ(doc.header[2] + doc.header[3] + doc.header[4] + doc.header[5], "01110290001");
+  EXPECT_EQ(doc.header[6], "410");
+  EXPECT_TRUE(doc.loaded);
+  EXPECT_FALSE(doc.NavDokl());
+  EXPECT_TRUE(port.Saw("Na tento doklad zadny nenavazuje !"));
+  SetClock(nullptr);
 }
 
 // The commands check the roles of their menu commands.
