@@ -17,6 +17,7 @@
 #include "access/password_hash.h"
 #include "access/rights_file.h"
 #include "batch/batch.h"
+#include "batch/login_gate.h"
 #include "common/data_disk.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -261,17 +262,18 @@ TEST_F(DocumentBatchTest, EachCommandNeedsTheRoleOfItsMenuCommand) {
   EXPECT_EQ(ReadTable(Host("Data/170501ZorO.Cds")).size(), 1u);
 }
 
-// Six processes save documents into the same period at once: each document is stored once, under its
-// own number.
+// Six processes save issues with their follow-up documents into the same period at once: every
+// document is stored once under its own number, and every chain is linked to its own follow-up.
 TEST_F(DocumentBatchTest, SixParallelPutsLoseAndShareNothing) {
   constexpr int kProcesses = 6;
+  const std::string stock = Put("s.tsv", Receipt("Zasoba", "0001", "002000000004", "100"));
+  ASSERT_EQ(Run({"document", "put", stock, "--user", "Admin"}), 0) << err_.str();
   std::vector<pid_t> children;
   for (int p = 0; p < kProcesses; ++p) {
-    const std::string text = "Proces " + std::to_string(p);
-    const std::string tsv =
-        Put("p" + std::to_string(p) + ".tsv",
-            Receipt(text, "0001", "002000000004", "1") + Receipt(text, "0002", "005000000004", "2"));
-    const pid_t pid = Spawn({"document", "put", tsv, "--user", "Admin"});
+    const std::string tsv = Put("p" + std::to_string(p) + ".tsv",
+                                "17\t05\t01\t11\t01\t\t510\t01\t11\t02\tProces " + std::to_string(p) +
+                                    "\t\t\t0001\t002000000004\t\t\t\t\t\t\t\t\t1\t\t\n");
+    const pid_t pid = Spawn({"document", "put", tsv, "--user", "Admin", "--follow-ups"});
     ASSERT_GT(pid, 0);
     children.push_back(pid);
   }
@@ -280,16 +282,37 @@ TEST_F(DocumentBatchTest, SixParallelPutsLoseAndShareNothing) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  std::map<std::string, std::set<std::string>> numbers_of_text;
-  std::map<std::string, int> rows_of_number;
+  std::map<std::string, std::string> source_link, follow_up_text;
+  std::map<std::string, int> rows_of_document;
   for (const Row& row : ReadTable(Host("Data/170501ZorO.Cds"))) {
-    numbers_of_text[TrimRight(row[10])].insert(row[5]);
-    ++rows_of_number[row[5]];
+    const std::string unit = row[2] + row[3] + row[4];
+    ++rows_of_document[unit + "/" + row[5]];
+    if (row[6] == "510") source_link[TrimRight(row[10])] = row[12];
+    if (row[6] == "410") follow_up_text[row[5]] = TrimRight(row[10]);
   }
-  ASSERT_EQ(numbers_of_text.size(), static_cast<size_t>(kProcesses));
-  for (const auto& [text, numbers] : numbers_of_text) EXPECT_EQ(numbers.size(), 1u) << text;
-  ASSERT_EQ(rows_of_number.size(), static_cast<size_t>(kProcesses));
-  for (int n = 1; n <= kProcesses; ++n) EXPECT_EQ(rows_of_number[IntTextZ(n, 5)], 2) << n;
+  ASSERT_EQ(source_link.size(), static_cast<size_t>(kProcesses));
+  ASSERT_EQ(follow_up_text.size(), static_cast<size_t>(kProcesses));
+  for (const auto& [text, link] : source_link) EXPECT_EQ(follow_up_text[link], text) << link;
+  for (int n = 1; n <= kProcesses; ++n) {
+    EXPECT_EQ(rows_of_document["011101/" + IntTextZ(n + 1, 5)], 1) << n;
+    EXPECT_EQ(rows_of_document["011102/" + IntTextZ(90000 + n, 5)], 1) << n;
+  }
+  EXPECT_EQ(rows_of_document.size(), static_cast<size_t>(2 * kProcesses + 1));
+}
+
+// `period YYMM` (wired into the period command of the stock commands) under a name of its own here.
+batch::BatchCommand test_period_set{
+    "test-period-set", "test-period-set YYMM|YY MM --user NAME", {batch::kUserOption}, batch::RunPeriodSet};
+
+TEST_F(DocumentBatchTest, SettingThePeriodNeedsTheRightStatusAndAValidPeriod) {
+  EXPECT_EQ(Run({"test-period-set", "1721", "--user", "Admin"}), batch::kExitFailed);
+  ASSERT_EQ(Run({"test-period-set", "17", "06", "--user", "Admin"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "17 06\n");
+  ASSERT_EQ(Run({"document", "next-number", "01", "11", "01"}), 0);
+  ASSERT_EQ(Run({"test-period-set", "1705", "--user", "Admin"}), 0);
+  EXPECT_EQ(out_.str(), "17 05\n");
+  setenv("ZORW_PASSWORD", "x", 1);
+  EXPECT_EQ(Run({"test-period-set", "1706", "--user", "Admin"}), batch::kExitFailed);
 }
 
 // A document put or a closing killed in the middle of a save leaves every table file whole.
