@@ -218,7 +218,7 @@ bool TZorDokl::CtiDokl() {
   } else {
     if (!FileExistsQuiet(path)) {
       HeldMovementFile create;
-      if (!create.Open(path) || !create.Close()) return false;
+      if (!create.Open(path) || !create.Save()) return false;
     }
     local.SetFileName(path);
     local.SetReadOnly(true);
@@ -255,7 +255,7 @@ bool TZorDokl::CtiDoklP(const std::vector<std::string>& chosen) {
   } else {
     if (!FileExistsQuiet(path)) {
       HeldMovementFile create;
-      if (!create.Open(path) || !create.Close()) return false;
+      if (!create.Open(path) || !create.Save()) return false;
     }
     local.SetFileName(path);
     local.SetReadOnly(true);

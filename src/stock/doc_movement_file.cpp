@@ -34,7 +34,8 @@ bool HeldMovementFile::Open(const std::string& path) {
   for (const FieldDef& f : FieldsFromDef()) table_.AddFieldDef(f.name, f.kind, f.size, f.required);
   table_.SetIndexFieldNames(IndexFromDef());
   table_.CreateDataSet();
-  dirty_ = true;
+  // A new file is written by the first save; a hold that saves nothing leaves no file behind.
+  dirty_ = false;
   return true;
 }
 

@@ -136,6 +136,12 @@ TEST_F(DocumentBatchTest, ALoginIsNeededAndAWrongOneIsRefused) {
   EXPECT_EQ(err_.str().find("wrong"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Host("Data/170501ZorO.Cds")));
   EXPECT_FALSE(std::filesystem::exists(Host("Data/170501ZorS.Cds")));
+  // A refused value saves nothing, not even an empty movement file.
+  setenv("ZORW_PASSWORD", "admin", 1);
+  const std::string bad = Put("b.tsv", Receipt("Prijem", "0001", "999999999999", "5"));
+  EXPECT_EQ(Run({"document", "put", bad, "--user", "Admin"}), batch::kExitFailed);
+  EXPECT_NE(err_.str().find("Radek 1, pole KodMat"), std::string::npos) << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(Host("Data/170501ZorO.Cds")));
 }
 
 TEST_F(DocumentBatchTest, DocumentsArePutNumberedAndDeleted) {
