@@ -18,7 +18,12 @@ mkdir -p "$disk" "$drives/c"
 
 echo "== demo data disk: D: = $disk"
 batch=build/src/batch/zorw-batch
-if [ -x "$batch" ] && "$batch" help 2>&1 | grep -q 'make-demo'; then
+help_text=""
+[ -x "$batch" ] && help_text=$("$batch" help 2>&1 || true)
+if [ -f "$disk/QZorW/PomSoub/ZorInic.TXT" ]; then
+  # An existing demo disk keeps the work done on it; delete $disk to start afresh.
+  echo "   (kept as it is; delete $disk for a fresh demo disk)"
+elif [[ "$help_text" == *make-demo* ]]; then
   "$batch" make-demo --disk d
 else
   # The shared tree and the organisation file; the program copies and creates the rest at start.

@@ -84,6 +84,15 @@ std::string THesloG::Run() {
   return Finish();
 }
 
+void THesloG::keyPressEvent(QKeyEvent* key) {
+  // Esc ends the program wherever the focus is, not only in the two fields.
+  if (key->key() == Qt::Key_Escape) {
+    Guarded([this] { model_.Escape(); });
+    return;
+  }
+  QDialog::keyPressEvent(key);
+}
+
 void THesloG::TakeName() {
   model_.TakeName(Cp(name_edit_->text()));
 }

@@ -30,6 +30,7 @@ class THesloG : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* key) override;
 
  private:
   bool Filter(QObject* watched, QEvent* event);

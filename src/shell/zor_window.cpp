@@ -390,6 +390,8 @@ void TZor::closeEvent(QCloseEvent* event) {
   Guarded([&] { may_close = FormCloseQuery(); });
   if (may_close) {
     event->accept();
+    // Windows shown without blocking (calendar, clock, calculator) end with the main window.
+    QCoreApplication::quit();
   } else {
     event->ignore();
   }

@@ -71,19 +71,22 @@ class LoginTest : public QObject {
   }
 
   void escapeEndsTheProgram_data() {
-    QTest::addColumn<bool>("inPassword");
-    QTest::newRow("name field") << false;
-    QTest::newRow("password field") << true;
+    QTest::addColumn<int>("target");  // 0 name field, 1 password field, 2 the dialog itself
+    QTest::newRow("name field") << 0;
+    QTest::newRow("password field") << 1;
+    QTest::newRow("anywhere in the dialog") << 2;
   }
   void escapeEndsTheProgram() {
-    QFETCH(bool, inPassword);
+    QFETCH(int, target);
     ShellFixture f;
     THesloG dialog;
-    OnNextModal(f.scripts(), [&dialog, inPassword](QWidget*) {
-      QTest::keyClick(inPassword ? dialog.password_edit() : dialog.name_edit(), Qt::Key_Escape);
+    OnNextModal(f.scripts(), [&dialog, target](QWidget*) {
+      QWidget* widgets[] = {dialog.name_edit(), dialog.password_edit(), &dialog};
+      QTest::keyClick(widgets[target], Qt::Key_Escape);
     });
     QVERIFY_THROWS_EXCEPTION(ProgramEnded, dialog.Run());
     QVERIFY(!dialog.isVisible());
+    QVERIFY(!f.port.Saw("Chybne zadane jmeno nebo heslo !"));  // no login was checked
   }
 
   void markerListKey() {
