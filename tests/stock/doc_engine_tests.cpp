@@ -143,6 +143,20 @@ TEST_F(DocumentStoreTest, OnlyATypeWithARuleAsksForFollowUps) {
   EXPECT_EQ(Document("011101", "00002")[0][12], "90001");
 }
 
+TEST_F(DocumentStoreTest, AStepOfKindPLiesInTheOwnUnitNumberedFromThePartnersSequence) {
+  doc_.rules = ParseFollowUpRules("DP\r\n515  415 O 520 p\r\n");
+  Compose("515", "00001");
+  port_.SetFallback(Answer::Yes);
+  ASSERT_TRUE(doc_.UlozDoklNav(Movements()));
+  const std::vector<Row> first = Document("021101", "90001");
+  const std::vector<Row> second = Document("011101", "90002");
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(first[0][6] + "/" + first[0][12], "415/90002");
+  EXPECT_EQ(second[0][6] + "/" + second[0][12], "520/00000");
+  EXPECT_EQ(second[0][7] + second[0][8] + second[0][9], "021101");
+}
+
 TEST_F(DocumentStoreTest, RenumberingDeletesTheOldRowsAfterTheOverwriteQuestion) {
   Compose("100", "00005");
   ASSERT_TRUE(doc_.UlozDokl(Movements()));
