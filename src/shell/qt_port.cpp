@@ -1,5 +1,6 @@
 #include "shell/qt_port.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -32,6 +33,10 @@ int RunBox(const std::string& text, const std::string& caption, BoxIcon icon,
   QMessageBox box(ToIcon(icon), Qs(caption), ScreenText(text), buttons, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(default_button);
+  // The buttons speak the system's language, as the desktop's own boxes did.
+  if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("&Ano"));
+  if (QAbstractButton* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("&Ne"));
+  if (QAbstractButton* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("&Storno"));
   return ExecModal(box);
 }
 

@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -170,6 +172,35 @@ class MenuTest : public QObject {
              QStringLiteral("Soubor:\n\n\"C:\\A\"\n - nebyl"));
     QCOMPARE(Qs("\x8a\xe1\x9e"), QString::fromUtf8("\xc5\xa0\xc3\xa1\xc5\xbe"));  // Šáž
     QCOMPARE(Cp(QString::fromUtf8("\xc5\xa0\xc3\xa1\xe2\x82\xac\xe4\xb8\xad")), std::string("\x8a\xe1\x80?"));
+  }
+
+  // The program's port: task-modal boxes with the text converted and "\r" as a line break, Czech
+  // buttons, and the end of the program marked for the event loops.
+  void qtPortBoxes() {
+    ShellFixture f;
+    QtMessagePort port;
+    QString text, title, no_text;
+    Qt::WindowModality modality = Qt::NonModal;
+    OnNextModal(f.scripts(), [&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box != nullptr);
+      text = box->text();
+      title = box->windowTitle();
+      modality = box->windowModality();
+      no_text = box->button(QMessageBox::No)->text();
+      box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!port.AskYesNo("Ukoncit\rprogram ?\r\r\x8a", "ZorW"));
+    QCOMPARE(text, QString::fromUtf8("Ukoncit\nprogram ?\n\n\xc5\xa0"));
+    QCOMPARE(title, QStringLiteral("ZorW"));
+    QCOMPARE(modality, Qt::ApplicationModal);
+    QCOMPARE(no_text, QStringLiteral("&Ne"));
+
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, port.EndProgram(3));
+    QCOMPARE(EndingCode(), 3);
+    // Once the program ends, no further box is shown: the next one ends the caller too.
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, port.ShowBox("x", "", BoxIcon::Information));
+    ResetEnding();
   }
 
   void fontsAreSubstituted_data() {
