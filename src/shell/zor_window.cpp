@@ -323,6 +323,10 @@ void TZor::ShowOrganisation(const MainLabels& labels) {
   label3_->setText(Qs(labels.centre));
 }
 
+void TZor::RefreshLabels() {
+  ShowLabels(CurrentLabels());
+}
+
 void TZor::ShowLabels(const MainLabels& labels) {
   ShowOrganisation(labels);
   label5_->setText(Qs(labels.period));

@@ -47,6 +47,9 @@ class TZor : public QMainWindow {
   void FormActivate();
   bool FormCloseQuery();
 
+  // Shows the current period and organisation again (after a command changed the period).
+  void RefreshLabels();
+
   // Ctrl+Alt+H: the login dialog again; Ctrl+Alt+A: the rights editor.
   void LoginAgain();
   void OpenRightsEditor();

@@ -1,6 +1,7 @@
 // The menu bar and tool bar built from the command table, the role checks before a command, the
 // message port's texts, and the font substitutions.
 #include <QAction>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QMenu>
@@ -158,6 +159,21 @@ class MenuTest : public QObject {
              QStringLiteral("Sprava:     01 Podnik"));
     QCOMPARE(zor.findChild<QWidget*>("Label5")->property("text").toString(),
              QStringLiteral("Ucetni obdobi: 17 05"));
+  }
+
+  // The picture viewer is started from the program directory without a parameter and waited for.
+  void pictureViewerRunsFromTheProgramDirectory() {
+    ShellFixture f;
+    const std::string marker = f.host("viewer-ran");
+    f.WriteHostFile("d/QZorW/Programy/Optik.Exe", "#!/bin/sh\necho \"[$*]\" > '" + marker + "'\n");
+    QFile::setPermissions(QString::fromStdString(f.host("d/QZorW/Programy/Optik.Exe")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TZor zor({"d"});
+    QVERIFY(zor.RunCommand("ProhlObr"));
+    QFile ran(QString::fromStdString(marker));
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll().trimmed(), QByteArray("[]"));
+    QVERIFY(f.port.messages().empty());
   }
 
   void missingOutsideProgramStartsNothing() {
