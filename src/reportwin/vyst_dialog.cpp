@@ -21,14 +21,6 @@
 #include "shell/qt_port.h"
 
 namespace zorw {
-namespace {
-
-QString MaskPrompt() {
-  return QString::fromLatin1(kMaskPrompt);
-}
-
-}  // namespace
-
 VystState& VystKept() {
   static VystState state;
   return state;
@@ -121,7 +113,7 @@ void TVyst::ShowStep() {
   const VystState& kept = VystKept();
   from_edit_->setText(Qs(kept.from_text));
   to_edit_->setText(Qs(kept.to_text));
-  mask_edit_->setText(kept.mask_text.empty() ? MaskPrompt() : Qs(kept.mask_text));
+  mask_edit_->setText(Qs(kept.mask_text));
   left_edit_->setText(Qs(MarginBoxText(kept.left_margin)));
   top_edit_->setText(Qs(MarginBoxText(kept.top_margin)));
   print_font_ = ReportQFont(PrintSettings().Font);
@@ -159,8 +151,7 @@ void TVyst::ReadBoxes() {
   VystState& kept = VystKept();
   kept.from_text = Cp(from_edit_->text());
   kept.to_text = Cp(to_edit_->text());
-  const std::string mask = Cp(mask_edit_->text());
-  kept.mask_text = mask == kMaskPrompt ? std::string() : mask;
+  kept.mask_text = Cp(mask_edit_->text());
   kept.left_margin = NumberFromDigits(Cp(left_edit_->text()));
   kept.top_margin = NumberFromDigits(Cp(top_edit_->text()));
 }

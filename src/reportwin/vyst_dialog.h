@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "reports/ses_output.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -20,7 +22,7 @@ struct VystState {
   int top_margin = 2;
   std::string from_text = "  001";
   std::string to_text = "  100";
-  std::string mask_text;  // empty: the prompt
+  std::string mask_text = kMaskPrompt;
 };
 VystState& VystKept();
 

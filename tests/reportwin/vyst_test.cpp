@@ -88,6 +88,9 @@ class VystTest : public QObject {
     QTest::newRow("mask kept as typed") << "mask"
                                         << "1/5"
                                         << "1/5";
+    QTest::newRow("mask left blank stays blank") << "mask"
+                                                 << ""
+                                                 << "";
   }
   void boxesOnEntryAndExit() {
     QFETCH(QString, box);
