@@ -349,8 +349,8 @@ void TZor::FormActivate() {
   hooks.login = [this] { login_->Run(); };
   hooks.dos_menu = [this](bool visible) { dos_menu_->menuAction()->setVisible(visible); };
   hooks.background = [this](const std::string& jpg) { LoadBackground(jpg); };
-  hooks.show_caption = [this](const std::string& text) { SharedDialogs().inf_cap->ShowCaption(text); };
-  hooks.close_caption = [this] { SharedDialogs().inf_cap->CloseCaption(); };
+  hooks.show_caption = [](const std::string& text) { SharedDialogs().inf_cap->ShowCaption(text); };
+  hooks.close_caption = [] { SharedDialogs().inf_cap->CloseCaption(); };
   sequence_.Activate(hooks);
   start_pending_ = sequence_.pending();
 }
