@@ -121,7 +121,7 @@ void TZor::BuildPanels() {
   panel2_->setObjectName(QStringLiteral("Panel2"));
   panel2_->setFixedHeight(30);
   panel2_->setFont(Face("Tahoma", 19, true));
-  static_cast<QLabel*>(panel2_)->setAlignment(Qt::AlignCenter);
+  panel2_->setAlignment(Qt::AlignCenter);
   panel2_->setStyleSheet(QStringLiteral("QLabel#Panel2 { color: green; border: 1px solid #a0a0a0; }"));
   label_w_ = new QLabel(panel2_);
   label_w_->setObjectName(QStringLiteral("LabelW"));

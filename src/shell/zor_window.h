@@ -86,7 +86,7 @@ class TZor : public QMainWindow {
   StartSequence sequence_;
 
   QWidget* panel1_ = nullptr;
-  QWidget* panel2_ = nullptr;
+  QLabel* panel2_ = nullptr;
   QWidget* panel3_ = nullptr;
   QLabel* image1_ = nullptr;
   QLabel* label_w_ = nullptr;
