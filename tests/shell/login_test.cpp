@@ -89,6 +89,40 @@ class LoginTest : public QObject {
     QVERIFY(!f.port.Saw("Chybne zadane jmeno nebo heslo !"));  // no login was checked
   }
 
+  // Ctrl+Alt+D in the password field: only an administrator may delete the rights file; the program
+  // ends either way.
+  void deleteRightsFileKey_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("administrator answers yes")
+        << "Admin"
+        << "admin" << true << "Skutecne chceme zrusit soustavu vygenerovanych pristupu ?";
+    QTest::newRow("clerk is refused") << "Bara"
+                                      << "sklad" << false << "Pro tuto akci nemate opravneni !";
+  }
+  void deleteRightsFileKey() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, deleted);
+    QFETCH(QString, message);
+    ShellFixture f;
+    LoadRights();
+    f.AddUser("Bara", "sklad", "Prohl");
+    f.port.Script({Answer::Yes});
+    THesloG dialog;
+    dialog.Prepare();
+    QTest::keyClicks(dialog.name_edit(), name);
+    QTest::keyClick(dialog.name_edit(), Qt::Key_Return);
+    QTest::keyClicks(dialog.password_edit(), password);
+    QTest::keyClick(dialog.password_edit(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(EndingCode() >= 0);
+    QVERIFY(f.port.Saw(message.toStdString()));
+    QCOMPARE(f.HostExists("c/A_Run/PristPr/QZor.H"), !deleted);
+    ResetEnding();
+  }
+
   void markerListKey() {
     ShellFixture f;
     LoadRights();
