@@ -14,7 +14,12 @@ namespace zorw {
 
 // Reads the table file `path` whole, as a read-only table is opened; false after its message.
 bool LoadTableContent(const std::string& path, TableContent& content);
-// Writes a whole table to `path` as a table is saved; false after its message.
+// Writes a whole table to `path` as WriteTableFile does (same file, same temporary name and
+// atomic rename, error codes), binding each record's values in one pass without copying ASCII text:
+// the engine's large results. Error code (0 = done).
+int WriteTableBulk(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                   const std::vector<std::string>& records, bool sync);
+// Writes a whole table to `path` as a table is saved (through WriteTableBulk); false after its message.
 bool SaveTableContent(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                       const std::vector<std::string>& records);
 // The values of a compact record (table_record.h), `fields` of them (missing ones empty).

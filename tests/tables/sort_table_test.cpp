@@ -8,6 +8,9 @@
 #include "tables/def_file.h"
 #include "tables/sort_env.h"
 #include "tables/sort_order.h"
+#include "tables/sort_records.h"
+#include "tables/table_file.h"
+#include "tables/table_record.h"
 
 namespace zorw::sorttest {
 namespace {
@@ -231,6 +234,45 @@ TEST_F(SortTableTest, SortWithoutDefKeepsLongRecordsWhole) {
   SetWords({2});
   ASSERT_TRUE(SortTableNoDef(CdsProc(), false));
   EXPECT_EQ(ReadRows(kOut), (Rows{{"1", PadRight(big_a, 6000)}, {"2", PadRight(big_b, 6000)}}));
+}
+
+// The bulk writer of the engine's results writes what the table file writer writes: every kind,
+// empty values, non-ASCII text, the index; a read-only target is refused.
+TEST_F(SortTableTest, BulkWriterWritesTheTableFileFormat) {
+  const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 5},    {"Pozn", FieldKind::Memo, 0},
+                                        {"Cena", FieldKind::Real, 0},   {"Ks", FieldKind::Integer, 0},
+                                        {"Sk", FieldKind::SmallInt, 0}, {"W", FieldKind::Word, 0},
+                                        {"Ok", FieldKind::Boolean, 0},  {"Den", FieldKind::Date, 0}};
+  std::vector<std::string> records;
+  std::string rec;
+  for (std::string_view v : {std::string_view("A\x8a\xe8"), std::string_view("memo text")})
+    record::AppendCell(rec, v);
+  record::AppendCell(rec, record::EncodeReal(-1.25));
+  record::AppendCell(rec, record::EncodeInt(-70000));
+  record::AppendCell(rec, record::EncodeInt(-3));
+  record::AppendCell(rec, record::EncodeInt(65535));
+  record::AppendCell(rec, std::string(1, '\1'));
+  record::AppendCell(rec, record::EncodeDate(20240229));
+  records.push_back(rec);
+  records.push_back(record::Empty(8));
+  const std::string bulk = "C:\\A_Run\\Work\\Bulk.Cds", plain = "C:\\A_Run\\Work\\Plain.Cds";
+  ASSERT_EQ(WriteTableBulk(bulk, fields, "Kod;Ks", records, false), 0);
+  ASSERT_EQ(WriteTableFile(plain, fields, "Kod;Ks", records, false), 0);
+  TableContent a, b;
+  ASSERT_EQ(ReadTableFile(bulk, a), TableFileStatus::Ok);
+  ASSERT_EQ(ReadTableFile(plain, b), TableFileStatus::Ok);
+  EXPECT_EQ(a.records, records);
+  EXPECT_EQ(a.records, b.records);
+  EXPECT_EQ(a.index, "Kod;Ks");
+  ASSERT_EQ(a.fields.size(), fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(a.fields[i].name, fields[i].name);
+    EXPECT_EQ(a.fields[i].kind, fields[i].kind);
+    EXPECT_EQ(a.fields[i].size, fields[i].size);
+  }
+  SetAttributes(bulk, kAttrReadOnly);
+  EXPECT_EQ(WriteTableBulk(bulk, fields, "", records, false), kErrAccessDenied);
+  EXPECT_EQ(WriteTableBulk("C:\\A_Run\\None\\X.Cds", fields, "", records, false), kErrPathNotFound);
 }
 
 TEST_F(SortTableTest, SortIndFSortsEntriesOneToCount) {
