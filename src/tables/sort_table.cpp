@@ -85,13 +85,14 @@ void AppendImageSlice(const Records& r, int f, std::string& out) {
 // 10-character numeric text becomes "00000000" and two spaces. A blank date passes the numeric test
 // and so stays blank.
 void RewriteDate(std::string& key, size_t from) {
-  const std::string slice = key.substr(from);
-  key.resize(from);
-  if (slice.size() == 10 && IsNumText(slice)) {
-    key += slice.substr(6, 4) + slice.substr(3, 2) + slice.substr(0, 2) + "  ";
-  } else {
-    key += "00000000  ";
+  const std::string_view slice = std::string_view(key).substr(from);
+  char out[10] = {'0', '0', '0', '0', '0', '0', '0', '0', ' ', ' '};
+  if (slice.size() == 10 && IsNumText(std::string(slice))) {
+    const int from_pos[8] = {6, 7, 8, 9, 3, 4, 0, 1};
+    for (int i = 0; i < 8; ++i) out[i] = slice[static_cast<size_t>(from_pos[i])];
   }
+  key.resize(from);
+  key.append(out, sizeof out);
 }
 
 // The key texts of every record, one after another, all of the same length.
@@ -152,16 +153,21 @@ std::vector<std::string> SortedRecords(ContentRecords& in, const std::vector<int
     for (int f : order) {
       const FieldKind kind = in.Fields()[static_cast<size_t>(f) - 1].kind;
       if (kind == FieldKind::Text) {
-        slice.clear();
-        AppendImageSlice(in, f, slice);
-        record::AppendCell(rec, slice);
+        const std::string_view v = in.Text(f);
+        if (v.size() == static_cast<size_t>(std::max(in.Fields()[static_cast<size_t>(f) - 1].size, 0))) {
+          record::AppendCell(rec, v);  // already the width of its field
+        } else {
+          slice.clear();
+          AppendImageSlice(in, f, slice);
+          record::AppendCell(rec, slice);
+        }
       } else if (kind == FieldKind::Real) {
         record::AppendCell(rec, record::EncodeReal(TextToFloat(RealImage(in.Real(f)))));
       } else {
         record::AppendCell(rec, std::string_view());
       }
     }
-    out.push_back(rec);
+    out.emplace_back(rec.data(), rec.size());
   }
   return out;
 }
