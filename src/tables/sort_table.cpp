@@ -54,6 +54,7 @@ class ContentRecords {
   explicit ContentRecords(const TableContent& c) : c_(c) {}
   size_t Count() const { return c_.records.size(); }
   const std::vector<FieldDef>& Fields() const { return c_.fields; }
+  const TableContent& Content() const { return c_; }
   void Seek(size_t i) { SplitCells(c_.records[i], static_cast<int>(c_.fields.size()), cells_); }
   // Splits only as far as field `last`, enough for the key fields.
   void SeekUpTo(size_t i, int last) { SplitCells(c_.records[i], last, cells_); }
@@ -146,7 +147,12 @@ std::vector<std::string> SortedRecords(ContentRecords& in, const std::vector<int
   out.reserve(sorted.size());
   std::string slice;
   std::string rec;
-  for (uint32_t pos : sorted) {
+  const std::vector<std::string>& records = in.Content().records;
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    // The records are visited in key order, all over memory: fetch the next ones ahead.
+    if (k + 16 < sorted.size()) __builtin_prefetch(&records[sorted[k + 16]]);
+    if (k + 8 < sorted.size()) __builtin_prefetch(records[sorted[k + 8]].data());
+    const uint32_t pos = sorted[k];
     if (drop_blank && BlankKey(keys[pos])) continue;
     in.Seek(pos);
     rec.clear();
