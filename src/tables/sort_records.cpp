@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -159,7 +161,188 @@ int SqliteError(int rc) {
   return kErrGeneral;
 }
 
+// --- the bulk reader: the checks of the table file reader, then one pass over the rows ---
+
+constexpr int kMaxFields = 2000;
+constexpr int kMaxFieldSize = 65535;
+constexpr int kMaxValueBytes = 1 << 26;
+
+std::string ColumnText(sqlite3_stmt* s, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  return p == nullptr ? std::string() : std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col)));
+}
+
+TableFileStatus ReadFailure(int rc) {
+  return (rc & 0xff) == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::Damaged;
+}
+
+bool IsPlainTable(sqlite3* db, const char* name, int* rc) {
+  Stmt s = Prepare(db, "SELECT type FROM sqlite_schema WHERE name = ?1");
+  if (!s) {
+    *rc = sqlite3_errcode(db);
+    return false;
+  }
+  sqlite3_bind_text(s.get(), 1, name, -1, SQLITE_STATIC);
+  const int step = sqlite3_step(s.get());
+  *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
+  return step == SQLITE_ROW && ColumnText(s.get(), 0) == "table";
+}
+
+std::optional<std::string> MetaValue(sqlite3* db, const char* key, int* rc) {
+  Stmt s = Prepare(db, "SELECT value FROM meta WHERE key = ?1");
+  if (!s) {
+    *rc = sqlite3_errcode(db);
+    return std::nullopt;
+  }
+  sqlite3_bind_text(s.get(), 1, key, -1, SQLITE_STATIC);
+  const int step = sqlite3_step(s.get());
+  *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
+  if (step != SQLITE_ROW) return std::nullopt;
+  return ColumnText(s.get(), 0);
+}
+
+// The whole table when every field is text; nullopt (nothing decided) for any other field kind, which
+// the table file reader then reads.
+std::optional<TableFileStatus> ParseTextTable(sqlite3* db, TableContent& out) {
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  int rc = SQLITE_OK;
+  for (const char* name : {"meta", "fields", "records"}) {
+    if (!IsPlainTable(db, name, &rc)) return rc != SQLITE_OK ? ReadFailure(rc) : TableFileStatus::NotATable;
+  }
+  const std::optional<std::string> format = MetaValue(db, "format", &rc);
+  if (rc != SQLITE_OK) return ReadFailure(rc);
+  if (!format || *format != kTableFormat) return TableFileStatus::NotATable;
+  const std::optional<std::string> version = MetaValue(db, "version", &rc);
+  if (rc != SQLITE_OK) return ReadFailure(rc);
+  if (!version || *version != std::to_string(kTableVersion)) return TableFileStatus::OtherVersion;
+  const std::optional<std::string> index = MetaValue(db, "index", &rc);
+  if (rc != SQLITE_OK) return ReadFailure(rc);
+  const std::optional<std::string> index_text = Utf8ToCp1250(index.value_or(""));
+  if (!index_text) return TableFileStatus::Damaged;
+  out.index = *index_text;
+
+  Stmt fields = Prepare(db, "SELECT pos, name, kind, size, required FROM fields ORDER BY pos");
+  if (!fields) return ReadFailure(sqlite3_errcode(db));
+  out.fields.clear();
+  while ((rc = sqlite3_step(fields.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = fields.get();
+    const int pos = static_cast<int>(out.fields.size()) + 1;
+    if (pos > kMaxFields || sqlite3_column_type(s, 0) != SQLITE_INTEGER ||
+        sqlite3_column_int64(s, 0) != pos || sqlite3_column_type(s, 1) != SQLITE_TEXT ||
+        sqlite3_column_type(s, 2) != SQLITE_TEXT || sqlite3_column_type(s, 3) != SQLITE_INTEGER ||
+        sqlite3_column_type(s, 4) != SQLITE_INTEGER)
+      return TableFileStatus::Damaged;
+    FieldDef f;
+    const std::optional<std::string> name = Utf8ToCp1250(ColumnText(s, 1));
+    if (!name || !FieldKindFromName(ColumnText(s, 2), &f.kind)) return TableFileStatus::Damaged;
+    f.name = *name;
+    const int64_t size = sqlite3_column_int64(s, 3), required = sqlite3_column_int64(s, 4);
+    if (size < 0 || size > kMaxFieldSize || (required != 0 && required != 1)) return TableFileStatus::Damaged;
+    f.size = static_cast<int>(size);
+    f.required = required == 1;
+    out.fields.push_back(std::move(f));
+  }
+  if (rc != SQLITE_DONE) return ReadFailure(rc);
+  for (const FieldDef& f : out.fields) {
+    if (f.kind != FieldKind::Text) return std::nullopt;
+  }
+  const int n = static_cast<int>(out.fields.size());
+
+  Stmt info = Prepare(db, "SELECT hidden FROM pragma_table_xinfo('records')");
+  if (!info) return ReadFailure(sqlite3_errcode(db));
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+    if (sqlite3_column_int64(info.get(), 0) != 0) return TableFileStatus::Damaged;
+  }
+  if (rc != SQLITE_DONE) return ReadFailure(rc);
+
+  std::string sql = "SELECT rec";
+  for (int i = 1; i <= n; ++i) sql += ", f" + std::to_string(i);
+  sql += " FROM records ORDER BY rec";
+  Stmt rows = Prepare(db, sql);
+  if (!rows) {
+    const int err = sqlite3_errcode(db);
+    return err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailure(err);
+  }
+  out.records.clear();
+  std::string rec;
+  sqlite3_stmt* s = rows.get();
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    rec.clear();
+    for (int i = 0; i < n; ++i) {
+      const int col = i + 1;
+      const int type = sqlite3_column_type(s, col);
+      if (type == SQLITE_BLOB) return TableFileStatus::Damaged;
+      std::string_view value;
+      std::optional<std::string> converted;
+      if (type != SQLITE_NULL) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        value = p == nullptr ? std::string_view()
+                             : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, col)));
+        if (!Ascii(value)) {
+          converted = Utf8ToCp1250(value);
+          if (!converted) return TableFileStatus::Damaged;
+          value = *converted;
+        }
+        const size_t size = static_cast<size_t>(out.fields[static_cast<size_t>(i)].size);
+        if (value.size() > size) value = value.substr(0, size);
+      }
+      record::AppendCell(rec, value);
+    }
+    out.records.emplace_back(rec.data(), rec.size());
+  }
+  if (rc != SQLITE_DONE) return ReadFailure(rc);
+  return TableFileStatus::Ok;
+}
+
+std::string FileUri(const std::string& host) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : host) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
+
+TableFileStatus ReadTableBulk(const std::string& path, TableContent& out, int* error) {
+  if (error != nullptr) *error = 0;
+  const std::optional<std::string> host = HostPath(path);
+  if (!host) return TableFileStatus::NotFound;
+  {
+    BinaryFile file;
+    if (const int rc = file.OpenRead(*host); rc != kErrNone) {
+      if (error != nullptr) *error = rc;
+      return rc == kErrFileNotFound || rc == kErrPathNotFound ? TableFileStatus::NotFound
+                                                              : TableFileStatus::ReadError;
+    }
+    char header[100];
+    static const char kMagic[] = "SQLite format 3";
+    const int64_t got = file.Read(header, sizeof header);
+    if (got < 0) return TableFileStatus::ReadError;
+    // Only the rollback-journal form the system writes (no write-ahead log) is read here.
+    if (got < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[18] != 1 || header[19] != 1) {
+      return ReadTableFile(path, out, error);
+    }
+  }
+  sqlite3* raw = nullptr;
+  const std::string uri = FileUri(*host);
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return ReadTableFile(path, out, error);
+  if (const std::optional<TableFileStatus> st = ParseTextTable(db.get(), out)) return *st;
+  db.reset();
+  return ReadTableFile(path, out, error);
+}
 
 int WriteTableBulk(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    const std::vector<std::string>& records, bool sync) {
@@ -207,7 +390,7 @@ int WriteTableBulk(const std::string& path, const std::vector<FieldDef>& fields,
 
 bool LoadTableContent(const std::string& path, TableContent& content) {
   int error = 0;
-  const TableFileStatus status = ReadTableFile(path, content, &error);
+  const TableFileStatus status = ReadTableBulk(path, content, &error);
   if (status == TableFileStatus::Ok) return true;
   WarnBox(TableFileMessage(status, ShownPath(path), error));
   return false;

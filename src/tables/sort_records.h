@@ -12,7 +12,12 @@
 
 namespace zorw {
 
-// Reads the table file `path` whole, as a read-only table is opened; false after its message.
+// Reads a table file as ReadTableFile does (the same checks and statuses), passing each row's text
+// straight into the record when it is ASCII; a table with fields other than text, or any file the
+// checks do not accept outright, is left to ReadTableFile itself.
+TableFileStatus ReadTableBulk(const std::string& path, TableContent& out, int* error = nullptr);
+// Reads the table file `path` whole (through ReadTableBulk), as a read-only table is opened; false
+// after its message.
 bool LoadTableContent(const std::string& path, TableContent& content);
 // Writes a whole table to `path` as WriteTableFile does (same file, same temporary name and
 // atomic rename, error codes), binding each record's values in one pass without copying ASCII text:
