@@ -116,26 +116,45 @@ std::optional<std::string> MetaValue(sqlite3* db, const char* key, int* rc) {
   return ColumnText(s.get(), 0);
 }
 
-// Reads one stored value of a field into its compact form; false for a value the kind cannot hold.
-bool DecodeValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& bytes) {
+bool IsAscii(std::string_view v) {
+  for (const char c : v) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Appends one stored value of a field to a record in its compact form; false for a value the kind
+// cannot hold. ASCII text (most of the stock data) goes into the record as it is, unconverted.
+bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& rec) {
   const int type = sqlite3_column_type(s, col);
-  bytes.clear();
-  if (type == SQLITE_NULL) return true;
+  if (type == SQLITE_NULL) {
+    record::AppendCell(rec, std::string_view());
+    return true;
+  }
   switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::Memo: {
       if (type == SQLITE_BLOB) return false;
-      std::optional<std::string> text = Utf8ToCp1250(ColumnText(s, col));
-      if (!text) return false;
-      if (f.kind == FieldKind::Text && static_cast<int>(text->size()) > f.size) text->resize(f.size);
-      bytes = std::move(*text);
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+      std::string_view value = p == nullptr
+                                   ? std::string_view()
+                                   : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, col)));
+      std::optional<std::string> converted;
+      if (!IsAscii(value)) {
+        converted = Utf8ToCp1250(value);
+        if (!converted) return false;
+        value = *converted;
+      }
+      if (f.kind == FieldKind::Text && value.size() > static_cast<size_t>(f.size))
+        value = value.substr(0, f.size);
+      record::AppendCell(rec, value);
       return true;
     }
     case FieldKind::Real: {
       if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
       const double x = sqlite3_column_double(s, col);
       if (!std::isfinite(x)) return false;
-      bytes = record::EncodeReal(x);
+      record::AppendCell(rec, record::EncodeReal(x));
       return true;
     }
     case FieldKind::Integer:
@@ -149,14 +168,15 @@ bool DecodeValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& bytes
       if (f.kind == FieldKind::Word) lo = 0, hi = 65535;
       if (f.kind == FieldKind::Boolean) lo = 0, hi = 1;
       if (v < lo || v > hi) return false;
-      bytes = f.kind == FieldKind::Boolean ? std::string(1, static_cast<char>(v)) : record::EncodeInt(v);
+      record::AppendCell(
+          rec, f.kind == FieldKind::Boolean ? std::string(1, static_cast<char>(v)) : record::EncodeInt(v));
       return true;
     }
     case FieldKind::Date: {
       if (type != SQLITE_TEXT) return false;
       const int32_t d = ParseIsoDate(ColumnText(s, col));
       if (d == 0) return false;
-      bytes = record::EncodeDate(d);
+      record::AppendCell(rec, record::EncodeDate(d));
       return true;
     }
   }
@@ -227,15 +247,12 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
     return err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailure(err);
   }
   out.records.clear();
-  std::string value;
   std::string rec;
-  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+  sqlite3_stmt* row = rows.get();
+  while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
     rec.clear();
     for (int i = 0; i < n; ++i) {
-      if (!DecodeValue(rows.get(), i + 1, out.fields[static_cast<size_t>(i)], value)) {
-        return TableFileStatus::Damaged;
-      }
-      record::AppendCell(rec, value);
+      if (!AppendValue(row, i + 1, out.fields[static_cast<size_t>(i)], rec)) return TableFileStatus::Damaged;
     }
     out.records.emplace_back(rec.data(), rec.size());  // exact size: a million records stay compact
   }
@@ -327,21 +344,33 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
 
   Stmt row = Prepare(db, insert + ")");
   if (!row) return sqlite3_errcode(db);
-  std::string text;
+  sqlite3_stmt* s = row.get();
+  const int n = static_cast<int>(fields.size());
+  std::vector<std::string_view> cells;
+  // Each record is split once; ASCII text is bound straight from the record, other values from a
+  // buffer per column. Both live until the step, so nothing is copied by SQLite.
+  std::vector<std::string> converted(fields.size());
   for (size_t r = 0; r < records.size(); ++r) {
-    sqlite3_stmt* s = row.get();
     sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
     sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
-    for (size_t i = 0; i < fields.size(); ++i) {
-      const int col = static_cast<int>(i + 2);
-      const std::string_view v = record::Cell(records[r], static_cast<int>(i + 1));
-      if (v.empty()) continue;  // NULL
-      switch (fields[i].kind) {
+    SplitCells(records[r], n, cells);
+    for (int i = 0; i < n; ++i) {
+      const int col = i + 2;
+      const std::string_view v = cells[static_cast<size_t>(i)];
+      std::string& buffer = converted[static_cast<size_t>(i)];
+      if (v.empty()) {
+        sqlite3_bind_null(s, col);
+        continue;
+      }
+      switch (fields[static_cast<size_t>(i)].kind) {
         case FieldKind::Text:
         case FieldKind::Memo:
-          text = Cp1250ToUtf8(v);
-          sqlite3_bind_text(s, col, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+          if (IsAscii(v)) {
+            sqlite3_bind_text(s, col, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+          } else {
+            buffer = Cp1250ToUtf8(v);
+            sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
+          }
           break;
         case FieldKind::Real:
           sqlite3_bind_double(s, col, record::DecodeReal(v));
@@ -356,9 +385,10 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
           break;
         case FieldKind::Date: {
           const int32_t d = record::DecodeDate(v);
-          char buf[16];
-          std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
-          sqlite3_bind_text(s, col, buf, -1, SQLITE_TRANSIENT);
+          char date[16];
+          std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
+          buffer = date;
+          sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
           break;
         }
       }
@@ -378,7 +408,8 @@ std::string HostDir(const std::string& host) {
 TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
   if (TableFileStatus st = CheckHeader(bytes.data(), bytes.size()); st != TableFileStatus::Ok) return st;
   sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     sqlite3_close_v2(raw);
     return TableFileStatus::ReadError;
   }
@@ -412,7 +443,8 @@ TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* e
   file.Close();
   sqlite3* raw = nullptr;
   const std::string uri = FileUri(*host);
-  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) return rc == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::ReadError;
   return ParseDb(db.get(), out);
@@ -453,7 +485,8 @@ int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields,
   int error = kErrNone;
   {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(temp.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
       error = SqliteError(rc);
@@ -506,6 +539,25 @@ bool IsScratchPath(const std::string& path) {
   if (!host || !work || work->empty()) return false;
   return host->size() > work->size() && host->compare(0, work->size(), *work) == 0 &&
          (*host)[work->size()] == '/';
+}
+
+void SplitCells(const std::string& rec, int fields, std::vector<std::string_view>& cells) {
+  cells.assign(static_cast<size_t>(fields > 0 ? fields : 0), std::string_view());
+  const std::string_view all(rec);
+  size_t at = 0;
+  for (size_t i = 0; i < cells.size() && at < all.size(); ++i) {
+    size_t len = 0;
+    int shift = 0;
+    while (at < all.size()) {
+      const auto byte = static_cast<unsigned char>(all[at++]);
+      len |= static_cast<size_t>(byte & 0x7f) << shift;
+      if ((byte & 0x80) == 0) break;
+      shift += 7;
+    }
+    if (at + len > all.size()) break;
+    cells[i] = all.substr(at, len);
+    at += len;
+  }
 }
 
 }  // namespace zorw

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/table.h"
@@ -42,5 +43,9 @@ void RemoveStaleTableTemps(const std::string& path);
 
 // True for a file in the local work directory C:\A_Run\Work (scratch tables need no sync).
 bool IsScratchPath(const std::string& path);
+
+// The values of a compact record (table_record.h), `fields` of them (missing ones empty), found in
+// one pass over the record: the writer's and the engine's way through whole tables.
+void SplitCells(const std::string& rec, int fields, std::vector<std::string_view>& cells);
 
 }  // namespace zorw

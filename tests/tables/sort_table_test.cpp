@@ -1,7 +1,6 @@
 #include "tables/sort_table.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <random>
@@ -237,9 +236,9 @@ TEST_F(SortTableTest, SortWithoutDefKeepsLongRecordsWhole) {
   EXPECT_EQ(ReadRows(kOut), (Rows{{"1", PadRight(big_a, 6000)}, {"2", PadRight(big_b, 6000)}}));
 }
 
-// The bulk writer of the engine's results writes what the table file writer writes: every kind,
-// empty values, non-ASCII text, the index; a read-only target is refused.
-TEST_F(SortTableTest, BulkWriterWritesTheTableFileFormat) {
+// The engine's results are written by the table file writer: every kind, empty values, non-ASCII
+// text and the index come back as written; a read-only target is refused.
+TEST_F(SortTableTest, ResultsWriterWritesTheTableFileFormat) {
   const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 5},    {"Pozn", FieldKind::Memo, 0},
                                         {"Cena", FieldKind::Real, 0},   {"Ks", FieldKind::Integer, 0},
                                         {"Sk", FieldKind::SmallInt, 0}, {"W", FieldKind::Word, 0},
@@ -256,14 +255,11 @@ TEST_F(SortTableTest, BulkWriterWritesTheTableFileFormat) {
   record::AppendCell(rec, record::EncodeDate(20240229));
   records.push_back(rec);
   records.push_back(record::Empty(8));
-  const std::string bulk = "C:\\A_Run\\Work\\Bulk.Cds", plain = "C:\\A_Run\\Work\\Plain.Cds";
-  ASSERT_EQ(WriteTableBulk(bulk, fields, "Kod;Ks", records, false), 0);
-  ASSERT_EQ(WriteTableFile(plain, fields, "Kod;Ks", records, false), 0);
-  TableContent a, b;
-  ASSERT_EQ(ReadTableFile(bulk, a), TableFileStatus::Ok);
-  ASSERT_EQ(ReadTableFile(plain, b), TableFileStatus::Ok);
+  const std::string path = "C:\\A_Run\\Work\\Result.Cds";
+  ASSERT_EQ(WriteTableFile(path, fields, "Kod;Ks", records, false), 0);
+  TableContent a;
+  ASSERT_EQ(ReadTableFile(path, a), TableFileStatus::Ok);
   EXPECT_EQ(a.records, records);
-  EXPECT_EQ(a.records, b.records);
   EXPECT_EQ(a.index, "Kod;Ks");
   ASSERT_EQ(a.fields.size(), fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -271,62 +267,9 @@ TEST_F(SortTableTest, BulkWriterWritesTheTableFileFormat) {
     EXPECT_EQ(a.fields[i].kind, fields[i].kind);
     EXPECT_EQ(a.fields[i].size, fields[i].size);
   }
-  SetAttributes(bulk, kAttrReadOnly);
-  EXPECT_EQ(WriteTableBulk(bulk, fields, "", records, false), kErrAccessDenied);
-  EXPECT_EQ(WriteTableBulk("C:\\A_Run\\None\\X.Cds", fields, "", records, false), kErrPathNotFound);
-}
-
-// The bulk reader gives what the table file reader gives, for good files and for every refusal.
-TEST_F(SortTableTest, BulkReaderReadsAsTheTableFileReader) {
-  const std::string base_sql =
-      "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
-      "INSERT INTO meta VALUES('format','zorw-table'),('version','1'),('index','Kod');"
-      "CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT NULL,"
-      " size INTEGER NOT NULL, required INTEGER NOT NULL DEFAULT 0);"
-      "INSERT INTO fields VALUES(1,'Kod','text',3,0),(2,'N\xc3\xa1zev','text',4,0);";
-  struct Case {
-    std::string name, sql;
-  };
-  const std::vector<Case> cases = {
-      {"good", base_sql + "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2);"
-                          "INSERT INTO records VALUES(2,'ABCDE','\xc4\x8dx'),(1,NULL,12),(3,'',4.5);"},
-      {"real", base_sql + "UPDATE fields SET kind='real' WHERE pos=2;"
-                          "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2);"
-                          "INSERT INTO records VALUES(1,'A',1.5);"},
-      {"blob", base_sql + "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2);"
-                          "INSERT INTO records VALUES(1,x'41',NULL);"},
-      {"view", base_sql + "CREATE TABLE r0(rec INTEGER PRIMARY KEY, f1, f2);"
-                          "CREATE VIEW records AS SELECT * FROM r0;"},
-      {"version", base_sql + "UPDATE meta SET value='2' WHERE key='version';"
-                             "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2);"},
-      {"generated", base_sql + "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2 AS (f1 || 'x'));"},
-      {"utf8", base_sql + "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2);"
-                          "INSERT INTO records VALUES(1,CAST(x'ff41' AS TEXT),NULL);"},
-      {"pos", base_sql + "UPDATE fields SET pos=3 WHERE pos=2;"
-                         "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2);"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = "C:\\A_Run\\Work\\" + c.name + ".Cds";
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Host(path).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-    TableContent bulk, plain;
-    const TableFileStatus a = ReadTableBulk(path, bulk), b = ReadTableFile(path, plain);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a == TableFileStatus::Ok, c.name == "good" || c.name == "real");
-    if (a == TableFileStatus::Ok) {
-      EXPECT_EQ(bulk.records, plain.records);
-      EXPECT_EQ(bulk.index, plain.index);
-      ASSERT_EQ(bulk.fields.size(), plain.fields.size());
-      EXPECT_EQ(bulk.fields[1].name, plain.fields[1].name);
-    }
-  }
-  Write("C:\\A_Run\\Work\\junk.Cds", std::string(200, 'x'));
-  TableContent junk;
-  EXPECT_EQ(ReadTableBulk("C:\\A_Run\\Work\\junk.Cds", junk), TableFileStatus::NotATable);
-  EXPECT_EQ(ReadTableBulk("C:\\A_Run\\Work\\none.Cds", junk), TableFileStatus::NotFound);
+  SetAttributes(path, kAttrReadOnly);
+  EXPECT_EQ(WriteTableFile(path, fields, "", records, false), kErrAccessDenied);
+  EXPECT_EQ(WriteTableFile("C:\\A_Run\\None\\X.Cds", fields, "", records, false), kErrPathNotFound);
 }
 
 TEST_F(SortTableTest, SortIndFSortsEntriesOneToCount) {
