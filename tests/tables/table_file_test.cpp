@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "tables/table.h"
+#include "tables/table_record.h"
 #include "tables_fixture.h"
 
 namespace zorw::tabletest {
@@ -219,6 +220,9 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
            "ALTER TABLE records RENAME TO r2; CREATE VIEW records AS WITH RECURSIVE c(x) AS "
            "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS rec FROM c");
   copy_and("Wal.Cds", "PRAGMA journal_mode = WAL");
+  copy_and("Blob.Cds", "UPDATE records SET f1 = x'41' WHERE rec = 1");
+  copy_and("Utf8.Cds", "UPDATE records SET f2 = CAST(x'ff41' AS TEXT) WHERE rec = 1");
+  copy_and("Generated.Cds", "ALTER TABLE records ADD COLUMN g AS (f1 || 'x')");
   Sql(dir + "/Foreign.Cds", "CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 2)");
 
   struct Case {
@@ -239,6 +243,9 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
       {"Date.Cds", TableFileStatus::Damaged, "je poskozen"},
       {"Range.Cds", TableFileStatus::Damaged, "je poskozen"},
       {"Column.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Blob.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Utf8.Cds", TableFileStatus::Damaged, "je poskozen"},
+      {"Generated.Cds", TableFileStatus::Damaged, "je poskozen"},
   };
   for (const Case& c : cases) {
     const std::string path = "D:\\QZorW\\" + c.name;
@@ -260,6 +267,34 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
     TableContent content;
     const TableFileStatus status = ReadTableFile("D:\\QZorW\\" + name, content);
     EXPECT_NE(status, TableFileStatus::Ok) << name;
+  }
+}
+
+// Text as other tools may store it: ASCII and non-ASCII text cut to the field size (memo never),
+// numbers in a text field read as their text, NULL and '' both empty.
+TEST_F(TableFileTest, TextValuesAreReadAsStoredAndCutToTheFieldSize) {
+  const std::string host = Host("D:\\QZorW\\Stored.Cds");
+  Sql(host,
+      "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
+      "INSERT INTO meta VALUES('format','zorw-table'),('version','1'),('index','Kod');"
+      "CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT NULL,"
+      " size INTEGER NOT NULL, required INTEGER NOT NULL DEFAULT 0);"
+      "INSERT INTO fields VALUES(1,'Kod','text',3,0),(2,'N\xc3\xa1zev','text',2,0),(3,'M','memo',1,0);"
+      "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2, f3);"
+      "INSERT INTO records VALUES(2,'ABCDE','\xc4\x8dxy','\xc4\x8dxy'),(1,NULL,12,'abc'),(3,'',4.5,NULL);");
+  TableContent content;
+  ASSERT_EQ(ReadTableFile("D:\\QZorW\\Stored.Cds", content), TableFileStatus::Ok);
+  EXPECT_EQ(content.index, "Kod");
+  ASSERT_EQ(content.fields.size(), 3u);
+  EXPECT_EQ(content.fields[1].name, "N\xe1zev");
+  const std::vector<std::vector<std::string>> expected = {
+      {"", "12", "abc"}, {"ABC", "\xe8x", "\xe8xy"}, {"", "4.", ""}};
+  ASSERT_EQ(content.records.size(), expected.size());
+  for (size_t r = 0; r < expected.size(); ++r) {
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(record::Cell(content.records[r], i), expected[r][static_cast<size_t>(i) - 1])
+          << r << " " << i;
+    }
   }
 }
 
