@@ -7,28 +7,11 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/local_paths.h"
+#include "config/text_lines.h"
 #include "platform/file_system.h"
 
 namespace zorw {
 namespace {
-
-// Splits a text into lines ended by CR LF, CR or LF; a last line without end counts too.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // Inserts the root right after the first occurrence of `lead` + "\QZORW" in the upper-cased line.
 std::string InsertAfter(const std::string& line, char lead, const std::string& root) {
@@ -67,7 +50,7 @@ void RebaseKvdFile(const std::string& path) {
   std::optional<std::string> text = ReadWholeFile(path);
   if (!text) return;
   std::string out;
-  for (const std::string& line : Lines(*text)) out += RebaseKvdLine(line, DataRoot()) + "\r\n";
+  for (const std::string& line : SplitTextLines(*text)) out += RebaseKvdLine(line, DataRoot()) + "\r\n";
   WriteFileAtomic(kRebasedKvd, out, false);
 }
 

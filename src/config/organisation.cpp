@@ -7,27 +7,11 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/local_paths.h"
+#include "config/text_lines.h"
 #include "platform/file_system.h"
 
 namespace zorw {
 namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // The refusal of a code that would put an unsafe character into file names.
 [[noreturn]] void RefuseCode(const std::string& path, int line, const std::string& code) {
@@ -52,7 +36,7 @@ Organisation& CurrentOrganisation() {
 }
 
 Organisation ParseInitText(const std::string& text) {
-  std::vector<std::string> lines = SplitLines(text);
+  std::vector<std::string> lines = SplitTextLines(text);
   lines.resize(std::max<size_t>(lines.size(), 4));
   Organisation o;
   o.company = lines[0];
