@@ -21,6 +21,23 @@
 #include "shell/qt_port.h"
 
 namespace zorw {
+namespace {
+
+// The report file's text for printing; a failed read is reported with its error code.
+std::optional<std::string> ReadReport(const std::string& file) {
+  int error = 0;
+  std::optional<std::string> content = ReadWholeFile(file, &error);
+  if (!content) FatalCode(error ? error : kErrGeneral, ShownPath(file));
+  return content;
+}
+
+// The pages asked for in the kept page boxes.
+PageRange AskedPages(const VystState& kept) {
+  return PageRange{NumberFromDigits(kept.from_text), NumberFromDigits(kept.to_text)};
+}
+
+}  // namespace
+
 VystState& VystKept() {
   static VystState state;
   return state;
@@ -207,14 +224,10 @@ void TVyst::PrintGraphic() {
   ReadBoxes();
   // Without any printer of the desktop the setup dialog comes first (it offers printing to a file).
   if (printer_.printerName().isEmpty() && printer_.outputFileName().isEmpty() && !SetupPrinter()) return;
-  int error = 0;
-  const std::optional<std::string> content = ReadWholeFile(file, &error);
-  if (!content) {
-    FatalCode(error ? error : kErrGeneral, ShownPath(file));
-    return;
-  }
+  const std::optional<std::string> content = ReadReport(file);
+  if (!content) return;
   const VystState& kept = VystKept();
-  const PageRange asked{NumberFromDigits(kept.from_text), NumberFromDigits(kept.to_text)};
+  const PageRange asked = AskedPages(kept);
   const PrintResult r =
       zorw::PrintGraphic(printer_, print_font_, *content, asked, kept.left_margin, kept.top_margin);
   if (r.outcome != PrintOutcome::kTooWide) ShowClampedRange(r.range.from, r.range.to);
@@ -232,14 +245,10 @@ void TVyst::PrintText() {
     if (chosen.isEmpty()) return;
     out = chosen.toStdString();
   }
-  int error = 0;
-  const std::optional<std::string> content = ReadWholeFile(file, &error);
-  if (!content) {
-    FatalCode(error ? error : kErrGeneral, ShownPath(file));
-    return;
-  }
+  const std::optional<std::string> content = ReadReport(file);
+  if (!content) return;
   const VystState& kept = VystKept();
-  const PageRange asked{NumberFromDigits(kept.from_text), NumberFromDigits(kept.to_text)};
+  const PageRange asked = AskedPages(kept);
   const PrintResult r = zorw::PrintText(*content, asked, kept.left_margin, queue, out);
   ShowClampedRange(r.range.from, r.range.to);
 }
