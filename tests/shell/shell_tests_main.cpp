@@ -1,7 +1,6 @@
 // Runs every test class of the ZorW windows under one ZorApplication, so that an end of the program
 // inside a modal window unwinds as in the program.
-#include <QTest>
-
+#include "qt_test_main.h"
 #include "shell/fonts.h"
 #include "shell/zor_application.h"
 #include "shell_tests.h"
@@ -9,10 +8,5 @@
 int main(int argc, char** argv) {
   zorw::ZorApplication app(argc, argv);
   zorw::InstallFontSubstitutions();
-  int failed = 0;
-  for (QObject* suite : zorw::test::Suites()) {
-    failed += QTest::qExec(suite, argc, argv);
-    delete suite;
-  }
-  return failed == 0 ? 0 : 1;
+  return zorw::test::RunSuites(zorw::test::Suites(), argc, argv);
 }
