@@ -8,7 +8,6 @@
 #include <QShortcut>
 
 #include "dialogs/calendar_window.h"
-#include "dialogs/focus_check.h"
 #include "dialogs/qt_text.h"
 
 namespace zorw {
@@ -19,6 +18,7 @@ TDat1::TDat1(QWidget* parent) : ZorDialog(parent) {
   grid->addWidget(new QLabel(dlg::Ui("Datum:"), this), 0, 0);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit"));
+  check_.Attach(edit_);
   grid->addWidget(edit_, 0, 1);
   next_ = new QPushButton(dlg::Ui("  Dalsi"), this);
   next_->setAutoDefault(true);
@@ -52,12 +52,9 @@ void TDat1::SetCalendar(std::function<std::optional<std::string>(const std::stri
 
 void TDat1::Begin(int left, int top, const std::string& dir) {
   model_.Show(dir);
-  edit_->setText(dlg::Ui(model_.text()));
-  checked_text_ = dlg::kUnchecked;
   adjustSize();
   dlg::PlaceAt(this, left, top);
-  edit_->selectAll();
-  edit_->setFocus();
+  check_.Load(model_.text());
 }
 
 bool TDat1::Run(int left, int top, const std::string& dir) {
@@ -67,20 +64,9 @@ bool TDat1::Run(int left, int top, const std::string& dir) {
 }
 
 bool TDat1::Check(bool force) {
-  const std::string text = dlg::Cp(edit_->text());
-  if (!force && text == checked_text_) return checked_ok_;
-  model_.SetText(text);
-  checking_ = true;
-  checked_ok_ = model_.Validate();
-  checking_ = false;
+  if (!force && !check_.Changed()) return check_.ok();
   // The check completes the text (a month end, a shortened date).
-  edit_->setText(dlg::Ui(model_.text()));
-  checked_text_ = model_.text();
-  if (!checked_ok_) {
-    edit_->setFocus();
-    edit_->selectAll();
-  }
-  return checked_ok_;
+  return check_.Check(model_, true);
 }
 
 void TDat1::FromCalendar() {
@@ -100,35 +86,29 @@ void TDat1::FromCalendar() {
 
 void TDat1::Next() {
   if (!Check(false)) return;
-  checking_ = true;
-  model_.SetText(dlg::Cp(edit_->text()));
-  model_.Next();
-  done(QDialog::Accepted);
-  checking_ = false;
+  check_.Hold([this] {
+    model_.SetText(check_.Text());
+    model_.Next();
+    done(QDialog::Accepted);
+  });
 }
 
 void TDat1::EscapePressed() {
-  checking_ = true;
-  model_.Escape();
-  done(QDialog::Rejected);
-  checking_ = false;
+  check_.Hold([this] {
+    model_.Escape();
+    done(QDialog::Rejected);
+  });
 }
 
 bool TDat1::PreviewKey(QKeyEvent* event) {
   if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || focusWidget() != edit_)
     return false;
-  if (Check(true)) {
-    checking_ = true;
-    next_->setFocus();
-    checking_ = false;
-  }
+  if (Check(true)) check_.Hold([this] { next_->setFocus(); });
   return true;
 }
 
 bool TDat1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && dlg::LeavesEdit(event) && !checking_ && isVisible()) {
-    Guard([this] { Check(false); });
-  }
+  if (check_.Leaves(watched, event, this)) Guard([this] { Check(false); });
   return ZorDialog::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/period_dialogs.h"
+#include "dialogs/edit_check.h"
 #include "dialogs/zor_dialog.h"
 
 class QLineEdit;
@@ -51,9 +52,7 @@ class TDat1 : public ZorDialog {
   DateDialogModel model_;
   std::function<std::optional<std::string>(const std::string&)> choose_;
   TKalendar* calendar_ = nullptr;
-  std::string checked_text_;
-  bool checked_ok_ = false;
-  bool checking_ = false;
+  dlg::EditCheck check_{false};
   QLineEdit* edit_ = nullptr;
   QPushButton* calendar_button_ = nullptr;
   QPushButton* today_button_ = nullptr;

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "dialogs/focus_check.h"
 #include "dialogs/qt_text.h"
 
 namespace zorw {
@@ -19,6 +18,7 @@ TObd::TObd(QWidget* parent) : ZorDialog(parent) {
   grid->addWidget(new QLabel(dlg::Ui("Rok+Mes:  "), this), 0, 0);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit"));
+  check_.Attach(edit_);
   grid->addWidget(edit_, 0, 1);
   back_ = new QToolButton(this);
   back_->setArrowType(Qt::LeftArrow);
@@ -56,10 +56,7 @@ void TObd::Begin() {
   dlg::PlaceAt(this, left_, top_);
   path_label_->setText(dlg::Ui(model_.PathLabel()));
   model_.Show();
-  edit_->setText(dlg::Ui(model_.text()));
-  checked_text_ = dlg::kUnchecked;
-  edit_->selectAll();
-  edit_->setFocus();
+  check_.Load(model_.text());
 }
 
 void TObd::Run() {
@@ -67,22 +64,8 @@ void TObd::Run() {
   Exec();
 }
 
-bool TObd::Check() {
-  const std::string text = dlg::Cp(edit_->text());
-  model_.SetText(text);
-  checking_ = true;
-  checked_ok_ = model_.Validate();
-  checking_ = false;
-  checked_text_ = text;
-  if (!checked_ok_) {
-    edit_->setFocus();
-    edit_->selectAll();
-  }
-  return checked_ok_;
-}
-
 void TObd::Step(bool forward) {
-  model_.SetText(dlg::Cp(edit_->text()));
+  model_.SetText(check_.Text());
   if (forward) {
     model_.StepForward();
   } else {
@@ -93,30 +76,29 @@ void TObd::Step(bool forward) {
 
 void TObd::Confirm() {
   // A text changed since the last check (a step, or typing without leaving the edit) is checked now.
-  if (dlg::Cp(edit_->text()) != checked_text_ && !Check()) return;
-  if (checked_ok_) Finish();
+  if (check_.Changed() && !check_.Check(model_, false)) return;
+  if (check_.ok()) Finish();
 }
 
 void TObd::Finish() {
-  checking_ = true;  // hiding the dialog moves the focus; that is no leaving of the edit
-  model_.SetText(dlg::Cp(edit_->text()));
-  model_.Close();
-  done(QDialog::Accepted);
-  checking_ = false;
+  // Hiding the dialog moves the focus; that is no leaving of the edit.
+  check_.Hold([this] {
+    model_.SetText(check_.Text());
+    model_.Close();
+    done(QDialog::Accepted);
+  });
 }
 
 bool TObd::PreviewKey(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == edit_) {
-    if (Check()) Finish();
+    if (check_.Check(model_, false)) Finish();
     return true;
   }
   return false;
 }
 
 bool TObd::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && dlg::LeavesEdit(event) && !checking_ && isVisible()) {
-    Guard([this] { Check(); });
-  }
+  if (check_.Leaves(watched, event, this)) Guard([this] { check_.Check(model_, false); });
   return ZorDialog::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/period_dialogs.h"
+#include "dialogs/edit_check.h"
 #include "dialogs/zor_dialog.h"
 
 class QLabel;
@@ -39,16 +40,13 @@ class TObd : public ZorDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool Check();
   void Step(bool forward);
   void Confirm();
   void Finish();
 
   PeriodDialogModel model_;
   int left_ = 0, top_ = 0;
-  std::string checked_text_;
-  bool checked_ok_ = false;
-  bool checking_ = false;
+  dlg::EditCheck check_{false};
   QLineEdit* edit_ = nullptr;
   QLabel* path_label_ = nullptr;
   QToolButton* back_ = nullptr;

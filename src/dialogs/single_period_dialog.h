@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/period_dialogs.h"
+#include "dialogs/edit_check.h"
 #include "dialogs/zor_dialog.h"
 
 class QLineEdit;
@@ -35,13 +36,10 @@ class TObd1 : public ZorDialog {
   void EscapePressed() override { Finish(true); }
 
  private:
-  bool Check();
   void Finish(bool cancel);
 
   SinglePeriodModel model_;
-  std::string checked_text_;
-  bool checked_ok_ = true;
-  bool checking_ = false;
+  dlg::EditCheck check_{true};
   QLineEdit* edit_ = nullptr;
   QPushButton* next_ = nullptr;
 };
