@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "config/period_state.h"
 #include "platform/drives.h"
 #include "platform/message_port.h"
+#include "qt_host_files.h"
 
 namespace zorw::test {
 
@@ -28,15 +28,11 @@ DialogsFixture::~DialogsFixture() {
 }
 
 std::string DialogsFixture::host(const std::string& relative) const {
-  return dir_.path().toStdString() + "/" + relative;
+  return HostPathIn(dir_, relative);
 }
 
 void DialogsFixture::WriteHostFile(const std::string& relative, const std::string& content) const {
-  const QString path = QString::fromStdString(host(relative));
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    file.write(content.data(), qint64(content.size()));
+  WriteHostPath(host(relative), content);
 }
 
 std::string DialogsFixture::ReadHostFile(const std::string& relative) const {
@@ -46,7 +42,7 @@ std::string DialogsFixture::ReadHostFile(const std::string& relative) const {
 }
 
 bool DialogsFixture::HostExists(const std::string& relative) const {
-  return QFile::exists(QString::fromStdString(host(relative)));
+  return HostPathExists(host(relative));
 }
 
 QStringList DialogsFixture::HostEntries(const std::string& relative_dir) const {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "config/period_state.h"
 #include "platform/drives.h"
 #include "platform/message_port.h"
+#include "qt_host_files.h"
 #include "shell/login_dialog.h"
 #include "shell/qt_port.h"
 
@@ -46,19 +46,15 @@ ShellFixture::~ShellFixture() {
 }
 
 std::string ShellFixture::host(const std::string& relative) const {
-  return dir_.path().toStdString() + "/" + relative;
+  return HostPathIn(dir_, relative);
 }
 
 void ShellFixture::WriteHostFile(const std::string& relative, const std::string& content) const {
-  const QString path = QString::fromStdString(host(relative));
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    file.write(content.data(), qint64(content.size()));
+  WriteHostPath(host(relative), content);
 }
 
 bool ShellFixture::HostExists(const std::string& relative) const {
-  return QFile::exists(QString::fromStdString(host(relative)));
+  return HostPathExists(host(relative));
 }
 
 void ShellFixture::AddUser(const std::string& name, const std::string& password,
