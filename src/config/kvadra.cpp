@@ -7,7 +7,7 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/local_paths.h"
-#include "config/text_lines.h"
+#include "common/text_lines.h"
 #include "platform/file_system.h"
 
 namespace zorw {

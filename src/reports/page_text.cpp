@@ -34,22 +34,6 @@ std::optional<std::string> ReadNamedFile(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> SplitTextLines(const std::string& content) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < content.size()) {
-    const size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(content.substr(start));
-      break;
-    }
-    lines.push_back(content.substr(start, end - start));
-    start = end + 1;
-    if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
-  }
-  return lines;
-}
-
 PageTextLine ParsePageTextLine(const std::string& line, const std::string& period) {
   PageTextLine out;
   const size_t bar = line.find('|');

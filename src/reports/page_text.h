@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/text_lines.h"
 #include "reports/font_records.h"
 
 namespace zorw {
-
-// Lines of a text file; a line ends at CR LF, LF or CR; a last line without an end still counts.
-std::vector<std::string> SplitTextLines(const std::string& content);
 
 struct PageTextLine {
   std::string text;

@@ -8,6 +8,7 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "common/text_lines.h"
 #include "platform/file_system.h"
 
 namespace zorw {
@@ -68,24 +69,6 @@ std::string CodeListName(const std::string& line, const DefInfo& d) {
   return name;
 }
 
-// Splits a Def text into lines at CR LF, LF or CR.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
 }  // namespace
 
 DefInfo& DefModel() {
@@ -119,7 +102,7 @@ bool ReadDefText(const std::string& text, const std::string& name) {
   ClearModel(d);
   int skipped = 0;
   bool too_long_reported = false;
-  for (const std::string& line : SplitLines(text)) {
+  for (const std::string& line : SplitTextLines(text)) {
     if (line.size() < 72) continue;
     if (d.LineCount >= kDefCapacity) {
       ClearModel(d);

@@ -1,4 +1,4 @@
-// Splitting the text of a small configuration file into its lines.
+// Splitting the text of a small file (configuration, page texts, reports) into its lines.
 #pragma once
 
 #include <string>

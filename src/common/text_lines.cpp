@@ -1,4 +1,4 @@
-#include "config/text_lines.h"
+#include "common/text_lines.h"
 
 namespace zorw {
 
