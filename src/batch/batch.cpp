@@ -87,7 +87,7 @@ bool ParseToday(const std::string& text, LocalDateTime* t) {
 
 void PrintUsage(std::ostream& err) {
   err << "usage: zorw-batch [--drives DIR] [--disk PARAM] [--today DD.MM.YYYY] [--time HH:MM:SS]"
-         " [--answer yes|no] COMMAND ...\ncommands:\n";
+         " [--answer yes|no] [--user NAME] COMMAND ...\ncommands:\n";
   for (const BatchCommand* c : Commands()) err << "  " << c->usage << '\n';
 }
 
@@ -259,6 +259,8 @@ int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostre
       } else if (opt == "--answer") {
         if (value != "yes" && value != "no") throw UsageError("--answer takes yes or no");
         global.answer_yes = value == "yes";
+      } else if (opt == "--user") {
+        global.user = value;
       } else {
         throw UsageError("unknown option " + opt);
       }

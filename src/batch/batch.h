@@ -37,6 +37,7 @@ struct GlobalOptions {
   std::string today;        // --today DD.MM.YYYY (empty: the real date)
   std::string time;         // --time HH:MM:SS
   bool answer_yes = false;  // --answer yes|no
+  std::string user;         // --user NAME: the login of commands that change shared data
 };
 
 struct OptionSpec {

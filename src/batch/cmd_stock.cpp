@@ -3,6 +3,7 @@
 #include <string>
 
 #include "batch/batch.h"
+#include "batch/login_gate.h"
 #include "common/messages.h"
 #include "config/data_names.h"
 #include "config/organisation.h"
@@ -13,15 +14,9 @@
 namespace zorw::batch {
 namespace {
 
-// The data disk, the organisation and the workstation's period, as the program loads them.
-void LoadStockState(Context& ctx) {
-  ctx.DataRoot();
-  ReadInitFile();
-  LoadPeriod();
-}
-
+// Without arguments prints the current period; with YYMM (or YY MM) sets it after a login.
 int RunPeriod(Context& ctx) {
-  ctx.RequireArgs(0);
+  if (!ctx.args.empty()) return RunPeriodSet(ctx);
   LoadStockState(ctx);
   ctx.Print(CurrentPeriod().period + "\n");
   return kExitOk;
@@ -61,7 +56,7 @@ int RunMovements(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand period_cmd{"period", "period", {}, RunPeriod};
+BatchCommand period_cmd{"period", "period [YYMM | YY MM]", {kUserOption}, RunPeriod};
 BatchCommand balances_cmd{"balances", "balances OUT", {}, RunBalances};
 BatchCommand movements_cmd{
     "movements", "movements FROM TO OUT [--negate-issues]", {{"--negate-issues", false}}, RunMovements};

@@ -51,7 +51,7 @@ std::optional<std::string> AskPasswordOnTerminal() {
 }  // namespace
 
 int Authorize(Context& ctx, Gate gate, std::initializer_list<const char*> roles) {
-  const std::string name_utf8 = ctx.Value("--user");
+  const std::string name_utf8 = ctx.Has("--user") ? ctx.Value("--user") : ctx.global.user;
   if (name_utf8.empty()) {
     throw UsageError("this command needs a login: --user NAME (password from ZORW_PASSWORD or the terminal)");
   }

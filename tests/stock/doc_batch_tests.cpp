@@ -306,19 +306,19 @@ TEST_F(DocumentBatchTest, SixParallelPutsLoseAndShareNothing) {
   EXPECT_EQ(rows_of_document.size(), static_cast<size_t>(2 * kProcesses + 1));
 }
 
-// `period YYMM` (wired into the period command of the stock commands) under a name of its own here.
-batch::BatchCommand test_period_set{
-    "test-period-set", "test-period-set YYMM|YY MM --user NAME", {batch::kUserOption}, batch::RunPeriodSet};
-
+// `period YYMM` sets the period after a login; the user may be named before or after the command.
 TEST_F(DocumentBatchTest, SettingThePeriodNeedsTheRightStatusAndAValidPeriod) {
-  EXPECT_EQ(Run({"test-period-set", "1721", "--user", "Admin"}), batch::kExitFailed);
-  ASSERT_EQ(Run({"test-period-set", "17", "06", "--user", "Admin"}), 0) << err_.str();
+  EXPECT_EQ(Run({"--user", "Admin", "period", "1721"}), batch::kExitFailed);
+  ASSERT_EQ(Run({"--user", "Admin", "period", "17", "06"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "17 06\n");
+  ASSERT_EQ(Run({"period"}), 0);
   EXPECT_EQ(out_.str(), "17 06\n");
   ASSERT_EQ(Run({"document", "next-number", "01", "11", "01"}), 0);
-  ASSERT_EQ(Run({"test-period-set", "1705", "--user", "Admin"}), 0);
+  ASSERT_EQ(Run({"period", "1705", "--user", "Admin"}), 0);
   EXPECT_EQ(out_.str(), "17 05\n");
+  EXPECT_EQ(Run({"period", "1706"}), batch::kExitUsage);
   setenv("ZORW_PASSWORD", "x", 1);
-  EXPECT_EQ(Run({"test-period-set", "1706", "--user", "Admin"}), batch::kExitFailed);
+  EXPECT_EQ(Run({"--user", "Admin", "period", "1706"}), batch::kExitFailed);
 }
 
 // A document put or a closing killed in the middle of a save leaves every table file whole.
