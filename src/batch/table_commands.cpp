@@ -12,128 +12,17 @@
 #include "tables/def_file.h"
 #include "tables/table.h"
 #include "tables/table_file.h"
+#include "tables/tsv_table.h"
 
 namespace zorw::batch {
 namespace {
 
-// A value as one TSV cell: backslash, tab, CR and LF escaped.
-std::string Escape(const std::string& value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// The value of one TSV cell; nullopt for an unknown escape.
-std::optional<std::string> Unescape(const std::string& cell) {
-  std::string out;
-  out.reserve(cell.size());
-  for (size_t i = 0; i < cell.size(); ++i) {
-    if (cell[i] != '\\') {
-      out += cell[i];
-      continue;
-    }
-    if (++i >= cell.size()) return std::nullopt;
-    switch (cell[i]) {
-      case '\\':
-        out += '\\';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> cells;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = line.find('\t', start);
-    cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return cells;
-}
-
 int RunTableLoad(Context& ctx) {
   ctx.RequireArgs(3);
   const std::string def = ctx.Path(ctx.args[0]), tsv = ctx.Path(ctx.args[1]), out = ctx.Path(ctx.args[2]);
-  if (!ReadDef(def)) return ctx.Fail("Nepodarilo se precist soubor: " + def);
-  const int fields = DefModel().FieldCount;
-  int error = 0;
-  std::optional<std::string> text = ReadWholeFile(tsv, &error);
-  if (!text) return ctx.Fail("Soubor nelze precist: " + tsv);
-
-  // Every line is checked before anything is written.
-  std::vector<std::vector<std::string>> rows;
-  size_t start = 0;
-  int line_no = 0;
-  while (start < text->size()) {
-    size_t end = text->find('\n', start);
-    if (end == std::string::npos) end = text->size();
-    std::string line = text->substr(start, end - start);
-    start = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> cells = SplitTabs(line);
-    if (static_cast<int>(cells.size()) != fields) {
-      return ctx.Fail("Radek " + std::to_string(line_no) + ": " + std::to_string(cells.size()) +
-                      " hodnot, definice " + def + " ma " + std::to_string(fields) + " poli");
-    }
-    std::vector<std::string> row;
-    for (const std::string& cell : cells) {
-      std::optional<std::string> value = Utf8ToCp1250(cell);
-      if (!value) {
-        return ctx.Fail("Radek " + std::to_string(line_no) + ": znak mimo kodovou stranku Windows-1250");
-      }
-      std::optional<std::string> plain = Unescape(*value);
-      if (!plain) return ctx.Fail("Radek " + std::to_string(line_no) + ": neznamy znak po \\");
-      row.push_back(std::move(*plain));
-    }
-    rows.push_back(std::move(row));
-  }
-
-  TCdsProc& engine = CdsProc();
-  engine.ProcCds = out;
-  engine.ProcDef = def;
-  CdsTable table("Load");
-  engine.MakeTable(table);
-  if (!engine.OpenTableW(table)) return kExitFailed;
-  for (const std::vector<std::string>& row : rows) {
-    table.Append();
-    for (int i = 1; i <= fields && i <= table.FieldCount(); ++i)
-      table.SetString(i, row[static_cast<size_t>(i - 1)]);
-    table.Post();
-  }
-  return table.Close() ? kExitOk : kExitFailed;
+  std::string error;
+  if (!LoadTsvTable(def, tsv, out, &error)) return ctx.Fail(error);
+  return kExitOk;
 }
 
 int RunTableDump(Context& ctx) {
@@ -144,11 +33,13 @@ int RunTableDump(Context& ctx) {
   if (!table.Open()) return kExitFailed;
   std::string text;
   if (ctx.Has("--header")) {
-    for (int i = 1; i <= table.FieldCount(); ++i) text += (i > 1 ? "\t" : "") + Escape(table.Field(i).name);
+    for (int i = 1; i <= table.FieldCount(); ++i)
+      text += (i > 1 ? "\t" : "") + EscapeTsvValue(table.Field(i).name);
     text += '\n';
   }
   for (table.First(); !table.Eof(); table.Next()) {
-    for (int i = 1; i <= table.FieldCount(); ++i) text += (i > 1 ? "\t" : "") + Escape(table.AsString(i));
+    for (int i = 1; i <= table.FieldCount(); ++i)
+      text += (i > 1 ? "\t" : "") + EscapeTsvValue(table.AsString(i));
     text += '\n';
     if (text.size() > (1u << 20)) {
       ctx.Print(text);

@@ -21,6 +21,7 @@
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
 #include "tables/table.h"
+#include "tables/tsv_table.h"
 
 #ifndef ZORW_DIST_DIR
 #define ZORW_DIST_DIR ""
@@ -347,36 +348,6 @@ std::string DefaultDistDir() {
   return ZORW_DIST_DIR;
 }
 
-bool LoadTsvTable(const std::string& def, const std::string& tsv_host_path, const std::string& out) {
-  const std::optional<std::string> text = ReadWholeFile(tsv_host_path);
-  if (!text) {
-    FileFound(tsv_host_path);
-    return false;
-  }
-  if (!ReadDef(def)) return false;
-  const int fields = DefModel().FieldCount;
-  std::vector<Row> rows;
-  size_t start = 0;
-  while (start < text->size()) {
-    size_t end = text->find('\n', start);
-    if (end == std::string::npos) end = text->size();
-    std::string line = text->substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    Row row;
-    size_t from = 0;
-    while (static_cast<int>(row.size()) < fields) {
-      const size_t tab = line.find('\t', from);
-      row.push_back(Cp(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from)));
-      if (tab == std::string::npos) break;
-      from = tab + 1;
-    }
-    rows.push_back(row);
-  }
-  return WriteRows(out, def, rows);
-}
-
 bool MakeDemoDisk(const DemoOptions& options, std::string* error) {
   const std::string root = options.root;
   const std::string qzorw = root + "\\QZorW";
@@ -418,21 +389,25 @@ bool MakeDemoDisk(const DemoOptions& options, std::string* error) {
   // Code lists: those of all years, then the per-year lists of every year the demo touches.
   const std::string tables = options.dist_dir + "/tables/";
   const std::string cisel = qzorw + "\\Cisel\\";
-  bool ok = LoadTsvTable(DefSoubPath("DP.Def"), tables + "DP.tsv", cisel + "DP.Cds") &&
-            LoadTsvTable(DefSoubPath("MJ.Def"), tables + "MJ.tsv", cisel + "MJ.Cds");
+  std::string load_error;
+  const auto load = [&load_error](const std::string& def, const std::string& tsv, const std::string& out) {
+    return LoadTsvTable(def, tsv, out, &load_error);
+  };
+  bool ok = load(DefSoubPath("DP.Def"), tables + "DP.tsv", cisel + "DP.Cds") &&
+            load(DefSoubPath("MJ.Def"), tables + "MJ.tsv", cisel + "MJ.Cds");
   std::set<std::string> years;
   for (const std::string& p : {before, m1, m2, m3, current}) years.insert(p.substr(0, 2));
   for (const std::string& y : years) {
     for (const char* list : {"MatSk", "Cinn", "Konta", "Ucto"}) {
-      ok = ok && LoadTsvTable(DefSoubPath(std::string(list) + ".Def"), tables + list + ".tsv",
-                              cisel + y + list + ".Cds");
+      ok = ok &&
+           load(DefSoubPath(std::string(list) + ".Def"), tables + list + ".tsv", cisel + y + list + ".Cds");
     }
   }
   const std::string pelor = options.dist_dir + "/pelor/";
-  ok = ok && LoadTsvTable(pelor + "Odber.Def", pelor + "Odber.tsv", PelorCustomersFileName()) &&
-       LoadTsvTable(pelor + "Dodav.Def", pelor + "Dodav.tsv", PelorSuppliersFileName());
+  ok = ok && load(pelor + "Odber.Def", pelor + "Odber.tsv", PelorCustomersFileName()) &&
+       load(pelor + "Dodav.Def", pelor + "Dodav.tsv", PelorSuppliersFileName());
   if (!ok) {
-    *error = "Ciselniky se nepodarilo vytvorit !";
+    *error = "Ciselniky se nepodarilo vytvorit ! " + load_error;
     return false;
   }
 

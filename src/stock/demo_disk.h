@@ -28,9 +28,4 @@ std::string DefaultDistDir();
 // `year`/`month`; the three months before it hold the movements.
 bool MakeDemoDisk(const DemoOptions& options, std::string* error);
 
-// Loads a tab-separated UTF-8 text (one row a line, fields in Def order) into a new table `out`
-// made from the Def `def`, values as they stand (as `zorw-batch table load` takes them). False when
-// the text or the Def cannot be read.
-bool LoadTsvTable(const std::string& def, const std::string& tsv_host_path, const std::string& out);
-
 }  // namespace zorw

@@ -1,0 +1,160 @@
+#include "tables/tsv_table.h"
+
+#include <optional>
+
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+#include "tables/cds_proc.h"
+#include "tables/def_file.h"
+#include "tables/table.h"
+
+namespace zorw {
+namespace {
+
+// The value of one TSV cell; nullopt for an unknown escape.
+std::optional<std::string> UnescapeTsvValue(const std::string& cell) {
+  std::string out;
+  out.reserve(cell.size());
+  for (size_t i = 0; i < cell.size(); ++i) {
+    if (cell[i] != '\\') {
+      out += cell[i];
+      continue;
+    }
+    if (++i >= cell.size()) return std::nullopt;
+    switch (cell[i]) {
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  while (true) {
+    const size_t tab = line.find('\t', start);
+    cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::string EscapeTsvValue(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+bool ParseTsvRows(const std::string& text, int fields, std::vector<std::vector<std::string>>* rows,
+                  std::string* error) {
+  rows->clear();
+  size_t start = 0;
+  int line_no = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells = SplitTabs(line);
+    if (static_cast<int>(cells.size()) != fields) {
+      *error = "Radek " + std::to_string(line_no) + ": " + std::to_string(cells.size()) +
+               " hodnot, definice ma " + std::to_string(fields) + " poli";
+      return false;
+    }
+    std::vector<std::string> row;
+    row.reserve(cells.size());
+    for (const std::string& cell : cells) {
+      std::optional<std::string> value = Utf8ToCp1250(cell);
+      if (!value) {
+        *error = "Radek " + std::to_string(line_no) + ": znak mimo kodovou stranku Windows-1250";
+        return false;
+      }
+      std::optional<std::string> plain = UnescapeTsvValue(*value);
+      if (!plain) {
+        *error = "Radek " + std::to_string(line_no) + ": neznamy znak po \\";
+        return false;
+      }
+      row.push_back(std::move(*plain));
+    }
+    rows->push_back(std::move(row));
+  }
+  return true;
+}
+
+bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std::string& out,
+                  std::string* error) {
+  if (!ReadDef(def)) {
+    *error = "Nepodarilo se precist soubor: " + def;
+    return false;
+  }
+  const int fields = DefModel().FieldCount;
+  const std::optional<std::string> text = ReadWholeFile(tsv_path);
+  if (!text) {
+    *error = "Soubor nelze precist: " + tsv_path;
+    return false;
+  }
+  std::vector<std::vector<std::string>> rows;
+  if (!ParseTsvRows(*text, fields, &rows, error)) {
+    *error = tsv_path + ": " + *error;
+    return false;
+  }
+
+  TCdsProc& engine = CdsProc();
+  engine.ProcCds = out;
+  engine.ProcDef = def;
+  CdsTable table("Load");
+  engine.MakeTable(table);
+  if (!engine.OpenTableW(table)) {
+    *error = "Soubor nelze otevrit: " + out;
+    return false;
+  }
+  for (const std::vector<std::string>& row : rows) {
+    table.Append();
+    for (int i = 1; i <= fields && i <= table.FieldCount(); ++i)
+      table.SetString(i, row[static_cast<size_t>(i - 1)]);
+    table.Post();
+  }
+  if (!table.Close()) {
+    *error = "Nepodarilo se ulozit soubor: " + out;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zorw

@@ -1,0 +1,24 @@
+// Tables as TSV text: one record per line, one UTF-8 value per field, with backslash, tab, CR and LF
+// escaped as \\, \t, \r and \n. The form `table dump` writes and `table load` and the demo data read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zorw {
+
+// A Windows-1250 value as one TSV cell (still Windows-1250; the caller converts the line to UTF-8).
+std::string EscapeTsvValue(const std::string& value);
+
+// Parses UTF-8 TSV text (LF or CR LF) into Windows-1250 rows of exactly `fields` values. Every line is
+// checked before anything is returned; a bad line (wrong count, a character outside Windows-1250, an
+// unknown escape) gives false and a message naming the line in `error`.
+bool ParseTsvRows(const std::string& text, int fields, std::vector<std::vector<std::string>>* rows,
+                  std::string* error);
+
+// Creates `out` from the Def `def` (MakeTable) and appends one record per line of the TSV file
+// `tsv_path`. Nothing is written when a line is bad; false with a message in `error` on any failure.
+bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std::string& out,
+                  std::string* error);
+
+}  // namespace zorw
