@@ -21,13 +21,16 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== fuzz targets"
 fuzz_seconds=${ZORW_FUZZ_SECONDS:-30}
+artifacts=build-asan/fuzz-artifacts
+mkdir -p "$artifacts"
 shopt -s nullglob
 for target in build-asan/fuzz/*_fuzz; do
   corpus="fuzz/corpus/$(basename "$target")"
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "-- $(basename "$target") for ${fuzz_seconds}s"
-  "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>&1 | tail -n 3
+  "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix="$artifacts/" "$work" 2>&1 | tail -n 3
   rm -rf "$work"
 done
 echo "== all tests passed"

@@ -19,7 +19,7 @@ void ZeroResolver(const std::string& operand, long double& value);
 // Why an evaluation gave 0 without computing. The evaluator itself reports nothing to the user.
 enum class ExprStatus {
   kOk,
-  kUnmatchedClose,  // a ")" without a "(" before it: the result is 0 as the design says
+  kUnmatchedClose,  // a ")" without a "(" before it: the result is 0
   kTooLong,         // more than 255 characters after the spaces are removed: refused, 0
   kTooManyResults,  // more than 99 intermediate results: refused, 0
   kNotFinite,       // an operation or function gave no finite number (LN(0), SQRT(-1), overflow): 0

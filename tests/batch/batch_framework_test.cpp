@@ -2,6 +2,7 @@
 // exit codes, the fixed clock and the helpers of the contract.
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -83,7 +84,9 @@ class TempDrives {
  public:
   TempDrives() {
     std::string templ = (std::filesystem::temp_directory_path() / "zorw-batchfw-XXXXXX").string();
-    if (mkdtemp(templ.data()) != nullptr) dir_ = templ;
+    // Without its own directory a run would fall back to the home directory's drive map.
+    if (mkdtemp(templ.data()) == nullptr) std::abort();
+    dir_ = templ;
   }
   ~TempDrives() {
     std::error_code ec;

@@ -102,8 +102,19 @@ TEST_F(FileSystemTest, StampsOrderLikeModificationTimesToTheSecond) {
 
 TEST_F(FileSystemTest, StampsAreLocalTimeWithSummerTime) {
   if (!fs::exists("/usr/share/zoneinfo/Europe/Prague")) GTEST_SKIP() << "no time zone data";
-  const char* old_tz = std::getenv("TZ");
-  const std::string saved = old_tz ? old_tz : "";
+  // Puts the time zone back however the test leaves, so later tests keep theirs.
+  struct TimeZoneGuard {
+    bool had = std::getenv("TZ") != nullptr;
+    std::string saved = had ? std::getenv("TZ") : "";
+    ~TimeZoneGuard() {
+      if (had) {
+        setenv("TZ", saved.c_str(), 1);
+      } else {
+        unsetenv("TZ");
+      }
+      tzset();
+    }
+  } guard;
   setenv("TZ", "Europe/Prague", 1);
   tzset();
   struct Case {
@@ -127,12 +138,6 @@ TEST_F(FileSystemTest, StampsAreLocalTimeWithSummerTime) {
     EXPECT_EQ(info->stamp, stamp);
     EXPECT_EQ(std::tie(info->year, info->month, info->day), std::tie(t.year, t.month, t.day));
   }
-  if (old_tz) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
 }
 
 TEST_F(FileSystemTest, ListsMatchingFilesAndDirectoriesInNameOrder) {

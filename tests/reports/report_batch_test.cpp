@@ -38,7 +38,7 @@ class ReportBatchTest : public ::testing::Test {
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--drives", map_.map()});
     std::ostringstream out, err;
-    const int code = batch::RunBatch(args, out, err);
+    const int code = batch::RunBatch(args, out, err, false);
     out_ = out.str();
     err_ = err.str();
     return code;

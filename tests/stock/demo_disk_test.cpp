@@ -39,7 +39,7 @@ class DemoDiskTest : public ::testing::Test {
     args.insert(args.begin(), {"--drives", map, "--today", "15.05.2017"});
     out_.str("");
     err_.str("");
-    return batch::RunBatch(args, out_, err_);
+    return batch::RunBatch(args, out_, err_, false);
   }
   int Make(const std::string& map) {
     return Run(

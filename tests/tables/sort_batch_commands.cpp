@@ -27,7 +27,7 @@ class BatchCommandsTest : public EngineTest {
     argv.insert(argv.begin(), {"--drives", base_ + "/drives"});
     std::ostringstream out;
     err_.str("");
-    const int rc = batch::RunBatch(argv, out, err_);
+    const int rc = batch::RunBatch(argv, out, err_, false);
     SetPort(&port_);
     SetClock(&clock_);
     return rc;
