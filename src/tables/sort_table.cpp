@@ -19,13 +19,6 @@ constexpr int kRealImageWidth = 30;
 constexpr int kRealImageDecimals = 13;
 const char kNoWords[] = "Nebyl zadan seznam slov pro vytvoreni nove vety !";
 
-std::vector<int> WordList(const TCdsProc& proc) {
-  std::vector<int> words;
-  const int count = std::min(proc.ProcSlovCount, 200);
-  for (int i = 1; i <= count; ++i) words.push_back(proc.ProcSlova[static_cast<size_t>(i)]);
-  return words;
-}
-
 // A real number as the record image holds it: 30 characters, 13 decimals, unrounded.
 std::string RealImage(double x) {
   std::string text = FloatTextUnrounded(kRealImageWidth, kRealImageDecimals, x);
@@ -213,25 +206,8 @@ bool WriteDefText(const std::string& path, const std::string& text) {
 // output Def. `fields` are the input's fields; false after the step's message.
 bool PrepareSort(TCdsProc& proc, const std::vector<FieldDef>& fields, std::vector<int>* words,
                  std::vector<int>* order, std::vector<char>* is_date) {
+  if (!CheckInputAndWords(proc, fields, proc.ProcIn, words)) return false;
   const DefInfo& def = DefModel();
-  const int count = static_cast<int>(fields.size());
-  if (count != def.FieldCount) {
-    InfoBox(proc.ProcIn + ":" + IntText(count, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.FieldCount, 6) +
-            "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
-    return false;
-  }
-  int measure = 0;
-  for (const FieldDef& fd : fields) measure += FieldMeasure(fd);
-  if (measure != def.RecLen) {
-    InfoBox(proc.ProcIn + ":" + IntText(measure, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.RecLen, 6) +
-            "\r\r" + "Skutecna delka vety se nerovna delce vety vypoctene !");
-    return false;
-  }
-  *words = WordList(proc);
-  if (!WordsInRange(*words, def.FieldCount)) {
-    InfoBox(kWordOutOfRange);
-    return false;
-  }
   *order = KeyFirstOrder(*words, def.FieldCount);
   is_date->clear();
   for (int w : *words) is_date->push_back(def.TMS[static_cast<size_t>(w)] == "DT");

@@ -1,5 +1,9 @@
 #include "tables/sum_plan.h"
 
+#include <algorithm>
+
+#include "common/messages.h"
+#include "common/text_helpers.h"
 #include "tables/def_file.h"
 
 namespace zorw {
@@ -7,6 +11,37 @@ namespace zorw {
 bool WordsInRange(const std::vector<int>& words, int field_count) {
   for (int w : words) {
     if (w < 1 || w > field_count) return false;
+  }
+  return true;
+}
+
+std::vector<int> WordList(const TCdsProc& proc) {
+  std::vector<int> words;
+  const int count = std::min(proc.ProcSlovCount, 200);
+  for (int i = 1; i <= count; ++i) words.push_back(proc.ProcSlova[static_cast<size_t>(i)]);
+  return words;
+}
+
+bool CheckInputAndWords(const TCdsProc& proc, const std::vector<FieldDef>& fields,
+                        const std::string& count_name, std::vector<int>* words) {
+  const DefInfo& def = DefModel();
+  const int count = static_cast<int>(fields.size());
+  if (count != def.FieldCount) {
+    InfoBox(count_name + ":" + IntText(count, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.FieldCount, 6) +
+            "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+    return false;
+  }
+  int measure = 0;
+  for (const FieldDef& fd : fields) measure += FieldMeasure(fd);
+  if (measure != def.RecLen) {
+    InfoBox(proc.ProcIn + ":" + IntText(measure, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.RecLen, 6) +
+            "\r\r" + "Skutecna delka vety se nerovna delce vety vypoctene !");
+    return false;
+  }
+  *words = WordList(proc);
+  if (!WordsInRange(*words, def.FieldCount)) {
+    InfoBox(kWordOutOfRange);
+    return false;
   }
   return true;
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tables/cds_proc.h"
 #include "tables/sum_core.h"
+#include "tables/table.h"
 
 namespace zorw {
 
@@ -29,5 +31,13 @@ std::string DefLinesText(const std::vector<int>& fields);
 std::vector<int> KeyFirstOrder(const std::vector<int>& words, int field_count);
 // True when every word is a field number of a Def with `field_count` fields.
 bool WordsInRange(const std::vector<int>& words, int field_count);
+
+// The word list of the engine's parameter block (at most 200 words).
+std::vector<int> WordList(const TCdsProc& proc);
+// The checks of an input with `fields` against the Def in the field model before a sort or a
+// reduction (field count, shown under `count_name`; record length; word numbers), then the word list.
+// False after the failing check's message.
+bool CheckInputAndWords(const TCdsProc& proc, const std::vector<FieldDef>& fields,
+                        const std::string& count_name, std::vector<int>* words);
 
 }  // namespace zorw

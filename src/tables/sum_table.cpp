@@ -18,36 +18,11 @@ namespace {
 
 const char kNoWords[] = "Nebyl zadan seznam slov pro vytvoreni nove vety !";
 
-std::vector<int> WordList(const TCdsProc& proc) {
-  std::vector<int> words;
-  const int count = std::min(proc.ProcSlovCount, 200);
-  for (int i = 1; i <= count; ++i) words.push_back(proc.ProcSlova[static_cast<size_t>(i)]);
-  return words;
-}
-
 // Steps 2-4 of the reduction for an input with `fields`: the checks against ProcInDef (the field count
 // message names the input `count_name`) and the output Def. False after the step's message.
 bool PrepareReduce(TCdsProc& proc, const std::vector<FieldDef>& fields, const std::string& count_name,
                    std::vector<int>* words) {
-  const DefInfo& def = DefModel();
-  const int count = static_cast<int>(fields.size());
-  if (count != def.FieldCount) {
-    InfoBox(count_name + ":" + IntText(count, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.FieldCount, 6) +
-            "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
-    return false;
-  }
-  int measure = 0;
-  for (const FieldDef& fd : fields) measure += FieldMeasure(fd);
-  if (measure != def.RecLen) {
-    InfoBox(proc.ProcIn + ":" + IntText(measure, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.RecLen, 6) +
-            "\r\r" + "Skutecna delka vety se nerovna delce vety vypoctene !");
-    return false;
-  }
-  *words = WordList(proc);
-  if (!WordsInRange(*words, def.FieldCount)) {
-    InfoBox(kWordOutOfRange);
-    return false;
-  }
+  if (!CheckInputAndWords(proc, fields, count_name, words)) return false;
   if (WriteFileAtomic(proc.ProcOutDef, DefLinesText(*words)) != kErrNone) {
     WarnBox("Nelze zalozit novy soubor !", "Soubor:  " + proc.ProcOutDef);
     return false;
