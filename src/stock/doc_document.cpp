@@ -19,6 +19,20 @@ namespace zorw {
 
 namespace {
 
+// The movement file `path` for reading a document: the held table when this document holds that file,
+// else `local` opened read-only (an empty file is created first when the period has none yet).
+// nullptr after a failure's message.
+CdsTable* MovementTableToRead(HeldMovementFile& held, const std::string& path, CdsTable& local) {
+  if (held.IsOpen() && SamePathText(held.Path(), path)) return &held.Table();
+  if (!FileExistsQuiet(path)) {
+    HeldMovementFile create;
+    if (!create.Open(path) || !create.Save()) return nullptr;
+  }
+  local.SetFileName(path);
+  local.SetReadOnly(true);
+  return local.Open() ? &local : nullptr;
+}
+
 std::string SixValues(const std::vector<std::string>& cells, bool blank_before) {
   std::string text = "Doklad:  ";
   for (int c = 0; c < 6; ++c) text += blank_before ? " " + cells[c] : cells[c] + " ";
@@ -212,18 +226,8 @@ bool TZorDokl::CtiDokl() {
   }
   const std::string path = MovementFileName(CurrentPeriod().period);
   CdsTable local("ZorO");
-  CdsTable* table = &local;
-  if (held_.IsOpen() && SamePathText(held_.Path(), path)) {
-    table = &held_.Table();
-  } else {
-    if (!FileExistsQuiet(path)) {
-      HeldMovementFile create;
-      if (!create.Open(path) || !create.Save()) return false;
-    }
-    local.SetFileName(path);
-    local.SetReadOnly(true);
-    if (!local.Open()) return false;
-  }
+  CdsTable* table = MovementTableToRead(held_, path, local);
+  if (table == nullptr) return false;
   remembered = Identification();
   bool found = false;
   for (table->First(); !table->Eof(); table->Next()) {
@@ -249,18 +253,8 @@ bool TZorDokl::CtiDoklP(const std::vector<std::string>& chosen) {
   if (chosen.size() < 6) return false;
   const std::string path = MovementFileName(CurrentPeriod().period);
   CdsTable local("ZorO");
-  CdsTable* table = &local;
-  if (held_.IsOpen() && SamePathText(held_.Path(), path)) {
-    table = &held_.Table();
-  } else {
-    if (!FileExistsQuiet(path)) {
-      HeldMovementFile create;
-      if (!create.Open(path) || !create.Save()) return false;
-    }
-    local.SetFileName(path);
-    local.SetReadOnly(true);
-    if (!local.Open()) return false;
-  }
+  CdsTable* table = MovementTableToRead(held_, path, local);
+  if (table == nullptr) return false;
   remembered = Identification();
   for (table->First(); !table->Eof(); table->Next()) {
     if (!RowHeaderEquals(*table, chosen, 6)) continue;
