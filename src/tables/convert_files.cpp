@@ -108,11 +108,12 @@ bool TableToDat(TCdsProc& proc) {
 
 bool DatToTable(TCdsProc& proc) {
   if (!OutputsApart({&proc.ProcCds, &proc.ProcDef2}, {&proc.ProcKonv, &proc.ProcDef})) return false;
+  // The Dat file is opened before the table is made, so an unreadable input leaves the output as it was.
+  DatFile dat;
+  if (!DatOpen(dat, proc.ProcKonv, proc.ProcDef, 0)) return false;
   CdsTable& t = proc.Table3;
   t.Close();
   proc.MakeTableX(t);
-  DatFile dat;
-  if (!DatOpen(dat, proc.ProcKonv, proc.ProcDef, 0)) return false;
   StartTable(t);
   std::string buffer;
   const int fields = std::min(dat.PSl, t.FieldCount());
@@ -135,10 +136,11 @@ int KvdRecLen(const std::string& name) {
 
 bool KvdToTable(TCdsProc& proc, int konv) {
   if (!OutputsApart({&proc.ProcCds, &proc.ProcDef2}, {&proc.ProcKonv, &proc.ProcDef})) return false;
+  // A missing input leaves the output as it was.
+  if (!FileFound(proc.ProcKonv)) return false;
   CdsTable& t = proc.Table3;
   t.Close();
   proc.MakeTableX(t);
-  if (!FileFound(proc.ProcKonv)) return false;
   const int rec_len = KvdRecLen(proc.ProcKonv);
   DefInfo& def = DefModel();
   def.RecLen = rec_len;

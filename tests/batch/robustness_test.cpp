@@ -108,9 +108,10 @@ TEST_F(BatchRobustnessTest, FifosDevicesAndEndlessLinesAreRefused) {
   };
   for (const auto& args : cases) {
     EXPECT_EQ(Run(args), kExitFailed) << args[1] << " " << args[2];
-    EXPECT_FALSE(err_.str().empty()) << args[1];
+    EXPECT_NE(err_.str().find("Soubor"), std::string::npos) << args[1] << ": " << err_.str();
   }
-  std::filesystem::remove(base_ + "/o.Cds");
+  // No failed conversion or load made or replaced the output.
+  EXPECT_FALSE(std::filesystem::exists(base_ + "/o.Cds"));
   Put("long.tsv", "1\t" + std::string((1 << 20) + 10, 'a') + "\t1\n");
   EXPECT_EQ(Run({"table", "load", "@t.Def", "@long.tsv", "@o.Cds"}), kExitFailed);
   EXPECT_NE(err_.str().find("Radek 1"), std::string::npos) << err_.str().substr(0, 200);
