@@ -23,14 +23,18 @@ LoginIdentity CheckLogin(const std::string& name, const std::string& password,
     }
     return identity;
   }
+  bool known = false;
   for (const RightsRecord& record : records) {
     if (record.name != identity.user_name) continue;
+    known = true;
     const bool match =
         record.password_hash.empty() ? password.empty() : VerifyPassword(record.password_hash, password);
     if (!match) continue;
     identity.status = record.role;
     identity.rights += record.role + "|";
   }
+  // An unknown name takes as long as a wrong password, so the time does not tell which names exist.
+  if (!known) VerifyAgainstDummy(password);
   identity.default_password = !identity.status.empty() && identity.user_name == settings.admin_name &&
                               !settings.admin_password.empty() && password == settings.admin_password;
   return identity;

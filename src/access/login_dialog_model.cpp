@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "access/login_throttle.h"
 #include "access/password_hash.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -64,7 +65,12 @@ std::string LoginDialogModel::Close() {
   WipeText(password_);
   for (RightsRecord& r : records) WipeText(r.password_hash);
   CurrentIdentity() = identity;
-  if (identity.status.empty()) InfoBox("Chybne zadane jmeno nebo heslo !");
+  if (identity.status.empty()) {
+    SlowDownFailedLogin(rights_path_);
+    InfoBox("Chybne zadane jmeno nebo heslo !");
+  } else {
+    ForgetFailedLogins(rights_path_);
+  }
   return identity.status;
 }
 

@@ -86,7 +86,9 @@ RightsWriteResult WriteRightsFile(const std::string& path, const std::vector<Rig
 
 std::vector<RightsRecord> LoadRights(const std::string& path) {
   if (!FileExistsQuiet(path)) {
-    MakeDirPath(DirPart(path));
+    // The directory is created for this user only, like the file.
+    MakeDirPath(DirPart(DirPart(path)));
+    CreateDirectory(DirPart(path), true);
     const InstallSettings settings = ReadInstallSettings();
     RightsRecord admin{settings.admin_name, "", "Admin"};
     if (!settings.admin_password.empty()) {

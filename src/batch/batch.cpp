@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <thread>
 
 #include "common/data_disk.h"
@@ -236,7 +237,47 @@ Confirmation::~Confirmation() {
   port_.SetConfirmation(false);
 }
 
+namespace {
+
+// Counts the characters written to stderr, so that a failure no message explained still gets one.
+class CountingBuffer : public std::streambuf {
+ public:
+  explicit CountingBuffer(std::streambuf* target) : target_(target) {}
+  std::streamsize count() const { return count_; }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    ++count_;
+    return target_->sputc(traits_type::to_char_type(ch));
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    count_ += n;
+    return target_->sputn(text, n);
+  }
+  int sync() override { return target_->pubsync(); }
+
+ private:
+  std::streambuf* target_;
+  std::streamsize count_ = 0;
+};
+
+int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, bool real_sleeps);
+
+}  // namespace
+
 int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, bool real_sleeps) {
+  CountingBuffer counted(err.rdbuf());
+  std::ostream counted_err(&counted);
+  const int code = RunTool(argv, out, counted_err, real_sleeps);
+  if (code != kExitOk && counted.count() == 0) counted_err << "Operace nebyla provedena !\n";
+  counted_err.flush();
+  return code;
+}
+
+namespace {
+
+int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, bool real_sleeps) {
   GlobalOptions global;
   size_t i = 0;
   try {
@@ -329,6 +370,7 @@ int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostre
       SetDriveMapDir(std::filesystem::absolute(global.drives).lexically_normal().string());
     if (clock) SetClock(clock.get());
     SetPort(&port);
+    MakeLocalDirs();  // as the program at start: a fresh workstation has no local tree yet
     PrivateWorkTree work_tree;
     const int code = command->run(ctx);
     out << std::flush;
@@ -344,5 +386,7 @@ int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     return kExitFailed;
   }
 }
+
+}  // namespace
 
 }  // namespace zorw::batch

@@ -121,9 +121,10 @@ class Confirmation {
   ConsolePort& port_;
 };
 
-// Runs the tool over argv (without the program name); returns the exit code. Used by main() and by
-// tests that run commands in-process. With `real_sleeps` false, the fixed clock of --today/--time
-// only counts its sleeps (tests: beeps and retries cost no time).
+// Runs the tool over argv (without the program name); returns the exit code. A non-zero exit always
+// leaves a message on stderr ("Operace nebyla provedena !" when the failing step gave none). Used by main()
+// and by tests that run commands in-process. With `real_sleeps` false, the fixed clock of --today/--time only
+// counts its sleeps (tests: beeps and retries cost no time).
 int RunBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
              bool real_sleeps = true);
 

@@ -29,6 +29,9 @@ namespace {
 // The spool file of graphic printing to a queue.
 constexpr const char* kGraphicSpoolFile = "C:\\A_Run\\Work\\G_P_Tisk.Pdf";
 
+// The longest report line printed (characters); far beyond any page at the smallest font.
+constexpr size_t kLongestPrintLine = 10000;
+
 // Qt's printing needs an application object; without a display it runs on the offscreen platform.
 // False when the process already has an application object that cannot paint (a core application).
 bool EnsureApplication() {
@@ -61,6 +64,14 @@ int RunPrint(Context& ctx) {
   int error = 0;
   const std::optional<std::string> content = ReadWholeFile(report, &error);
   if (!content) return ctx.Fail("Chyba" + IntText(error, 5) + " -Soubor nelze precist !\rSoubor:  " + report);
+  // A line no page can hold is refused before any layout, which would take memory by its length.
+  for (size_t start = 0; start < content->size();) {
+    size_t end = content->find('\n', start);
+    if (end == std::string::npos) end = content->size();
+    if (end - start > kLongestPrintLine)
+      return ctx.Fail("Sestava je priliz siroka,je treba zmensit velikost fontu.");
+    start = end + 1;
+  }
 
   if (text && ctx.Has("--out")) {
     const PrintResult r = PrintText(*content, range, left, "", ctx.Path(ctx.Value("--out")));

@@ -10,6 +10,7 @@
 
 #include "access/install_settings.h"
 #include "access/login.h"
+#include "access/login_throttle.h"
 #include "access/password_hash.h"
 #include "access/rights_file.h"
 #include "config/organisation.h"
@@ -70,7 +71,11 @@ int Authorize(Context& ctx, Gate gate, std::initializer_list<const char*> roles)
   const std::vector<RightsRecord> records = LoadRights(kRightsFile);
   LoginIdentity identity = CheckLogin(name, *password, records, ReadInstallSettings());
   WipeText(*password);
-  if (identity.status.empty()) return ctx.Fail(kWrongLogin);
+  if (identity.status.empty()) {
+    SlowDownFailedLogin(kRightsFile);
+    return ctx.Fail(kWrongLogin);
+  }
+  ForgetFailedLogins(kRightsFile);
   if (!StatusPermitted(identity.status)) return ctx.Fail(kNoRight);
   CurrentIdentity() = identity;
 

@@ -15,6 +15,7 @@
 #include "platform/drives.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/leftovers.h"
 #include "platform/message_port.h"
 
 namespace zorw {
@@ -42,17 +43,6 @@ std::string WithoutTrailingSeparator(std::string dir) {
   const char sep = IsHostPath(dir) ? '/' : '\\';
   while (dir.size() > 1 && dir.back() == sep && !(dir.size() == 3 && IsDrivePath(dir))) dir.pop_back();
   return dir;
-}
-
-// True when the two paths name one file: the same text, another spelling of the same path, or two
-// routes (drive entries, symlinks) to the same host file.
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a == b || SamePathText(AbsoluteSystemPath(a), AbsoluteSystemPath(b))) return true;
-  const auto host_a = HostPath(a);
-  const auto host_b = HostPath(b);
-  if (!host_a || !host_b) return false;
-  std::error_code ec;
-  return std::filesystem::equivalent(*host_a, *host_b, ec);
 }
 
 // Takes the writer lock of `path`, waiting while another holder has it; the last error code.
@@ -89,9 +79,9 @@ class StagedFile {
 
   int Create() {
     Discard();
-    static std::atomic<unsigned> counter{0};
-    temp_ = JoinPath(DirOf(target_), ".zorwtmp-" + std::to_string(Random()() % 1000000000) + "-" +
-                                         std::to_string(counter++) + "-" + NamePart(target_));
+    // Leftovers of killed copies into this directory go first (only those whose process is gone).
+    if (const std::optional<std::string> dir = HostPath(DirOf(target_))) RemoveDeadTempFiles(*dir);
+    temp_ = JoinPath(DirOf(target_), TempFileName(NamePart(target_)));
     const int rc = file_.Create(temp_);
     if (rc != kErrNone) temp_.clear();
     return rc;
@@ -190,6 +180,15 @@ std::vector<FileInfo> ArchivedCopies(const std::string& file, const std::string&
 }
 
 }  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b || SamePathText(AbsoluteSystemPath(a), AbsoluteSystemPath(b))) return true;
+  const auto host_a = HostPath(a);
+  const auto host_b = HostPath(b);
+  if (!host_a || !host_b) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(*host_a, *host_b, ec);
+}
 
 LastCopyRecord& LastCopy() {
   static LastCopyRecord record;

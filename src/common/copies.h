@@ -22,6 +22,9 @@ struct LastCopyRecord {
 LastCopyRecord& LastCopy();
 
 int CopyOneFile(const std::string& source, const std::string& target, bool stamp_now);
+// True when the two paths name one file: the same text, another spelling of the same path, or two
+// routes (drive entries, symlinks, a host path) to the same existing host file.
+bool SameFile(const std::string& a, const std::string& b);
 int CopyBetweenDirs(const std::string& name, const std::string& source_dir, const std::string& target_dir,
                     bool stamp_now);
 void MoveOneFile(const std::string& source, const std::string& target);

@@ -11,6 +11,7 @@ namespace zorw {
 namespace {
 
 constexpr char kMarkerDir[] = ":\\#_Dire_Ziravu_Zovi";
+constexpr char kLocalRightsDirectory[] = "C:\\A_Run\\PristPr";
 
 std::string& RootText() {
   static std::string root;
@@ -79,6 +80,9 @@ const AppFilePaths& AppFiles() {
 }
 
 void MakeLocalDirs() {
+  // The rights file's directory is the user's own, like the file in it.
+  CreateDirectory("C:\\A_Run");
+  CreateDirectory(kLocalRightsDirectory, true);
   CreateDirs("C:\\A_Run", {"Aplikace", "Archiv", "DefSoub", "ExecR", "Dokum", "Uzivatele", "OtevSoub",
                            "PristPr", "PomSoub", "Sestavy", "Work"});
 }

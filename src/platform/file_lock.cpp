@@ -41,6 +41,32 @@ std::pair<dev_t, ino_t> KeyFromText(const std::string& text) {
           static_cast<ino_t>(std::stoull(text.substr(colon + 1)))};
 }
 
+// The permission bits that let every user who may write the data directory (mode `data_mode`) take
+// locks there: the owner always, the group and others when they may write the directory.
+mode_t SharedBits(mode_t data_mode, mode_t owner, mode_t group, mode_t other) {
+  mode_t bits = owner;
+  if (data_mode & S_IWGRP) bits |= group;
+  if (data_mode & S_IWOTH) bits |= other;
+  return bits;
+}
+
+// The lock directory of a data directory: created for every user who may write the data (whatever
+// the umask), in the data directory's group, set-group-ID so that lock files keep that group. A
+// directory this user owns is brought to that form when an earlier run made it narrower.
+int PrepareLockDir(const std::string& lock_dir, const struct stat& data) {
+  const mode_t wanted = S_ISGID | SharedBits(data.st_mode, S_IRWXU, S_IRWXG, S_IRWXO);
+  if (mkdir(lock_dir.c_str(), 0700) != 0 && errno != EEXIST) return WinErrorFromErrno(errno);
+  struct stat st;
+  if (lstat(lock_dir.c_str(), &st) != 0) return WinErrorFromErrno(errno);
+  if (!S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  if (st.st_uid == geteuid()) {
+    // Failures leave the directory as it is; a lock file that cannot be made is reported then.
+    if (st.st_gid != data.st_gid) (void)!chown(lock_dir.c_str(), static_cast<uid_t>(-1), data.st_gid);
+    if ((st.st_mode & 07777) != wanted) (void)!chmod(lock_dir.c_str(), wanted);
+  }
+  return kErrNone;
+}
+
 // The side file of a file's lock, created with its directory when missing.
 int LockFilePath(const std::string& path, std::string& lock_path) {
   auto host = HostPath(path);
@@ -52,7 +78,7 @@ int LockFilePath(const std::string& path, std::string& lock_path) {
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
   const std::string lock_dir = dir + "/.zorwlock";
-  if (mkdir(lock_dir.c_str(), 0777) != 0 && errno != EEXIST) return WinErrorFromErrno(errno);
+  if (int rc = PrepareLockDir(lock_dir, st); rc != kErrNone) return rc;
   // The name is folded so that every spelling of the file meets the same lock: letters are folded
   // case-insensitively, then ASCII is written in lower case.
   std::string folded;
@@ -62,11 +88,17 @@ int LockFilePath(const std::string& path, std::string& lock_path) {
   }
   lock_path = lock_dir + "/" + platform_detail::HostName(folded);
   // Only a new lock file is opened here: nobody holds a lock on it yet, so closing it cannot release
-  // one. An existing lock file is opened only after its registry check.
-  const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // one. An existing lock file is opened only after its registry check. A new one is made writable
+  // for every user who may write the data (any umask), in the lock directory's group.
+  const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd >= 0) {
+    (void)!fchmod(fd, SharedBits(st.st_mode, S_IRUSR | S_IWUSR, S_IRGRP | S_IWGRP, S_IROTH | S_IWOTH));
     close(fd);
-  } else if (errno != EEXIST && errno != EACCES) {
+  } else if (errno == EACCES) {
+    // No new file can be made here; an existing one may still be usable.
+    struct stat existing;
+    if (stat(lock_path.c_str(), &existing) != 0) return kErrAccessDenied;
+  } else if (errno != EEXIST) {
     return WinErrorFromErrno(errno);
   }
   return kErrNone;

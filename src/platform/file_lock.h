@@ -1,6 +1,7 @@
 // One advisory writer lock per file, between processes and between machines sharing a disk. The lock
 // lives in a side file (<dir>/.zorwlock/<lower-case name>), so renaming a new file over the locked one
-// does not break it.
+// does not break it. The lock directory and its files are made usable by every user who may write the
+// data directory (its group and, when it allows it, everyone), whatever the umask of the creator.
 #pragma once
 
 #include <string>

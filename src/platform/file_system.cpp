@@ -14,6 +14,7 @@
 
 #include "platform/drives.h"
 #include "platform/internal/host_names.h"
+#include "platform/leftovers.h"
 
 namespace zorw {
 namespace {
@@ -135,8 +136,6 @@ bool WriteAll(int fd, const char* data, size_t size, int& err) {
   }
   return true;
 }
-
-std::atomic<unsigned> g_temp_counter{0};
 
 bool IsSystemSep(char c) {
   return c == '\\' || c == '/';
@@ -300,11 +299,13 @@ std::vector<FileInfo> ListMatching(const std::string& mask_path) {
   return out;
 }
 
-int CreateDirectory(const std::string& path) {
+int CreateDirectory(const std::string& path, bool owner_only) {
   int error = 0;
   auto host = Resolve(path, &error);
   if (!host) return error;
-  if (mkdir(host->c_str(), 0777) != 0) return ErrorFor(errno, *host);
+  if (mkdir(host->c_str(), owner_only ? 0700 : 0777) != 0) return ErrorFor(errno, *host);
+  // 0700 exactly, whatever the umask lets through.
+  if (owner_only && chmod(host->c_str(), 0700) != 0) return ErrorFor(errno, *host);
   return kErrNone;
 }
 
@@ -406,11 +407,11 @@ int WriteFileAtomic(const std::string& path, const std::string& content, bool sy
   if (existed && (target.st_mode & S_IWUSR) == 0) return kErrAccessDenied;
   const std::string dir = HostDirOf(*host);
   const std::string base = host->substr(host->rfind('/') + 1);
+  RemoveDeadTempFiles(dir);
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temp =
-        dir + "/.zorwtmp-" + std::to_string(getpid()) + "-" + std::to_string(g_temp_counter++) + "-" + base;
+    temp = dir + "/" + TempFileName(base);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) return ErrorFor(errno, temp);
   }
@@ -469,12 +470,18 @@ int BinaryFile::OpenRead(const std::string& path) {
   int error = 0;
   auto host = Resolve(path, &error);
   if (!host) return error;
-  const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a FIFO or a device never holds the open; only a regular file is read.
+  const int fd = open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return ErrorFor(errno, *host);
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return kErrAccessDenied;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return kErrGeneral;
   }
   fd_ = fd;
   return kErrNone;

@@ -64,8 +64,9 @@ bool PathIsDir(const std::string& path);
 // part plus a mask ("C:\A_Run\Work\*.*", "170401ZorS*.Cds" in the current directory).
 std::vector<FileInfo> ListMatching(const std::string& mask_path);
 
-int CreateDirectory(const std::string& path);  // error code; kErrFileExists when present
-int RemoveFile(const std::string& path);       // error code; the read-only bit does not block it
+// Error code; kErrFileExists when present. `owner_only` creates it with mode 0700 (private files).
+int CreateDirectory(const std::string& path, bool owner_only = false);
+int RemoveFile(const std::string& path);  // error code; the read-only bit does not block it
 int RenameFile(const std::string& from, const std::string& to);  // error code; fails if `to` exists
 
 // Splits a system or host path into directory (without trailing separator) and name.
@@ -90,8 +91,9 @@ class BinaryFile {
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
-  int OpenRead(const std::string& path);  // error code
-  int Create(const std::string& path);    // truncates or creates; error code
+  // A regular file only (a FIFO, device or directory: kErrAccessDenied, without blocking); error code.
+  int OpenRead(const std::string& path);
+  int Create(const std::string& path);  // truncates or creates; error code
   int OpenReadWrite(const std::string& path);
   // Bytes read (0 at the end), -1 on error.
   int64_t Read(void* buffer, int64_t size);

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/drives.h"
+#include "platform/leftovers.h"
 #include "platform/text_codec.h"
 
 extern char** environ;
@@ -134,7 +135,9 @@ bool SingleInstance::Acquire() {
 }
 
 PrivateWorkTree::PrivateWorkTree() {
-  std::string templ = TempDir() + "/zorw-run-XXXXXX";
+  // The process number in the name lets a later run remove the tree when this process was killed.
+  RemoveDeadRunTrees(TempDir());
+  std::string templ = TempDir() + "/zorw-run-" + std::to_string(getpid()) + "-XXXXXX";
   if (mkdtemp(templ.data()) == nullptr) return;
   dir_ = templ;
   mkdir((dir_ + "/Work").c_str(), 0700);

@@ -33,8 +33,9 @@ class SingleInstance {
   int fd_ = -1;
 };
 
-// Gives this run its own C:\A_Run\Work and C:\A_Run\Sestavy (a private temporary directory mapped in
-// their place), removed again by the destructor.
+// Gives this run its own C:\A_Run\Work and C:\A_Run\Sestavy (a private temporary directory
+// "zorw-run-<pid>-…" mapped in their place), removed again by the destructor. Trees of this user's
+// runs whose process is gone (killed runs) are removed first.
 class PrivateWorkTree {
  public:
   PrivateWorkTree();

@@ -10,8 +10,10 @@
 #include "config/period_text.h"
 #include "platform/file_system.h"
 #include "stock/doc_document.h"
+#include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
 #include "tables/table_file.h"
+#include "tables/table_layout.h"
 
 namespace zorw {
 
@@ -74,6 +76,10 @@ bool RestoreFromArchive(const std::string& chosen, RestoreKind kind) {
     WarnBox(TableFileMessage(status, ShownPath(chosen), error));
     return false;
   }
+  // An archive of the other kind (balances offered as movements) would replace the data by a table
+  // of the wrong layout.
+  if (!FieldsMatchDef(content.fields, chosen, kind == RestoreKind::Movements ? ZorODefPath() : ZorSDefPath()))
+    return false;
   if (!AskYesNo("Chcete soubor " + target + " obnovit ?", "Vstupny soubor:  " + chosen)) return false;
   // The copy replaces the target in one step, so a failed copy leaves the old file in place.
   return CopyOneFile(chosen, target, false) == kCopyOk;

@@ -25,9 +25,19 @@ bool Proved(const std::string& current, std::string& next_text) {
     return false;
   }
   const std::string from = CompactPeriod(current);
-  ZorProc().StNove(BalanceFileName(from), BalanceFileName(next_text), MovementFileName(from));
+  const std::string target = BalanceFileName(next_text);
+  // The next month becomes current only over an opening balance that was written whole: otherwise
+  // every later balance would start from nothing.
+  if (!ZorProc().StNove(BalanceFileName(from), target, MovementFileName(from))) {
+    WarnBox("Nepodarilo se zalozit soubor:\r\r" + ShownPath(target) +
+            "\r\rUzaverka nebyla provedena, obdobi " + CurrentPeriod().period + " zustava !");
+    return false;
+  }
+  const std::string before = CurrentPeriod().period;
   CurrentPeriod().Set(StoredPeriod(next_text));
-  return SavePeriod();
+  if (SavePeriod()) return true;
+  CurrentPeriod().Set(before);
+  return false;
 }
 
 }  // namespace zorw

@@ -14,7 +14,9 @@ bool ClosingPeriodValid(const std::string& compact);
 // removed from it first (written back); an invalid text shows "Chybne zadane obdobi !" (caption
 // "Obdobi: " + text) and nothing is computed. Then StNove of the current opening balance and
 // movements into the next period's opening balance file, and the next period is stored as the
-// current one. False when refused or when the period could not be stored.
+// current one, but only when that file was written whole: otherwise, after the failing step's
+// message, "Nepodarilo se zalozit soubor:" names it and the period stays. False when refused, when
+// the balance could not be written or when the period could not be stored (the period then stays).
 bool Proved(const std::string& current, std::string& next_text);
 
 }  // namespace zorw

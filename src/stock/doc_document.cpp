@@ -14,6 +14,7 @@
 #include "stock/doc_code_lists.h"
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
+#include "tables/table_layout.h"
 
 namespace zorw {
 
@@ -30,7 +31,7 @@ CdsTable* MovementTableToRead(HeldMovementFile& held, const std::string& path, C
   }
   local.SetFileName(path);
   local.SetReadOnly(true);
-  return local.Open() ? &local : nullptr;
+  return local.Open() && TableMatchesDef(local, ZorODefPath()) ? &local : nullptr;
 }
 
 std::string SixValues(const std::vector<std::string>& cells, bool blank_before) {

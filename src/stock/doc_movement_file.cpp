@@ -4,6 +4,7 @@
 #include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/table_layout.h"
 
 namespace zorw {
 
@@ -19,7 +20,7 @@ bool HeldMovementFile::Open(const std::string& path) {
   if (!table_.LockFile()) return false;
   if (FileExistsQuiet(path)) {
     // The lock is held already, so the file read is the one no other writer can replace now.
-    if (!table_.Open()) {
+    if (!table_.Open() || !TableMatchesDef(table_, ZorODefPath())) {
       table_.Close();
       return false;
     }

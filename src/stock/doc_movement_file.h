@@ -18,7 +18,8 @@ class HeldMovementFile {
 
   // Takes the writer lock of `path` (retries and the retry question of the open probe), then reads
   // the file, or makes an empty table from ZorO.Def when it is missing (written at the first save).
-  // False after a message when the lock was given up or the file could not be read.
+  // False after a message when the lock was given up, the file could not be read or its fields are
+  // not those of ZorO.Def.
   bool Open(const std::string& path);
   bool IsOpen() const { return table_.Active(); }
   const std::string& Path() const { return path_; }

@@ -15,6 +15,7 @@
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
 #include "tables/table.h"
+#include "tables/table_layout.h"
 
 namespace zorw {
 
@@ -62,7 +63,7 @@ std::string BuildTransferFile() {
   CdsTable source("ZorO");
   source.SetFileName(movements);
   source.SetReadOnly(true);
-  if (!source.Open()) return "";
+  if (!source.Open() || !TableMatchesDef(source, ZorODefPath())) return "";
   ZorProc().MakeCdsFile(kTransferWork, DefSoubPath("UctO.Def"));
   CdsTable target("ZorWork2");
   target.SetFileName(kTransferWork);

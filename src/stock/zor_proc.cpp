@@ -16,6 +16,8 @@
 #include "tables/def_file.h"
 #include "tables/sum_core.h"
 #include "tables/sum_plan.h"
+#include "tables/table_file.h"
+#include "tables/table_layout.h"
 
 namespace zorw {
 
@@ -24,7 +26,7 @@ namespace {
 // Movement (ZorO) and balance (ZorS) positions, 0-based; the table API counts from 1.
 constexpr int kOType = 6, kOQuantity = 23, kOAmount = 24;
 constexpr int kSPrice = 9, kSQuantity = 11, kSAmount = 12;
-constexpr int kSFields = 13, kOFields = 26;
+constexpr int kSFields = 13;
 
 bool OpenRead(CdsTable& table, const std::string& path) {
   table.Close();
@@ -40,12 +42,21 @@ bool OpenWrite(CdsTable& table, const std::string& path) {
   return table.Open();
 }
 
-// A table with fewer fields than the layout it is read in is refused with the engine's message.
-bool HasLayout(const CdsTable& table, int fields, const std::string& def) {
-  if (table.FieldCount() >= fields) return true;
-  InfoBox(table.FileName() + ":" + IntText(table.FieldCount(), 6) + "\r" + def + ":" + IntText(fields, 6) +
-          "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
-  return false;
+// A table whose fields are not those of its Def is refused with the engine's message.
+bool HasLayout(const CdsTable& table, const std::string& def) {
+  return TableMatchesDef(table, def);
+}
+
+// A table file that reads whole and has the layout of its Def; false after the message.
+bool FileHasLayout(const std::string& path, const std::string& def) {
+  TableContent content;
+  int error = 0;
+  const TableFileStatus status = ReadTableFile(path, content, &error);
+  if (status != TableFileStatus::Ok) {
+    WarnBox(TableFileMessage(status, ShownPath(path), error));
+    return false;
+  }
+  return FieldsMatchDef(content.fields, path, def);
 }
 
 // The negated value of a number text, written `width` wide with `decimals`.
@@ -53,9 +64,9 @@ std::string Negated(const std::string& text, int width, int decimals) {
   return FloatText(width, decimals, -TextToFloat(text));
 }
 
-void CopyResult(const std::string& work, const std::string& out) {
-  if (SamePathText(work, out)) return;
-  CopyOneFile(work, out, true);
+bool CopyResult(const std::string& work, const std::string& out) {
+  if (SamePathText(work, out)) return true;
+  return CopyOneFile(work, out, true) == kCopyOk;
 }
 
 // Rows in balance layout gathered for the summation of ObSt, each projected as the summation reads
@@ -109,8 +120,9 @@ class BalanceSum {
     }
   }
 
-  // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds.
-  void Write(CdsTable& table, const std::string& out) {
+  // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds; true when
+  // `out` was written whole.
+  bool Write(CdsTable& table, const std::string& out) {
     size_t groups = 0;
     const std::string summed = SumRecords(projected_, count_, plan_.layout, 2000, 2, &groups);
     TCdsProc& engine = CdsProc();
@@ -138,8 +150,9 @@ class BalanceSum {
       }
       table.Post();
     }
-    if (table.SaveToFile(kZorObSt4)) CopyResult(kZorObSt4, out);
+    const bool written = table.SaveToFile(kZorObSt4) && CopyResult(kZorObSt4, out);
     table.Close();
+    return written;
   }
 
  private:
@@ -248,7 +261,7 @@ void TZorProc::StOb(const std::string& JmS1, const std::string& Text, const std:
   if (!FileFound(JmS1)) return;
   if (CopyOneFile(JmS1, kZorStOb1, true) != kCopyOk) return;
   if (!OpenRead(Table1, kZorStOb1)) return;
-  if (!HasLayout(Table1, kSFields, ZorSDefPath())) {
+  if (!HasLayout(Table1, ZorSDefPath())) {
     Table1.Close();
     return;
   }
@@ -284,14 +297,14 @@ void TZorProc::StOb(const std::string& JmS1, const std::string& Text, const std:
   CopyResult(kZorStOb2, JmS2);
 }
 
-void TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
-  if (!FileFound(JmS1)) return;
+bool TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
+  if (!FileFound(JmS1)) return false;
   BalanceSum sum;
-  if (!sum.Prepare() || !OpenRead(Table1, JmS1)) return;
-  const bool ok = HasLayout(Table1, kOFields, ZorODefPath());
+  if (!sum.Prepare() || !OpenRead(Table1, JmS1)) return false;
+  const bool ok = HasLayout(Table1, ZorODefPath());
   if (ok) sum.AddMovements(Table1);
   Table1.Close();
-  if (ok) sum.Write(Table2, JmS2);
+  return ok && sum.Write(Table2, JmS2);
 }
 
 void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
@@ -314,29 +327,28 @@ void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const 
   }
 }
 
-void TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
+bool TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
   const bool s = FileExistsQuiet(JmSS);
   const bool o = FileExistsQuiet(JmSO);
   if (!s && !o) {
     MakeCdsFile(kZorStNove1, ZorSDefPath());
-    CopyResult(kZorStNove1, JmS2);
-  } else if (s && !o) {
-    CopyResult(JmSS, JmS2);
-  } else if (!s && o) {
-    ObSt(JmSO, JmS2);
-  } else {
+    return CopyResult(kZorStNove1, JmS2);
+  }
+  if (s && !o) return FileHasLayout(JmSS, ZorSDefPath()) && CopyResult(JmSS, JmS2);
+  if (!s && o) return ObSt(JmSO, JmS2);
+  {
     // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
     // receipt rows of type "100", then the movements.
     BalanceSum sum;
-    if (!sum.Prepare() || !OpenRead(Table1, JmSS)) return;
-    bool ok = HasLayout(Table1, kSFields, ZorSDefPath());
+    if (!sum.Prepare() || !OpenRead(Table1, JmSS)) return false;
+    bool ok = HasLayout(Table1, ZorSDefPath());
     if (ok) sum.AddBalances(Table1);
     Table1.Close();
-    if (!ok || !OpenRead(Table1, JmSO)) return;
-    ok = HasLayout(Table1, kOFields, ZorODefPath());
+    if (!ok || !OpenRead(Table1, JmSO)) return false;
+    ok = HasLayout(Table1, ZorODefPath());
     if (ok) sum.AddMovements(Table1);
     Table1.Close();
-    if (ok) sum.Write(Table2, JmS2);
+    return ok && sum.Write(Table2, JmS2);
   }
 }
 
@@ -357,7 +369,7 @@ void TZorProc::ObZmZn(const std::string& JmS1, const std::string& JmS2) {
   if (!FileFound(JmS1)) return;
   // The input is held in memory before the output is created, so the two may be the same file.
   if (!OpenRead(Table1, JmS1)) return;
-  if (!HasLayout(Table1, kOFields, ZorODefPath())) {
+  if (!HasLayout(Table1, ZorODefPath())) {
     Table1.Close();
     return;
   }

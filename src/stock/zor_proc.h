@@ -85,13 +85,16 @@ class TZorProc {
   // "00001", type "100", text `Text`, today's date.
   void StOb(const std::string& JmS1, const std::string& Text, const std::string& JmS2);
   // Movements of JmS1 as balances into JmS2: current period, issues negated, summed per unit and
-  // material; groups netting to zero vanish; price = amount / quantity.
-  void ObSt(const std::string& JmS1, const std::string& JmS2);
+  // material; groups netting to zero vanish; price = amount / quantity. True when JmS2 was written
+  // whole; false after the message of the failing step (JmS2 then as it was).
+  bool ObSt(const std::string& JmS1, const std::string& JmS2);
   // Opening balance JmSS (as "Poc.stav" rows) followed by the movements JmSO, into JmS2. Either may
   // be missing.
   void StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO);
-  // New balances: opening balance JmSS plus movements JmSO, into JmS2. Either may be missing.
-  void StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO);
+  // New balances: opening balance JmSS plus movements JmSO, into JmS2. Either may be missing. A
+  // table that does not have the layout of its Def is refused with the engine's message. True when
+  // JmS2 was written whole; false after the failing step's message (JmS2 then as it was).
+  bool StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO);
   // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS.
   void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
   // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.

@@ -1,8 +1,10 @@
 #include "tables/convert_files.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
+#include "common/copies.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "platform/file_system.h"
@@ -14,6 +16,21 @@ namespace zorw {
 namespace {
 
 constexpr int kKvdHeader = 14;
+
+// An output that is the same file as one of the inputs (under any spelling or route) would be
+// replaced before it is read: refused with the copy's message, nothing touched.
+bool OutputsApart(std::initializer_list<const std::string*> outputs,
+                  std::initializer_list<const std::string*> inputs) {
+  for (const std::string* out : outputs) {
+    if (out->empty()) continue;
+    for (const std::string* in : inputs) {
+      if (in->empty() || !SameFile(*in, *out)) continue;
+      WarnBox("Vstupni soubor:   " + *in + "\rVystupni soubor:  " + *out + "\r\rSoubory se rovnaji !");
+      return false;
+    }
+  }
+  return true;
+}
 
 // A created table (MakeTableX leaves it closed and bound to ProcCds) made active and empty for
 // appending; Close() then writes it.
@@ -72,6 +89,7 @@ bool CheckTableForDat(TCdsProc& proc, const std::vector<FieldDef>& fields, DatFi
 }
 
 bool TableToDat(TCdsProc& proc) {
+  if (!OutputsApart({&proc.ProcKonv}, {&proc.ProcCds, &proc.ProcDef})) return false;
   CdsTable t("KonvTable");
   t.SetFileName(proc.ProcCds);
   t.SetReadOnly(true);
@@ -89,11 +107,13 @@ bool TableToDat(TCdsProc& proc) {
 }
 
 bool DatToTable(TCdsProc& proc) {
+  if (!OutputsApart({&proc.ProcCds, &proc.ProcDef2}, {&proc.ProcKonv, &proc.ProcDef})) return false;
+  // The Dat file is opened before the table is made, so an unreadable input leaves the output as it was.
+  DatFile dat;
+  if (!DatOpen(dat, proc.ProcKonv, proc.ProcDef, 0)) return false;
   CdsTable& t = proc.Table3;
   t.Close();
   proc.MakeTableX(t);
-  DatFile dat;
-  if (!DatOpen(dat, proc.ProcKonv, proc.ProcDef, 0)) return false;
   StartTable(t);
   std::string buffer;
   const int fields = std::min(dat.PSl, t.FieldCount());
@@ -115,10 +135,12 @@ int KvdRecLen(const std::string& name) {
 }
 
 bool KvdToTable(TCdsProc& proc, int konv) {
+  if (!OutputsApart({&proc.ProcCds, &proc.ProcDef2}, {&proc.ProcKonv, &proc.ProcDef})) return false;
+  // A missing input leaves the output as it was.
+  if (!FileFound(proc.ProcKonv)) return false;
   CdsTable& t = proc.Table3;
   t.Close();
   proc.MakeTableX(t);
-  if (!FileFound(proc.ProcKonv)) return false;
   const int rec_len = KvdRecLen(proc.ProcKonv);
   DefInfo& def = DefModel();
   def.RecLen = rec_len;

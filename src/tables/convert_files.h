@@ -1,5 +1,7 @@
 // Conversions between tables and record files (TCdsProc::KonvDatCds, KonvCdsDat, KonvKvdCds) in a
-// form that tells the caller whether the conversion was done: false after its message.
+// form that tells the caller whether the conversion was done: false after its message. An output that
+// is the same file as an input (another spelling, a symlink, a host path) is refused before anything
+// is written ("Soubory se rovnaji !").
 #pragma once
 
 #include <string>

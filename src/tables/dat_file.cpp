@@ -132,7 +132,10 @@ bool DatOpen(DatFile& dat, const std::string& name, const std::string& def_name,
   if (!FileFound(name)) return false;
   dat.F.Close();
   const int err = mode == 2 ? dat.F.OpenReadWrite(name) : dat.F.OpenRead(name);
-  if (err != kErrNone) return false;
+  if (err != kErrNone) {
+    WarnBox("Chyba:" + IntText(err, 5) + "\r\rSoubor nelze precist:\r\r" + ShownPath(name));
+    return false;
+  }
   dat.writing = false;
   dat.write_failed = false;
   dat.temp_name.clear();

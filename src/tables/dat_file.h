@@ -61,7 +61,8 @@ inline constexpr const char* kDatProcWDef = "C:\\A_Run\\Work\\DatProcW.Def";
 bool DatLoadDef(DatFile& dat, const std::string& name, const std::string& def_name);
 // Deletes `name`, loads the Def and starts an empty file for writing (it takes the name on DatClose).
 bool DatCreate(DatFile& dat, const std::string& name, const std::string& def_name);
-// Loads the Def and opens the file; mode 0 read only, 2 read and append.
+// Loads the Def and opens the file; mode 0 read only, 2 read and append. A file that cannot be opened
+// (not a regular file, no access) is reported ("Soubor nelze precist").
 bool DatOpen(DatFile& dat, const std::string& name, const std::string& def_name, int mode);
 // Closes the file; a created file is put in place now. False when writing it failed.
 bool DatClose(DatFile& dat);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -196,6 +198,19 @@ void AlignValue(std::string& value, int width, int how) {
   }
 }
 
+namespace {
+
+// True when `number` rounded to a whole number (sign included) fits `width` characters.
+bool FitsWidth(double number, int width) {
+  if (width <= 0) return true;
+  if (!std::isfinite(number)) return false;
+  char text[400];
+  const int length = std::snprintf(text, sizeof text, "%.0f", number);
+  return length > 0 && length <= width;
+}
+
+}  // namespace
+
 bool NormValue(std::string& value, int field, char mode) {
   if (field < 1 || field > kDefCapacity) return false;
   const DefInfo& d = DefModel();
@@ -225,10 +240,15 @@ bool NormValue(std::string& value, int field, char mode) {
   } else if (kind == 'P' && fill == 'N') {
     AlignValue(value, width, 3);
   } else if (kind == 'N') {
-    value = FloatText(width, decimals, TextToFloat(value));
+    const double number = TextToFloat(value);
+    value = FloatText(width, decimals, number);
+    // A number wider than its field even without decimals would be stored cut (another number).
+    if (!FitsWidth(number, width)) return false;
   }
   if (mode == 'Z') {
-    value = FloatTextPlain(width, decimals, TextToFloat(value));
+    const double number = TextToFloat(value);
+    value = FloatTextPlain(width, decimals, number);
+    if (!FitsWidth(number, width)) return false;
     mode = decimals > 0 ? 'N' : 'C';
   }
   switch (mode) {

@@ -67,7 +67,8 @@ std::string NameFromCell(const std::string& cell);
 
 // Brings `value` into the form that type code TMS[field] prescribes and checks it by `mode`
 // (see the check modes: 'X' the field's own, 'V' upper-case, 'Z' plain number, 'C' digits,
-// 'N' number, '-' digits and minus; anything else passes). The model must hold the table's Def.
+// 'N' number, '-' digits and minus; anything else passes). A number ("N" type or mode 'Z') that does
+// not fit the field's width even without decimals is refused. The model must hold the table's Def.
 bool NormValue(std::string& value, int field, char mode);
 // how 1/2: right-aligned, left padding with '0'/' '; how 3/4: left-aligned, right padding '0'/' '.
 void AlignValue(std::string& value, int width, int how);

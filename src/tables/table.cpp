@@ -115,10 +115,27 @@ bool CdsTable::CreateDataSet() {
   return true;
 }
 
+namespace {
+
+// A lock that could not be taken: a busy file was reported by the lock's question; any other
+// failure (a lock directory or file this user cannot open, a missing directory) is reported here.
+void ReportLockFailure(int code, const std::string& path, bool need_file) {
+  if (code == kErrSharingViolation) return;
+  if (need_file && !FileExistsQuiet(path)) {
+    WarnBox(TableFileMessage(TableFileStatus::NotFound, ShownPath(path)));
+  } else {
+    WarnBox("Chyba:" + IntText(code, 5) + "\r\rSoubor nelze otevrit pro zapis:\r\r" + ShownPath(path));
+  }
+}
+
+}  // namespace
+
 bool CdsTable::LockFile() {
   if (lock_.held()) return true;
   if (file_name_.empty()) return false;
-  return AcquireTableLock(lock_, file_name_) == kErrNone;
+  const int code = AcquireTableLock(lock_, file_name_);
+  if (code != kErrNone) ReportLockFailure(code, file_name_, false);
+  return code == kErrNone;
 }
 
 bool CdsTable::Open() {
@@ -127,13 +144,7 @@ bool CdsTable::Open() {
   if (!read_only_ && !lock_.held()) {
     const int code = AcquireTableLock(lock_, file_name_);
     if (code != kErrNone) {
-      // A busy file was reported by the lock's question; any other failure is reported here.
-      if (!FileExistsQuiet(file_name_)) {
-        WarnBox(TableFileMessage(TableFileStatus::NotFound, ShownPath(file_name_)));
-      } else if (code != kErrSharingViolation) {
-        WarnBox("Chyba:" + IntText(code, 5) + "\r\rSoubor nelze otevrit pro zapis:\r\r" +
-                ShownPath(file_name_));
-      }
+      ReportLockFailure(code, file_name_, true);
       return false;
     }
   }

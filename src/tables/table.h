@@ -72,7 +72,8 @@ class CdsTable {
   // question of the open probe). False with a message when the file is missing, busy and given up,
   // not a table file, damaged or of another version; the table stays inactive then.
   bool Open();
-  // Takes the writer lock of the bound file now (as Open does for a writable table); true when held.
+  // Takes the writer lock of the bound file now (as Open does for a writable table); true when held,
+  // otherwise false after a message (the lock's question for a busy file, else the file message).
   bool LockFile();
   bool FileLocked() const { return lock_.held(); }
   // Writes the table back when it is writable, bound to a file and changed (or newly created), then

@@ -17,6 +17,7 @@
 #include "common/text_helpers.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
+#include "platform/leftovers.h"
 #include "platform/text_codec.h"
 #include "tables/table_record.h"
 
@@ -238,6 +239,19 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   }
   if (rc != SQLITE_DONE) return ReadFailure(rc);
 
+  // rec must be the row key (INTEGER PRIMARY KEY, so unique and never empty); a table declared
+  // otherwise could repeat or lose records.
+  Stmt key = Prepare(db, "SELECT name, upper(type), pk FROM pragma_table_info('records') WHERE pk > 0");
+  if (!key) return ReadFailure(sqlite3_errcode(db));
+  int key_columns = 0;
+  while ((rc = sqlite3_step(key.get())) == SQLITE_ROW) {
+    ++key_columns;
+    if (ColumnText(key.get(), 0) != "rec" || ColumnText(key.get(), 1) != "INTEGER")
+      return TableFileStatus::Damaged;
+  }
+  if (rc != SQLITE_DONE) return ReadFailure(rc);
+  if (key_columns != 1) return TableFileStatus::Damaged;
+
   std::string sql = "SELECT rec";
   for (int i = 1; i <= n; ++i) sql += ", f" + std::to_string(i);
   sql += " FROM records ORDER BY rec";
@@ -284,8 +298,6 @@ std::string FileUri(const std::string& host) {
   }
   return uri + "?immutable=1";
 }
-
-std::atomic<unsigned> g_temp_counter{0};
 
 int SqliteError(int rc) {
   rc &= 0xff;
@@ -479,8 +491,8 @@ int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields,
   const bool existed = stat(host->c_str(), &target) == 0;
   if (existed && (S_ISDIR(target.st_mode) || (target.st_mode & S_IWUSR) == 0)) return kErrAccessDenied;
 
-  const std::string temp = dir + "/.zorwtmp-" + std::to_string(getpid()) + "-" +
-                           std::to_string(g_temp_counter++) + "-" + host->substr(host->rfind('/') + 1);
+  RemoveDeadTempFiles(dir);
+  const std::string temp = dir + "/" + TempFileName(host->substr(host->rfind('/') + 1));
   unlink(temp.c_str());
   int error = kErrNone;
   {
@@ -517,19 +529,11 @@ void RemoveStaleTableTemps(const std::string& path) {
   const std::string base = host->substr(host->rfind('/') + 1);
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(HostDir(*host), ec)) {
-    // .zorwtmp-<pid>-<counter>-<name>
-    const std::string name = entry.path().filename().string();
-    const std::string prefix = ".zorwtmp-";
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    size_t at = prefix.size();
-    bool shaped = true;
-    for (int part = 0; part < 2 && shaped; ++part) {
-      const size_t start = at;
-      while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at]))) ++at;
-      shaped = at > start && at < name.size() && name[at] == '-';
-      ++at;
-    }
-    if (shaped && name.substr(at) == base) std::filesystem::remove(entry.path(), ec);
+    unsigned long machine = 0;
+    long pid = 0;
+    std::string of;
+    if (ParseTempFileName(entry.path().filename().string(), &machine, &pid, &of) && of == base)
+      std::filesystem::remove(entry.path(), ec);
   }
 }
 

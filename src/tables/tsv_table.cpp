@@ -34,6 +34,9 @@ std::optional<std::string> UnescapeTsvValue(const std::string& cell) {
       case 'n':
         out += '\n';
         break;
+      case '0':
+        out += '\0';
+        break;
       default:
         return std::nullopt;
     }
@@ -72,6 +75,9 @@ std::string EscapeTsvValue(const std::string& value) {
       case '\n':
         out += "\\n";
         break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         out += c;
     }
@@ -87,9 +93,14 @@ bool ParseTsvRows(const std::string& text, int fields, std::vector<std::vector<s
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
+    ++line_no;
+    if (end - start > kMaxTsvLine) {
+      *error = "Radek " + std::to_string(line_no) + ": radek je delsi nez " + std::to_string(kMaxTsvLine) +
+               " bajtu";
+      return false;
+    }
     std::string line = text.substr(start, end - start);
     start = end + 1;
-    ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> cells = SplitTabs(line);
     if (static_cast<int>(cells.size()) != fields) {

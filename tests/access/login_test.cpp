@@ -57,6 +57,33 @@ TEST_F(LoginTest, WrongNameOrPasswordIsReportedAndGivesNoStatus) {
   EXPECT_EQ(Login("Novak", "tajne1"), "Sprav");
 }
 
+// An unknown name costs one verification, as a wrong password does, so the time tells nothing.
+TEST_F(LoginTest, AnUnknownNameTakesAsLongAsAWrongPassword) {
+  PutRights({{"Novak", "tajne1", "Sprav"}});
+  const std::vector<RightsRecord> records = LoadRights(kRightsFile);
+  for (const char* name : {"Novak", "Kral"}) {
+    const uint64_t before = PasswordVerifications();
+    EXPECT_EQ(CheckLogin(name, "spatne", records, ReadInstallSettings()).status, "");
+    EXPECT_EQ(PasswordVerifications() - before, 1u) << name;
+  }
+}
+
+// Failed logins in a row wait longer and longer (through the clock); a success clears the count.
+TEST_F(LoginTest, RepeatedFailuresAreSlowedDown) {
+  PutRights({{"Novak", "tajne1", "Sprav"}});
+  const auto waited = [&](const char* name, const char* password) {
+    const int64_t before = clock_.slept_ms();
+    Login(name, password);
+    return clock_.slept_ms() - before;
+  };
+  std::vector<int64_t> waits;
+  for (int i = 0; i < 8; ++i) waits.push_back(waited(i % 2 == 0 ? "Kral" : "Novak", "x"));
+  EXPECT_EQ(waits, (std::vector<int64_t>{0, 1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+  EXPECT_EQ(waited("Novak", "tajne1"), 0);
+  EXPECT_EQ(CurrentIdentity().status, "Sprav");
+  EXPECT_EQ(waited("Kral", "x"), 0);
+}
+
 TEST_F(LoginTest, SeveralRecordsGiveSeveralRolesAndTheLastOneIsTheStatus) {
   PutRights({{"Novak", "h", "Prohl"}, {"Novak", "h", "HObr"}, {"Novak", "jine", "Sprav"}});
   EXPECT_EQ(Login("Novak", "h"), "HObr");

@@ -2,6 +2,8 @@
 // one is a symlink, one a dangling entry) and the creation of the two directory trees.
 #include "common/data_disk.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "common/messages.h"
@@ -115,7 +117,13 @@ TEST_F(DataDiskTest, FirstMarkedDriveFromCWins) {
 }
 
 TEST_F(DataDiskTest, MakeLocalDirsCreatesTheLocalTree) {
+  // Whatever the umask, the directory of the rights file is the user's own.
+  const mode_t saved = umask(0);
   MakeLocalDirs();
+  umask(saved);
+  struct stat rights_dir;
+  ASSERT_EQ(stat((map_ + "/c/A_Run/PristPr").c_str(), &rights_dir), 0);
+  EXPECT_EQ(rights_dir.st_mode & 07777, 0700u);
   MakeLocalDirs();  // existing directories are normal
   for (const char* sub : {"Aplikace", "Archiv", "DefSoub", "ExecR", "Dokum", "Uzivatele", "OtevSoub",
                           "PristPr", "PomSoub", "Sestavy", "Work"}) {

@@ -1,7 +1,9 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +114,41 @@ TEST_F(FileLockTest, LockWaitsForTheHolderInTheSameProcess) {
   EXPECT_EQ(waiter_result, kErrNone);
   EXPECT_TRUE(waiter.held());
   EXPECT_EQ(holder.TryLock("D:\\Data\\ZorS.Cds"), kErrSharingViolation);
+}
+
+// Two users of one shared data directory (writable by their common group): a lock file the first
+// one makes under umask 022 can be taken by the second, and keeps the directory's group.
+TEST_F(FileLockTest, AnotherUserOfTheDataGroupTakesTheLock) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as two users needs root";
+  constexpr gid_t kDataGroup = 54321;
+  for (std::filesystem::path p = dir_; p != map_.root(); p = p.parent_path()) chmod(p.c_str(), 0755);
+  chmod(map_.root().c_str(), 0755);
+  ASSERT_EQ(chown(dir_.c_str(), 0, kDataGroup), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0775), 0);
+  // Runs TryLock as user `uid` (own primary group, member of the data group); its error code.
+  const auto as_user = [&](uid_t uid) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const gid_t groups[] = {kDataGroup};
+      if (setgroups(1, groups) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(99);
+      umask(022);
+      FileWriterLock lock;
+      _exit(lock.TryLock("D:\\Data\\ZorS.Cds"));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(as_user(54001), kErrNone);
+  EXPECT_EQ(as_user(54002), kErrNone);
+  struct stat lock_dir, lock_file;
+  ASSERT_EQ(stat((dir_ + "/.zorwlock").c_str(), &lock_dir), 0);
+  ASSERT_EQ(stat((dir_ + "/.zorwlock/zors.cds").c_str(), &lock_file), 0);
+  EXPECT_EQ(lock_dir.st_gid, kDataGroup);
+  EXPECT_EQ(lock_file.st_gid, kDataGroup);
+  EXPECT_TRUE(lock_dir.st_mode & S_ISGID);
+  EXPECT_TRUE(lock_file.st_mode & S_IWGRP);
+  EXPECT_FALSE(lock_file.st_mode & S_IWOTH);
 }
 
 }  // namespace
