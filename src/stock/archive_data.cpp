@@ -10,6 +10,7 @@
 #include "config/period_text.h"
 #include "platform/file_system.h"
 #include "stock/doc_document.h"
+#include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
 #include "tables/table_file.h"
 
@@ -64,8 +65,11 @@ std::string RestoreMask(RestoreKind kind) {
                                         : PrevPeriodForNames(period) + company + "ZorS_*.Cds";
 }
 
-bool RestoreFromArchive(const std::string& chosen, RestoreKind kind) {
-  const std::string target = RestoreTarget(kind);
+std::string RestoreDefFile(RestoreKind kind) {
+  return kind == RestoreKind::Movements ? ZorODefPath() : ZorSDefPath();
+}
+
+bool ArchiveTableReadable(const std::string& chosen) {
   if (!FileFound(chosen)) return false;
   TableContent content;
   int error = 0;
@@ -74,6 +78,24 @@ bool RestoreFromArchive(const std::string& chosen, RestoreKind kind) {
     WarnBox(TableFileMessage(status, ShownPath(chosen), error));
     return false;
   }
+  return true;
+}
+
+void PreviewArchive(const std::string& chosen, RestoreKind kind) {
+  RunProgram(ProgramDir() + "\\Kvadra.Exe", chosen + " " + RestoreDefFile(kind) + " Zobrazeni", true);
+}
+
+bool Obn(RestoreKind kind, const ArchiveChooser& choose) {
+  const std::string mask = RestoreMask(kind);
+  const std::string chosen = choose(ArchiveDir(), "Archivni soubory (" + mask + ")|" + mask);
+  if (chosen.empty() || !ArchiveTableReadable(chosen)) return false;
+  PreviewArchive(chosen, kind);
+  return RestoreFromArchive(chosen, kind);
+}
+
+bool RestoreFromArchive(const std::string& chosen, RestoreKind kind) {
+  const std::string target = RestoreTarget(kind);
+  if (!ArchiveTableReadable(chosen)) return false;
   if (!AskYesNo("Chcete soubor " + target + " obnovit ?", "Vstupny soubor:  " + chosen)) return false;
   // The copy replaces the target in one step, so a failed copy leaves the old file in place.
   return CopyOneFile(chosen, target, false) == kCopyOk;
