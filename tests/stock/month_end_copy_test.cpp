@@ -160,6 +160,7 @@ class FailedRestoreTest : public StockFixture, public ::testing::WithParamInterf
 TEST_P(FailedRestoreTest, TheTargetStaysByteForByte) {
   const std::string target = MovementFileName("17 05");
   WriteTable(target, ZorODefPath(), {Movement("100", "M01", 1, 1), Movement("100", "M02", 2, 2)});
+  std::filesystem::create_directories(d_ + "/QZorW/Archiv");
   std::vector<Row> many;
   for (int i = 0; i < 40; ++i) many.push_back(Movement("100", "M" + std::to_string(i), 1, 1));
   WriteTable("D:\\QZorW\\Archiv\\170501ZorO_001.Cds", ZorODefPath(), many);
@@ -174,6 +175,7 @@ TEST_P(FailedRestoreTest, TheTargetStaysByteForByte) {
     FileWriterLock other_writer;
     ASSERT_EQ(other_writer.TryLock(target), kErrNone);
     EXPECT_FALSE(RestoreFromArchive("D:\\QZorW\\Archiv\\170501ZorO_001.Cds", RestoreKind::Movements));
+    EXPECT_TRUE(port_.Saw("Soubor nelze zalozit. Opakovat akci ?"));
   } else {
     FileSizeLimit limit(before.size() + 16);
     EXPECT_FALSE(RestoreFromArchive("D:\\QZorW\\Archiv\\170501ZorO_001.Cds", RestoreKind::Movements));
@@ -197,10 +199,14 @@ class TransferBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("ZORW_PASSWORD", "admin", 1);
+    // The demo's movements lie in the three months before its current month: make it June, then go
+    // back to May.
     ASSERT_EQ(Run({"make-demo", "--rows", "20", "--materials", "10", "--dist",
-                   std::string(ZORW_SOURCE_DIR) + "/dist"}),
+                   std::string(ZORW_SOURCE_DIR) + "/dist"},
+                  "15.06.2017"),
               0)
         << err_.str();
+    ASSERT_EQ(Run({"period", "1705", "--user", "Admin"}), 0) << err_.str();
     ASSERT_EQ(Run({"transfer", "--user", "Admin"}), 0) << err_.str();
     transfer_ = out_.str().substr(0, out_.str().find('\n'));
     transfer_host_ = map_.map() + "/d/QZorW/Prevody/" + NamePart(transfer_);
@@ -208,8 +214,8 @@ class TransferBatchTest : public ::testing::Test {
     content_ = Bytes(transfer_host_);
   }
   void TearDown() override { unsetenv("ZORW_PASSWORD"); }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017"});
+  int Run(std::vector<std::string> args, const std::string& today = "15.05.2017") {
+    args.insert(args.begin(), {"--drives", map_.map(), "--today", today});
     out_.str("");
     err_.str("");
     return batch::RunBatch(args, out_, err_, false);
