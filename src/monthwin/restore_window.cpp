@@ -28,7 +28,7 @@ TZorObn::TZorObn(QWidget* parent) : QDialog(parent) {
           [this] { Guarded([this] { Obn(RestoreKind::Movements); }); });
   connect(balances_, &QPushButton::clicked, this,
           [this] { Guarded([this] { Obn(RestoreKind::Balances); }); });
-  connect(help, &QPushButton::clicked, this, [] { Guarded([] { ZorProc().XHelp("TZorObn"); }); });
+  connect(help, &QPushButton::clicked, this, [] { Guarded([] { ZorProc().XHelp("ZorObn"); }); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* column = new QVBoxLayout(this);

@@ -76,6 +76,8 @@ class CommandTableTest : public QObject {
     zor.resize(1000, 700);
     SaveShot(&zor, "TZor");
     for (QMenu* menu : zor.findChildren<QMenu*>()) {
+      // The menus of the command table; child widgets (the calendar) have menus of their own.
+      if (!menu->objectName().startsWith(QStringLiteral("Menu"))) continue;
       for (QAction* a : menu->actions()) {
         if (a->menu() != nullptr || a->isSeparator()) continue;
         const QString handler = a->objectName();
