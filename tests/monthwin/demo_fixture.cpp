@@ -63,6 +63,20 @@ void SaveShot(QWidget* widget, const QString& name) {
   widget->grab().save(dir + "/" + name + ".png");
 }
 
+std::string DemoFixture::RowPeriods(const std::string& path) {
+  CdsTable table("Test");
+  table.SetFileName(path);
+  table.SetReadOnly(true);
+  if (!table.Open()) return "";
+  std::string periods;
+  for (table.First(); !table.Eof(); table.Next()) {
+    const std::string period = table.AsString(1) + " " + table.AsString(2);
+    if (periods.find(period) == std::string::npos) periods += periods.empty() ? period : "," + period;
+  }
+  table.Close();
+  return periods;
+}
+
 ShowCounter::ShowCounter(QWidget* watched) : QObject(watched) {
   watched->installEventFilter(this);
 }

@@ -20,6 +20,8 @@ class DemoFixture : public ShellFixture {
   std::string BrowserRuns() const;
   // Rows of a table (system path).
   static int RowCount(const std::string& path);
+  // Year and month fields of every row of a table, distinct, in order of first appearance ("17 05").
+  static std::string RowPeriods(const std::string& path);
   std::string HostBytes(const std::string& relative) const;
 
   bool ok = false;

@@ -118,7 +118,9 @@ class MonthWindowsTest : public QObject {
       QCOMPARE(QString::fromStdString(CurrentPeriod().period), stored);
       QCOMPARE(PeriodLabel(zor), "Ucetni obdobi: " + stored);
       QVERIFY2(f.HostExists(written), written.c_str());
+      // The new opening balance's rows carry the closed month.
       QVERIFY(DemoFixture::RowCount("D:\\QZorW\\Data\\" + balance.toStdString()) > 0);
+      QCOMPARE(DemoFixture::RowPeriods("D:\\QZorW\\Data\\" + balance.toStdString()), std::string("17 05"));
       QCOMPARE(progress.shown, 1);
       QVERIFY(!f.port.Saw("Chybne zadane obdobi !"));
     } else {
