@@ -1,6 +1,8 @@
 #include "app/command_wiring.h"
 
 #include "app/report_file_choice.h"
+#include "dialogs/dialogs.h"
+#include "monthwin/month_commands.h"
 #include "reportwin/vyst_dialog.h"
 #include "screens/avyraz_dialog.h"
 #include "shell/zor_window.h"
@@ -20,6 +22,20 @@ void WireCommands(TZor& window) {
     TAVyraz dialog(&window);
     dialog.Run();
   });
+
+  // Month end and service: closing, period change, transfer, archiving, restores, earlier data.
+  window.SetCommand("UzavMes", [&window] { RunUzavMes(&window, [&window] { window.RefreshLabels(); }); });
+  window.SetCommand("NObdobi", [&window] {
+    SharedDialogs().obd->Run();
+    window.RefreshLabels();
+  });
+  window.SetCommand("Ucto", [&window] { RunUcto(&window); });
+  window.SetCommand("ArchFile", [] { RunArchFile(); });
+  window.SetCommand("ObnovaDat", [&window] { RunObnovaDat(&window); });
+  window.SetCommand("ObnovaDatPoslDokl", [] { RunObnovaDatPoslDokl(); });
+  window.SetCommand("DosPrevStavy", [] { RunDosConversion(DosConversion::Balances); });
+  window.SetCommand("DosPrevObraty", [] { RunDosConversion(DosConversion::Movements); });
+  window.SetCommand("DosPrevCis", [] { RunDosConversion(DosConversion::CodeLists); });
 }
 
 }  // namespace zorw

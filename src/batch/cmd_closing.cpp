@@ -3,8 +3,10 @@
 
 #include "batch/batch.h"
 #include "batch/login_gate.h"
+#include "config/data_names.h"
 #include "config/period_state.h"
 #include "config/period_text.h"
+#include "platform/file_system.h"
 #include "stock/closing_month.h"
 #include "stock/transfer_accounting.h"
 
@@ -22,10 +24,29 @@ int RunCloseMonth(Context& ctx) {
   return kExitOk;
 }
 
+// `transfer` builds the transfer file; `transfer copy TARGET` and `transfer diskette` copy the
+// current one as "Kopirovat" and "Disketa" do, with their checks and messages.
 int RunTransfer(Context& ctx) {
-  ctx.RequireArgs(0);
+  const std::string usage = "transfer [copy TARGET | diskette]";
+  const std::string what = ctx.args.empty() ? "" : ctx.args[0];
+  if (!(ctx.args.empty() || (what == "copy" && ctx.args.size() == 2) ||
+        (what == "diskette" && ctx.args.size() == 1))) {
+    throw UsageError(usage);
+  }
+  const std::string target = what == "copy" ? ctx.Path(ctx.args[1]) : "";
   if (const int code = Authorize(ctx, Gate::Status, {"Admin", "Sprav"}); code != kExitOk) return code;
   LoadStockState(ctx);
+  if (what == "copy") {
+    if (!Kopirovat(target)) return kExitFailed;
+    ctx.Print(target + "\n");
+    return kExitOk;
+  }
+  if (what == "diskette") {
+    Confirmation yes(ctx);
+    if (!Disketa()) return kExitFailed;
+    ctx.Print("A:\\" + NamePart(TransferFileName()) + "\n");
+    return kExitOk;
+  }
   const std::string transfer = BuildTransferFile();
   if (transfer.empty()) return kExitFailed;
   ctx.Print(transfer + "\n");
@@ -33,7 +54,8 @@ int RunTransfer(Context& ctx) {
 }
 
 BatchCommand close_cmd{"close-month", "close-month [NEXT] --user NAME", {kUserOption}, RunCloseMonth};
-BatchCommand transfer_cmd{"transfer", "transfer --user NAME", {kUserOption}, RunTransfer};
+BatchCommand transfer_cmd{
+    "transfer", "transfer [copy TARGET | diskette] --user NAME", {kUserOption}, RunTransfer};
 
 }  // namespace
 }  // namespace zorw::batch

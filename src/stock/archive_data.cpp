@@ -66,8 +66,11 @@ std::string RestoreMask(RestoreKind kind) {
                                         : PrevPeriodForNames(period) + company + "ZorS_*.Cds";
 }
 
-bool RestoreFromArchive(const std::string& chosen, RestoreKind kind) {
-  const std::string target = RestoreTarget(kind);
+std::string RestoreDefFile(RestoreKind kind) {
+  return kind == RestoreKind::Movements ? ZorODefPath() : ZorSDefPath();
+}
+
+bool ArchiveTableReadable(const std::string& chosen, RestoreKind kind) {
   if (!FileFound(chosen)) return false;
   TableContent content;
   int error = 0;
@@ -78,8 +81,24 @@ bool RestoreFromArchive(const std::string& chosen, RestoreKind kind) {
   }
   // An archive of the other kind (balances offered as movements) would replace the data by a table
   // of the wrong layout.
-  if (!FieldsMatchDef(content.fields, chosen, kind == RestoreKind::Movements ? ZorODefPath() : ZorSDefPath()))
-    return false;
+  return FieldsMatchDef(content.fields, chosen, RestoreDefFile(kind));
+}
+
+void PreviewArchive(const std::string& chosen, RestoreKind kind) {
+  RunProgram(ProgramDir() + "\\Kvadra.Exe", chosen + " " + RestoreDefFile(kind) + " Zobrazeni", true);
+}
+
+bool Obn(RestoreKind kind, const ArchiveChooser& choose) {
+  const std::string mask = RestoreMask(kind);
+  const std::string chosen = choose(ArchiveDir(), "Archivni soubory (" + mask + ")|" + mask);
+  if (chosen.empty() || !ArchiveTableReadable(chosen, kind)) return false;
+  PreviewArchive(chosen, kind);
+  return RestoreFromArchive(chosen, kind);
+}
+
+bool RestoreFromArchive(const std::string& chosen, RestoreKind kind) {
+  const std::string target = RestoreTarget(kind);
+  if (!ArchiveTableReadable(chosen, kind)) return false;
   if (!AskYesNo("Chcete soubor " + target + " obnovit ?", "Vstupny soubor:  " + chosen)) return false;
   // The copy replaces the target in one step, so a failed copy leaves the old file in place.
   return CopyOneFile(chosen, target, false) == kCopyOk;

@@ -3,6 +3,7 @@
 // its dialogs) and the restore with the last saved document (ObnovaDatPoslDokl).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,24 @@ enum class RestoreKind { Movements, Balances };
 // The file a restore replaces and the archive mask proposed for it (TZorObn.Obraty / Stavy).
 std::string RestoreTarget(RestoreKind kind);
 std::string RestoreMask(RestoreKind kind);
+// The Def file that describes the restored table (ZorO.Def / ZorS.Def).
+std::string RestoreDefFile(RestoreKind kind);
+// False (after the table check's message) when `chosen` is not a readable table of the layout the
+// kind's Def gives (a balance archive is no movement file).
+bool ArchiveTableReadable(const std::string& chosen, RestoreKind kind);
+// Shows an archive generation in the table browser and waits for it: Kvadra.Exe with
+// chosen + " " + Def file + " Zobrazeni".
+void PreviewArchive(const std::string& chosen, RestoreKind kind);
 // Obn after the choice: asks "Chcete soubor {target} obnovit ?" and on Yes replaces the target by
 // a copy of `chosen`. A chosen file that is not a readable table is refused with its message.
 bool RestoreFromArchive(const std::string& chosen, RestoreKind kind);
+
+// The file choice of the restore window: the archive directory and the filter
+// "Archivni soubory (" + mask + ")|" + mask; returns the chosen file or "" when cancelled.
+using ArchiveChooser = std::function<std::string(const std::string& dir, const std::string& filter)>;
+// TZorObn.Obn: the choice, the table check, the preview in the table browser, then
+// RestoreFromArchive. False when cancelled, refused or not restored.
+bool Obn(RestoreKind kind, const ArchiveChooser& choose);
 
 // ObnovaDatPoslDokl: copies the workstation copy of the movement file over the current period's
 // movement file and shows "Prekontrolujte data !". Refused with a message when the copy belongs to

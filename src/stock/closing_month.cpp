@@ -9,6 +9,16 @@
 
 namespace zorw {
 
+bool ConfirmClosing() {
+  LoadPeriod();
+  return AskYesNo("Skutecne chceme uzavrit mesic ?", "Aktualni obdobi:  " + CurrentPeriod().period);
+}
+
+ClosingEdits ClosingOnShow() {
+  const std::string current = CompactPeriod(CurrentPeriod().period);
+  return {current, CompactPeriod(NextPeriod(current))};
+}
+
 bool ClosingPeriodValid(const std::string& compact) {
   if (compact.size() != 4) return false;
   for (char ch : compact) {

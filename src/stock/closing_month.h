@@ -7,6 +7,17 @@
 
 namespace zorw {
 
+// UzavMes before the window: the period file is read again and "Skutecne chceme uzavrit mesic ?" is
+// asked with the caption "Aktualni obdobi:  " + period. True on Yes.
+bool ConfirmClosing();
+
+// The closing window's edits on showing: the current period and the one after it, both YYMM.
+struct ClosingEdits {
+  std::string current;
+  std::string next;
+};
+ClosingEdits ClosingOnShow();
+
 // The next-period text as the closing accepts it: blanks removed, four digits, month 01-20.
 bool ClosingPeriodValid(const std::string& compact);
 

@@ -1,5 +1,7 @@
 #include "stock/transfer_accounting.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "common/copies.h"
@@ -9,7 +11,9 @@
 #include "config/kvadra.h"
 #include "config/local_paths.h"
 #include "config/local_tree.h"
+#include "config/organisation.h"
 #include "config/period_state.h"
+#include "config/period_text.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "stock/zor_proc.h"
@@ -43,6 +47,23 @@ std::vector<AccountRule> ReadAccountRules() {
 
 bool AnalyticAccount(const std::string& account) {
   return !account.empty() && (account[0] == '5' || account[0] == '6');
+}
+
+// True when both names lead to one file: the same text up to case, two routes to one existing host
+// file (device and inode), or one canonical host path for a file not yet there.
+bool SameTransferFile(const std::string& a, const std::string& b) {
+  if (UpperCz(a) == UpperCz(b) || SamePathText(AbsoluteSystemPath(a), AbsoluteSystemPath(b))) return true;
+  const auto host_a = HostPath(a);
+  const auto host_b = HostPath(b);
+  if (!host_a || !host_b) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(*host_a, ec) && std::filesystem::exists(*host_b, ec)) {
+    return std::filesystem::equivalent(*host_a, *host_b, ec);
+  }
+  const auto canon_a = std::filesystem::weakly_canonical(*host_a, ec);
+  if (ec) return false;
+  const auto canon_b = std::filesystem::weakly_canonical(*host_b, ec);
+  return !ec && canon_a == canon_b;
 }
 
 }  // namespace
@@ -123,14 +144,32 @@ std::string BuildTransferFile() {
   return transfer;
 }
 
-std::string Vytvor() {
-  const std::string transfer = BuildTransferFile();
-  if (transfer.empty()) return "";
+void ShowTransferFile() {
   SetCurrentDir(SharedPath("\\QZorW"));
   RebaseKvdFile(SharedPath("\\QZorW\\KvdSoub\\Zor_Uct.Kvd"));
   RunProgram(ProgramDir() + "\\Kvadra.Exe", kRebasedKvd, false);
   Pause(1000);
+}
+
+std::string Vytvor() {
+  const std::string transfer = BuildTransferFile();
+  if (transfer.empty()) return "";
+  ShowTransferFile();
   return transfer;
+}
+
+std::string TransferMonthOnShow() {
+  LoadPeriod();
+  ReadInitFile();
+  return CurrentPeriod().month;
+}
+
+std::string TransferCopyMask() {
+  return CompactPeriod(CurrentPeriod().period) + "*.Cds";
+}
+
+std::string TransferDir() {
+  return SharedPath("\\QZorW\\Prevody");
 }
 
 bool Disketa() {
@@ -152,7 +191,7 @@ bool Disketa() {
 bool Kopirovat(const std::string& target) {
   const std::string transfer = TransferFileName();
   if (!FileFound(transfer)) return false;
-  if (UpperCz(target) == UpperCz(transfer) || SamePathText(target, transfer)) {
+  if (SameTransferFile(target, transfer)) {
     WarnBox("Vstupni a vystupni soubor se rovnaji !", transfer + ",  " + target);
     return false;
   }

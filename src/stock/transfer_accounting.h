@@ -18,12 +18,24 @@ bool TransferMonthValid(const std::string& text);
 // transfer file's name, or "" when there are no movements (after the file check's message) or the
 // file could not be written.
 std::string BuildTransferFile();
+// Shows the transfer file in the table browser: the list file Zor_Uct.Kvd rebased into ZorWork.Kvd and
+// Kvadra.Exe started with it without waiting; then one second's pause.
+void ShowTransferFile();
 // Vytvor: builds the file, then shows it in the table browser (Zor_Uct.Kvd).
 std::string Vytvor();
-// Disketa: after "Ulozit soubor na disketu ?", copies the transfer file to A:\. True when copied.
+// The window's month edit on showing: the current period's month, after the period file and
+// ZorInic.TXT were read again.
+std::string TransferMonthOnShow();
+// The copy dialog's filter mask (YYMM of the current period + "*.Cds") and directory ({root}\QZorW\Prevody).
+std::string TransferCopyMask();
+std::string TransferDir();
+// Disketa: after "Ulozit soubor na disketu ?", copies the transfer file to A:\ (the drive map's entry
+// `a`): a missing entry is "Disketova jednotka neni pripojena !", a file larger than 0.9 x the free
+// space of its file system "Nedostatecna kapacita diskety !". True when copied.
 bool Disketa();
-// Kopirovat without its dialog: copies the transfer file to `target` (refused when it is the same
-// file). True when copied.
+// Kopirovat without its dialog: copies the transfer file to `target`. Refused with "Vstupni a vystupni
+// soubor se rovnaji !" when `target` is the transfer file itself, however it is spelled or reached
+// (another case, a symlinked drive, a host path). True when copied.
 bool Kopirovat(const std::string& target);
 
 }  // namespace zorw
