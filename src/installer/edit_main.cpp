@@ -3,8 +3,8 @@
 // host path); without it a file dialog asks for one.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "dialogs/text_editor.h"
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   zorw::SetClock(&clock);
   const QStringList arguments = QApplication::arguments();
   QString file = arguments.size() > 1 ? arguments[1] : QString();
-  if (file.isEmpty()) file = QFileDialog::getOpenFileName(nullptr, QStringLiteral("ZorW"), QDir::currentPath());
+  if (file.isEmpty())
+    file = QFileDialog::getOpenFileName(nullptr, QStringLiteral("ZorW"), QDir::currentPath());
   int code = 0;
   if (!file.isEmpty()) {
     try {
