@@ -81,7 +81,8 @@ std::vector<std::string> ZorSetModel::SourceDrives() {
 }
 
 void ZorSetModel::Show(const std::string& program_path) {
-  std::string start = InstallerStartDir(program_path).substr(0, 80);
+  // The whole path: cut to 80 characters it could name another directory or none.
+  std::string start = InstallerStartDir(program_path);
   if (const std::optional<std::string> system = SystemPathOf(start)) start = *system;
   source_drive_ = IsHostPath(start) ? kHostFileSystem : std::string(1, Lower(start[0])) + ":";
   source_dir_ = start;
