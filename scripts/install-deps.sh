@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
   poppler-utils
+  desktop-file-utils xdg-user-dirs
   time
 )
 missing=()

@@ -3,6 +3,8 @@
 // writer lock: a crash leaves the old or the new file, and a copy never races a save of the target.
 #include "common/copies.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -112,6 +114,15 @@ class StagedFile {
   std::string temp_;
   BinaryFile file_;
 };
+
+// A copied program stays a program: the source's execute bits are added to the copy's mode.
+void KeepExecuteBits(const BinaryFile& in, const BinaryFile& out) {
+  struct stat source {};
+  struct stat target {};
+  if (fstat(in.fd(), &source) != 0 || fstat(out.fd(), &target) != 0) return;
+  const mode_t execute = source.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH);
+  if (execute != 0) fchmod(out.fd(), (target.st_mode & 07777) | execute);
+}
 
 // Copies the open `in` into `out` in blocks; false on a read error or a short write.
 bool CopyBlocks(BinaryFile& in, BinaryFile& out, int64_t block) {
@@ -226,6 +237,7 @@ int CopyOneFile(const std::string& source, const std::string& target, bool stamp
         return fail(kCopyGivenUp);
     }
     if (!CopyBlocks(in, out.file(), kCopyBlock)) return fail(kCopyError);
+    KeepExecuteBits(in, out.file());
     in.Close();
     const std::optional<FileStamp> stamp = stamp_now ? std::nullopt : std::optional<FileStamp>(info->stamp);
     if (out.Commit(stamp, *attributes) != kErrNone) return fail(kCopyError);

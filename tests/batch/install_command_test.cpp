@@ -1,0 +1,88 @@
+// zorw-batch install: the installation onto a drive of the map with the organisation texts from
+// options, else from the target's ZorInic.TXT; refusals exit 1 with the installer's message.
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "batch/batch.h"
+#include "gtest/gtest.h"
+
+namespace zorw::batch {
+namespace {
+
+class InstallCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "zorw-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    base_ = templ;
+    Put("dist/QZorW/Programy/ZorW.Exe", "#!/bin/sh\n");
+    Put("dist/QZorW/PomSoub/ZorInic.TXT", "01 Distribuce\r\n");
+    Put("dist/QZorW/Cisel/MJ.Cds", "units");
+    setenv("XDG_DATA_HOME", (base_ + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (base_ + "/config").c_str(), 1);
+    if (const char* home = std::getenv("HOME")) home_ = home;
+    setenv("HOME", (base_ + "/home").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", home_.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(base_, ec);
+  }
+  void Put(const std::string& name, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(base_ + "/" + name).parent_path());
+    std::ofstream(base_ + "/" + name, std::ios::binary) << content;
+  }
+  std::string Get(const std::string& name) {
+    std::ifstream in(base_ + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int Run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    std::vector<std::string> argv = {"--drives", base_ + "/drives", "--today", "15.06.2021", "install"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunBatch(argv, out_, err_, false);
+  }
+  std::string base_;
+  std::string home_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(InstallCommandTest, InstallsWithOptionsThenKeepsTheDisksOwnTexts) {
+  ASSERT_EQ(
+      Run({base_ + "/dist/", "d", "--no-desktop", "--centre", "05 Sklad", "--data-dir", "C:\\Stara Data"}), 0)
+      << err_.str();
+  EXPECT_EQ(Get("drives/d/QZorW/PomSoub/ZorInic.TXT"),
+            "01 Rurozudo dudorovur\r\n11 Sprava\r\n05 Sklad\r\nC:\\Stara Data\r\n");
+  EXPECT_EQ(Get("drives/d/QZorW/PomSoub/ZorObd.Txt"), "21 06\r\n");
+  EXPECT_EQ(Get("drives/d/QZorW/Cisel/MJ.Cds"), "units");
+  EXPECT_TRUE(std::filesystem::exists(base_ + "/data/applications/ZorW_D.desktop"));
+  EXPECT_FALSE(std::filesystem::exists(base_ + "/home/Desktop/ZorW_D.desktop"));
+
+  // Without options the target's file is kept (all spaces leave the fourth line); the desktop gets
+  // its entry this time.
+  ASSERT_EQ(Run({base_ + "/dist", "d", "--company", "02 Firma"}), 0) << err_.str();
+  EXPECT_EQ(Get("drives/d/QZorW/PomSoub/ZorInic.TXT"),
+            "02 Firma\r\n11 Sprava\r\n05 Sklad\r\nC:\\StaraData\r\n");
+  EXPECT_TRUE(std::filesystem::exists(base_ + "/home/Desktop/ZorW_D.desktop"));
+}
+
+TEST_F(InstallCommandTest, RefusalsExitOneWithTheMessage) {
+  EXPECT_EQ(Run({base_ + "/nowhere", "d"}), 1);
+  EXPECT_NE(err_.str().find("neexistuje !"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({base_ + "/dist", "dd"}), 2);
+  ASSERT_EQ(Run({base_ + "/dist", "e", "--no-desktop"}), 0) << err_.str();
+  EXPECT_EQ(Run({"E:\\", "e", "--no-desktop"}), 1);
+  EXPECT_NE(err_.str().find("E:\\QZORW = E:\\QZORW"), std::string::npos) << err_.str();
+}
+
+}  // namespace
+}  // namespace zorw::batch
