@@ -13,7 +13,7 @@ namespace {
 
 int RunCloseMonth(Context& ctx) {
   if (ctx.args.size() > 1) throw UsageError("close-month [NEXT]");
-  if (const int code = Authorize(ctx, Gate::Rights, {"Sprav"}); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   const std::string current = CompactPeriod(CurrentPeriod().period);
   std::string next = ctx.args.empty() ? CompactPeriod(NextPeriod(current)) : ctx.Text(ctx.args[0]);
@@ -24,7 +24,7 @@ int RunCloseMonth(Context& ctx) {
 
 int RunTransfer(Context& ctx) {
   ctx.RequireArgs(0);
-  if (const int code = Authorize(ctx, Gate::Status, {"Admin", "Sprav"}); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   const std::string transfer = BuildTransferFile();
   if (transfer.empty()) return kExitFailed;
@@ -32,8 +32,9 @@ int RunTransfer(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand close_cmd{"close-month", "close-month [NEXT] --user NAME", {kUserOption}, RunCloseMonth};
-BatchCommand transfer_cmd{"transfer", "transfer --user NAME", {kUserOption}, RunTransfer};
+BatchCommand close_cmd{
+    "close-month", "close-month [NEXT] --user NAME", {kUserOption}, RunCloseMonth, MenuGate("UzavMes")};
+BatchCommand transfer_cmd{"transfer", "transfer --user NAME", {kUserOption}, RunTransfer, MenuGate("Ucto")};
 
 }  // namespace
 }  // namespace zorw::batch

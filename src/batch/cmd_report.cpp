@@ -94,7 +94,8 @@ BatchCommand reg{"report",
                   {"--top", true},
                   {"--right", true},
                   {"--bottom", true}},
-                 RunReport};
+                 RunReport,
+                 kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

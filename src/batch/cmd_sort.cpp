@@ -44,10 +44,10 @@ const std::vector<OptionSpec> kSortOptions = {
     {"--keys", true}, {"--kind", true}, {"--block", true}, {"--drop-blank", false}};
 
 BatchCommand reg_sort{"sort", "sort IN INDEF OUT OUTDEF --keys LIST [--kind 1|2] [--block N] [--drop-blank]",
-                      kSortOptions, RunSort};
+                      kSortOptions, RunSort, kNoGate};
 BatchCommand reg_sort_nodef{"sort-nodef",
                             "sort-nodef IN OUT --keys LIST [--kind 1|2] [--block N] [--drop-blank]",
-                            kSortOptions, RunSortNoDef};
+                            kSortOptions, RunSortNoDef, kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -38,8 +38,9 @@ int RunReduce(Context& ctx) {
   return ReduceTable(proc) ? kExitOk : kExitFailed;
 }
 
-BatchCommand reg_sum{"sum", "sum IN INDEF OUT OUTDEF --keys LIST", {{"--keys", true}}, RunSum};
-BatchCommand reg_reduce{"reduce", "reduce IN INDEF OUT OUTDEF --keys LIST", {{"--keys", true}}, RunReduce};
+BatchCommand reg_sum{"sum", "sum IN INDEF OUT OUTDEF --keys LIST", {{"--keys", true}}, RunSum, kNoGate};
+BatchCommand reg_reduce{
+    "reduce", "reduce IN INDEF OUT OUTDEF --keys LIST", {{"--keys", true}}, RunReduce, kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -289,8 +290,7 @@ class Generator {
   bool page_started_ = false;
 };
 
-std::vector<Column> ColumnsFromModel() {
-  const DefInfo& d = DefModel();
+std::vector<Column> ColumnsOf(const DefInfo& d) {
   std::vector<Column> cols(static_cast<size_t>(d.FieldCount + 1));
   for (int n = 1; n <= d.FieldCount; ++n) {
     Column& c = cols[n];
@@ -329,8 +329,11 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
   r = ReportResults{};
 
   // 1. The Def and the table (reduced to the chosen columns when a reduction list is set).
-  if (!ReadDef(settings.def_file)) return false;
-  TCdsProc& proc = CdsProc();
+  // The Def is held here and the reduction runs in an engine block of its own, so that a report
+  // leaves the shared field model and parameter block as it found them.
+  std::optional<DefInfo> def = ReadDefInfo(settings.def_file);
+  if (!def) return false;
+  TCdsProc proc;
   CdsTable source("Table1");
   CdsTable& reduced = proc.Table2;
   CdsTable* table = &source;
@@ -347,10 +350,15 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
     proc.ProcSlovCount = words;
     for (int i = 0; i < words; ++i) proc.ProcSlova[static_cast<size_t>(i) + 1] = settings.reduction[i];
     reduced.Close();
-    proc.RedFVirt(source, reduced);
+    {
+      const DefInfo model = DefModel();
+      proc.RedFVirt(source, reduced);
+      DefModel() = model;
+    }
     source.Close();
     if (!reduced.Active()) return false;
-    if (!ReadDef(kReportReducedDef)) {
+    def = ReadDefInfo(kReportReducedDef);
+    if (!def) {
       reduced.Close();
       return false;
     }
@@ -358,7 +366,7 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
     def_name = kReportReducedDef;
     deepest = DeepestLevel(settings.levels);
   }
-  std::vector<Column> columns = ColumnsFromModel();
+  std::vector<Column> columns = ColumnsOf(*def);
   const int n = static_cast<int>(columns.size()) - 1;
 
   // 2-3. Headers come with the settings; the three text files.
@@ -393,11 +401,11 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
     close_table();
     return false;
   }
-  if (!DefModel().HasMemo) {
+  if (!def->HasMemo) {
     int measure = 0;
     for (const FieldDef& f : table->Fields()) measure += FieldMeasure(f);
-    if (measure != DefModel().RecLen) {
-      WarnBox(CountMismatch(settings.table_file, measure, def_name, DefModel().RecLen,
+    if (measure != def->RecLen) {
+      WarnBox(CountMismatch(settings.table_file, measure, def_name, def->RecLen,
                             "Skutecna delka vety se nerovna delce vety vypoctene !"));
       close_table();
       return false;

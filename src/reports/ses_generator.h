@@ -63,8 +63,10 @@ int DeepestLevel(const std::array<CdsScrTTab0, kMaxLevels + 1>& levels);
 
 // Generates the report file `settings.report_file`. `XSt` switches paging on, `XNumRow` is the lines
 // per page, `JmSP`, `JmSR`, `JmSZ` name the page-top, right-hand and page-bottom text files (empty:
-// none). False when the report was not written (the message has been shown; the previous report
-// file stays).
+// none). The settings are the whole request: the generator reads its Def into a model of its own and
+// runs any reduction in an engine block of its own, so the shared field model, the shared parameter
+// block and the code-list request are left as they were. False when the report was not written (the message
+// has been shown; the previous report file stays).
 bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::string& JmSP,
               const std::string& JmSR, const std::string& JmSZ, ReportResults* results);
 

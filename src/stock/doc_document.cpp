@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "stock/code_list.h"
 #include "stock/doc_code_lists.h"
+#include "stock/doc_columns.h"
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
 
@@ -79,8 +80,11 @@ TZorDokl::TZorDokl() {
 }
 
 bool TZorDokl::Prepare() {
+  // The shared model is loaded too, for the code that works on it; the checks use the copy held here.
   if (!ReadDef(ZorODefPath())) return false;
-  const DefInfo& def = DefModel();
+  def_ = DefModel();
+  code_lists_ = CodeListsOf(def_);
+  const DefInfo& def = def_;
   H = def.HeadCount;
   I = def.ItemCount;
   if (H < 13 || I < 13) {
@@ -124,15 +128,15 @@ bool TZorDokl::Uloz() {
 }
 
 bool TZorDokl::NavDokl() {
-  if (TextToInt(header[12]) == 0) {
+  if (TextToInt(header[kDocFollowUp]) == 0) {
     InfoBox("Na tento doklad zadny nenavazuje !");
     return false;
   }
   const std::vector<std::string> saved(header.begin(), header.begin() + 13);
   if (!NovyDokl()) return false;
   std::copy(saved.begin(), saved.end(), header.begin());
-  for (int c = 0; c < 3; ++c) header[2 + c] = header[7 + c];
-  header[5] = header[12];
+  for (int c = 0; c < 3; ++c) header[kDocCompany + c] = header[kDocPartnerCompany + c];
+  header[kDocNumber] = header[kDocFollowUp];
   return CtiDokl();
 }
 
@@ -143,10 +147,10 @@ void TZorDokl::ReadRules() {
 }
 
 void TZorDokl::ClearItems() {
-  const DefInfo& def = DefModel();
+  const DefInfo& def = def_;
   for (int r = 1; r <= kDocItemRows; ++r) {
     for (int c = 0; c < I; ++c) items[r][c] = Spaces(def.Width[H + c + 1]);
-    items[r][0] = IntTextZ(r, 4);
+    items[r][kItemRow] = IntTextZ(r, 4);
   }
 }
 
@@ -154,18 +158,18 @@ void TZorDokl::Propose() {
   const PeriodState& period = CurrentPeriod();
   const Organisation& org = CurrentOrganisation();
   header.assign(H, "");
-  header[0] = period.year;
-  header[1] = period.month;
-  header[2] = org.company.substr(0, 2);
-  header[3] = org.administration.substr(0, 2);
-  header[4] = org.centre.substr(0, 2);
-  header[5] = CisDokl();
-  header[6] = "100";
-  header[7] = header[2];
-  header[8] = header[3];
-  header[9] = header[4];
-  header[11] = TodayText();
-  header[12] = "00000";
+  header[kDocYear] = period.year;
+  header[kDocMonth] = period.month;
+  header[kDocCompany] = org.company.substr(0, 2);
+  header[kDocAdministration] = org.administration.substr(0, 2);
+  header[kDocCentre] = org.centre.substr(0, 2);
+  header[kDocNumber] = CisDokl();
+  header[kDocType] = "100";
+  header[kDocPartnerCompany] = header[kDocCompany];
+  header[kDocPartnerAdministration] = header[kDocAdministration];
+  header[kDocPartnerCentre] = header[kDocCentre];
+  header[kDocDate] = TodayText();
+  header[kDocFollowUp] = "00000";
   loaded = changed = false;
   valid = true;
   remembered.clear();
@@ -178,7 +182,7 @@ std::string TZorDokl::Identification() const {
 }
 
 bool TZorDokl::IsIssue() const {
-  return header[6] >= "500";
+  return header[kDocType] >= "500";
 }
 
 bool TZorDokl::IsCurrentFile(const std::string& target) const {
@@ -291,8 +295,8 @@ bool TZorDokl::TNulDokl() const {
 void TZorDokl::SumDokl(double* quantity, double* amount, std::string* label) {
   double q = 0, a = 0;
   for (int r = 1; r <= kDocItemRows; ++r) {
-    q += TextToFloat(items[r][10]);
-    a += TextToFloat(items[r][11]);
+    q += TextToFloat(items[r][kItemQuantity]);
+    a += TextToFloat(items[r][kItemAmount]);
   }
   if (quantity) *quantity = q;
   if (amount) *amount = a;
