@@ -351,9 +351,8 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
     for (int i = 0; i < words; ++i) proc.ProcSlova[static_cast<size_t>(i) + 1] = settings.reduction[i];
     reduced.Close();
     {
-      const DefInfo model = DefModel();
+      const DefModelKeeper keep;
       proc.RedFVirt(source, reduced);
-      DefModel() = model;
     }
     source.Close();
     if (!reduced.Active()) return false;

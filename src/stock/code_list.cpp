@@ -7,6 +7,7 @@
 #include "common/text_helpers.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/sort_request.h"
 #include "tables/table.h"
 
 namespace zorw {
@@ -27,16 +28,17 @@ int& EntriesHeadCount() {
 // Sorts `in` by the request's keys into `out` (kind 1, block 2000, blank keys left out).
 void SortByRequestKeys(const std::string& in, const std::string& out) {
   const CodeListRequest& request = CisRequest();
-  TCdsProc& engine = CdsProc();
   DeleteFileQuiet(out);
-  engine.ProcIn = in;
-  engine.ProcOut = out;
-  engine.ProcBlock = 2000;
-  engine.ProcSortKind = 1;
+  SortRequest sort;
+  sort.in = in;
+  sort.out = out;
+  sort.block = 2000;
+  sort.kind = 1;
+  sort.drop_blank = true;
+  sort.with_def = false;
   const int count = std::clamp(request.CisKeyCount, 0, kCisMaxFields);
-  engine.ProcSlovCount = count;
-  for (int k = 1; k <= count; ++k) engine.ProcSlova[k] = request.CisKeys[k];
-  engine.SortFND(true);
+  for (int k = 1; k <= count; ++k) sort.words.push_back(request.CisKeys[k]);
+  SortTable(sort);
 }
 
 }  // namespace
