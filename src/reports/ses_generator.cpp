@@ -11,6 +11,7 @@
 #include "reports/page_text.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/sum_request.h"
 #include "tables/table.h"
 
 namespace zorw {
@@ -329,13 +330,12 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
   r = ReportResults{};
 
   // 1. The Def and the table (reduced to the chosen columns when a reduction list is set).
-  // The Def is held here and the reduction runs in an engine block of its own, so that a report
-  // leaves the shared field model and parameter block as it found them.
+  // The Def is held here and the reduction is a request of its own, so that a report leaves the
+  // shared field model and parameter block as it found them.
   std::optional<DefInfo> def = ReadDefInfo(settings.def_file);
   if (!def) return false;
-  TCdsProc proc;
   CdsTable source("Table1");
-  CdsTable& reduced = proc.Table2;
+  CdsTable reduced("Table2");
   CdsTable* table = &source;
   int deepest = settings.deepest_level;
   std::string def_name = settings.def_file;
@@ -343,17 +343,14 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
   source.SetReadOnly(true);
   if (!source.Open()) return false;
   if (!settings.reduction.empty()) {
-    proc.ProcIn = settings.table_file;
-    proc.ProcInDef = settings.def_file;
-    proc.ProcOutDef = kReportReducedDef;
-    const int words = std::min<int>(static_cast<int>(settings.reduction.size()), kMaxLevels);
-    proc.ProcSlovCount = words;
-    for (int i = 0; i < words; ++i) proc.ProcSlova[static_cast<size_t>(i) + 1] = settings.reduction[i];
-    reduced.Close();
-    {
-      const DefModelKeeper keep;
-      proc.RedFVirt(source, reduced);
-    }
+    SumRequest reduction;
+    reduction.in = settings.table_file;
+    reduction.in_def = settings.def_file;
+    reduction.out_def = kReportReducedDef;
+    const size_t words = std::min<size_t>(settings.reduction.size(), kMaxLevels);
+    reduction.words.assign(settings.reduction.begin(),
+                           settings.reduction.begin() + static_cast<std::ptrdiff_t>(words));
+    ReduceTableVirt(reduction, source, reduced);
     source.Close();
     if (!reduced.Active()) return false;
     def = ReadDefInfo(kReportReducedDef);

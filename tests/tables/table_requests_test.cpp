@@ -1,13 +1,15 @@
-// Sorting by request: the same tables as the sorts over the parameter block, while the shared block
-// and the shared field model stay exactly as another operation left them.
-#include "tables/sort_request.h"
-
+// Sorting, summing and reducing by request: the same tables as the operations over the parameter
+// block, while the shared block and the shared field model stay exactly as another operation left
+// them.
 #include <gtest/gtest.h>
 
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
 #include "tables/sort_env.h"
+#include "tables/sort_request.h"
 #include "tables/sort_table.h"
+#include "tables/sum_request.h"
+#include "tables/sum_table.h"
 
 namespace zorw::sorttest {
 namespace {
@@ -22,7 +24,7 @@ const std::vector<Column> kLayout = {{4, "Tag", "PM"}, {3, "Kod", "PM"}, {10, "D
 const Rows kRows = {
     {"1", "B", "02.01.2024"}, {"2", "A", "01.01.2024"}, {"3", "B", "01.01.2024"}, {"4", "", ""}};
 
-class SortRequestTest : public EngineTest {
+class TableRequestTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -66,7 +68,7 @@ class SortRequestTest : public EngineTest {
   }
 };
 
-TEST_F(SortRequestTest, TheFileSortsGiveTheBlocksResultsAndLeaveTheSharedStateAlone) {
+TEST_F(TableRequestTest, TheFileSortsGiveTheBlocksResultsAndLeaveTheSharedStateAlone) {
   for (bool with_def : {true, false}) {
     for (bool drop : {false, true}) {
       SortRequest r = Request(with_def);
@@ -104,7 +106,7 @@ TEST_F(SortRequestTest, TheFileSortsGiveTheBlocksResultsAndLeaveTheSharedStateAl
   EXPECT_EQ(Trim(sorted[3][2]), "1");
 }
 
-TEST_F(SortRequestTest, TheInMemorySortAndARefusalLeaveTheSharedStateAlone) {
+TEST_F(TableRequestTest, TheInMemorySortAndARefusalLeaveTheSharedStateAlone) {
   CdsTable in("In");
   in.SetFileName(kIn);
   CdsTable out("Out");
@@ -118,6 +120,42 @@ TEST_F(SortRequestTest, TheInMemorySortAndARefusalLeaveTheSharedStateAlone) {
   EXPECT_FALSE(SortTable(none));
   EXPECT_TRUE(port_.Saw("Nebyl zadan seznam slov pro vytvoreni nove vety !"));
   ExpectUntouched();
+}
+
+TEST_F(TableRequestTest, SumAndReductionGiveTheBlocksResultsAndLeaveTheSharedStateAlone) {
+  const std::vector<Column> layout = {{3, "Kod", "PM"}, {8, "Mnoz", "N2"}, {4, "Tag", "PM"}};
+  WriteDef(kInDef, layout);
+  WriteTable(kIn, layout, {{"B", "1,50", "x"}, {"A", "2,00", "y"}, {"B", "3,25", "z"}});
+  for (bool sum : {true, false}) {
+    SumRequest r;
+    r.in = kIn;
+    r.in_def = kInDef;
+    r.out = kOut;
+    r.out_def = kOutDef;
+    r.words = sum ? std::vector<int>{1} : std::vector<int>{3, 1};
+    r.kind = 2;
+    ASSERT_TRUE(sum ? SumTable(r) : ReduceTable(r)) << sum;
+    ExpectUntouched();
+    const Rows by_request = ReadRows(kOut);
+    const std::string def_by_request = Read(kOutDef);
+
+    TCdsProc block;
+    block.ProcIn = kIn;
+    block.ProcInDef = kInDef;
+    block.ProcOut = kOut;
+    block.ProcOutDef = kOutDef;
+    block.ProcSlovCount = static_cast<int>(r.words.size());
+    for (size_t i = 0; i < r.words.size(); ++i) block.ProcSlova[i + 1] = r.words[i];
+    block.ProcSortKind = 2;
+    ASSERT_TRUE(sum ? SumTable(block) : ReduceTable(block));
+    EXPECT_EQ(by_request, ReadRows(kOut)) << sum;
+    EXPECT_EQ(def_by_request, Read(kOutDef)) << sum;
+    ASSERT_TRUE(ReadDef(kOther));
+  }
+  // The last output is the reduction: Tag then Kod of every record.
+  const Rows reduced = ReadRows(kOut);
+  ASSERT_EQ(reduced.size(), 3u);
+  EXPECT_EQ(Trim(reduced[0][0]) + Trim(reduced[0][1]), "xB");
 }
 
 }  // namespace
