@@ -36,7 +36,7 @@ CdsTable* MovementTableToRead(HeldMovementFile& held, const std::string& path, C
 
 std::string SixValues(const std::vector<std::string>& cells, bool blank_before) {
   std::string text = "Doklad:  ";
-  for (int c = 0; c < 6; ++c) text += blank_before ? " " + cells[c] : cells[c] + " ";
+  for (int c = 0; c < kDocIdentCells; ++c) text += blank_before ? " " + cells[c] : cells[c] + " ";
   return text;
 }
 
@@ -177,7 +177,7 @@ void TZorDokl::Propose() {
 
 std::string TZorDokl::Identification() const {
   std::string joined;
-  for (int c = 0; c < 6; ++c) joined += header[c];
+  for (int c = 0; c < kDocIdentCells; ++c) joined += header[c];
   return joined;
 }
 
@@ -222,7 +222,7 @@ std::string TZorDokl::CisDokl() {
 
 bool TZorDokl::CtiDokl() {
   if (loaded) return false;
-  for (int c = 0; c < 6; ++c) {
+  for (int c = 0; c < kDocIdentCells; ++c) {
     if (IsBlank(header[c])) {
       WarnBox("Chyba v identifikaci dokladu !!!");
       return false;
@@ -235,8 +235,8 @@ bool TZorDokl::CtiDokl() {
   remembered = Identification();
   bool found = false;
   for (table->First(); !table->Eof(); table->Next()) {
-    if (!RowHeaderEquals(*table, header, 6)) continue;
-    for (int c = 6; c < H; ++c) header[c] = table->AsString(c + 1);
+    if (!RowHeaderEquals(*table, header, kDocIdentCells)) continue;
+    for (int c = kDocIdentCells; c < H; ++c) header[c] = table->AsString(c + 1);
     const int64_t row = TextToInt(table->AsString(H + 1));
     if (row >= 1 && row <= kDocItemRows && table->FieldCount() >= H + I) {
       for (int c = 0; c < I; ++c) items[row][c] = table->AsString(H + c + 1);
@@ -254,15 +254,15 @@ bool TZorDokl::CtiDokl() {
 }
 
 bool TZorDokl::CtiDoklP(const std::vector<std::string>& chosen) {
-  if (chosen.size() < 6) return false;
+  if (chosen.size() < static_cast<size_t>(kDocIdentCells)) return false;
   const std::string path = MovementFileName(CurrentPeriod().period);
   CdsTable local("ZorO");
   CdsTable* table = MovementTableToRead(held_, path, local);
   if (table == nullptr) return false;
   remembered = Identification();
   for (table->First(); !table->Eof(); table->Next()) {
-    if (!RowHeaderEquals(*table, chosen, 6)) continue;
-    for (int c = 6; c < H; ++c) header[c] = table->AsString(c + 1);
+    if (!RowHeaderEquals(*table, chosen, kDocIdentCells)) continue;
+    for (int c = kDocIdentCells; c < H; ++c) header[c] = table->AsString(c + 1);
     const int64_t row = TextToInt(table->AsString(H + 1));
     if (row >= 1 && row <= kDocItemRows && table->FieldCount() >= H + I) {
       for (int c = 0; c < I; ++c) items[row][c] = table->AsString(H + c + 1);
@@ -310,7 +310,7 @@ bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
   const std::string ident = Identification();
   bool exists = false;
   for (table.First(); !table.Eof(); table.Next()) {
-    if (RowHeaderEquals(table, header, 6)) {
+    if (RowHeaderEquals(table, header, kDocIdentCells)) {
       exists = true;
       break;
     }
@@ -320,10 +320,10 @@ bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
       return false;
     }
   }
-  DeleteRows(table, [&] { return RowHeaderEquals(table, header, 6); });
+  DeleteRows(table, [&] { return RowHeaderEquals(table, header, kDocIdentCells); });
   if (!remembered.empty() && ident != remembered) {
     // The document was renumbered: its rows under the old identification go.
-    DeleteRows(table, [&] { return JoinedFields(table, 6) == remembered; });
+    DeleteRows(table, [&] { return JoinedFields(table, kDocIdentCells) == remembered; });
   }
   const int fields = table.FieldCount();
   for (int r = 1; r <= kDocItemRows; ++r) {
@@ -340,7 +340,7 @@ bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
 bool TZorDokl::UlozDokl(const std::string& target) {
   const bool current = IsCurrentFile(target);
   if (!changed && current) return true;
-  for (int c = 0; c < 6; ++c) {
+  for (int c = 0; c < kDocIdentCells; ++c) {
     if (IsBlank(header[c])) {
       WarnBox("Chyba v identifikaci dokladu !!!");
       return false;
