@@ -427,4 +427,13 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
   return ok;
 }
 
+std::optional<ReportResults> GenerateReport(const ReportRequest& request) {
+  ReportResults results;
+  if (!GenerSes(request.settings, request.paging, request.lines_per_page, request.top_file,
+                request.right_file, request.bottom_file, &results)) {
+    return std::nullopt;
+  }
+  return results;
+}
+
 }  // namespace zorw

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,5 +70,18 @@ int DeepestLevel(const std::array<CdsScrTTab0, kMaxLevels + 1>& levels);
 // has been shown; the previous report file stays).
 bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::string& JmSP,
               const std::string& JmSR, const std::string& JmSZ, ReportResults* results);
+
+// A report as one request: the settings and GenerSes's page parameters.
+struct ReportRequest {
+  ReportSettings settings;
+  bool paging = true;       // XSt
+  int lines_per_page = 60;  // XNumRow
+  std::string top_file;     // JmSP; empty: none
+  std::string right_file;   // JmSR
+  std::string bottom_file;  // JmSZ
+};
+// GenerSes by request: the side results, or nullopt when the report was not written (the message has
+// been shown). Leaves every shared block as GenerSes does.
+std::optional<ReportResults> GenerateReport(const ReportRequest& request);
 
 }  // namespace zorw

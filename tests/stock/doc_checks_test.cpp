@@ -75,13 +75,13 @@ TEST_F(DocumentCheckTest, AReportBetweenTwoChecksLeavesTheDocumentsDefInPlace) {
   EXPECT_EQ(before[3], "abc");
   EXPECT_EQ(before[5], "refused");
 
-  ReportSettings report;
-  report.table_file = kReportTable;
-  report.def_file = kReportDef;
-  report.report_file = kReportFile;
-  report.header1 = "Pocty";
-  report.reduction = {2, 1};
-  ASSERT_TRUE(GenerSes(report, true, 60, "", "", "", nullptr));
+  ReportRequest report;
+  report.settings.table_file = kReportTable;
+  report.settings.def_file = kReportDef;
+  report.settings.report_file = kReportFile;
+  report.settings.header1 = "Pocty";
+  report.settings.reduction = {2, 1};
+  ASSERT_TRUE(GenerateReport(report).has_value());
   ASSERT_TRUE(FileExistsQuiet(kReportFile));
 
   EXPECT_EQ(CheckAll(2), before);
