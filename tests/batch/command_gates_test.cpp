@@ -134,7 +134,12 @@ TEST(CommandGatesTest, EveryCommandOfTheHelpIsGatedByTheCommandTableOrListedAsUn
     }
   }
   for (const GatedCase& c : GatedCases()) EXPECT_EQ(seen.count(c.name), 1u) << c.name;
-  for (const std::string& name : kUngated) EXPECT_EQ(seen.count(name), 1u) << name;
+  // An ungated command built in this configuration (print needs the windows) is in the help.
+  for (const batch::BatchCommand* command : batch::Commands()) {
+    if (kUngated.count(command->name) > 0) {
+      EXPECT_EQ(seen.count(command->name), 1u) << command->name;
+    }
+  }
 }
 
 class GatedCommandTest : public ::testing::Test {
