@@ -127,8 +127,12 @@ class RunScope {
 }  // namespace
 
 BatchCommand::BatchCommand(std::string name_, std::string usage_, std::vector<OptionSpec> options_,
-                           CommandFn run_)
-    : name(std::move(name_)), usage(std::move(usage_)), options(std::move(options_)), run(run_) {
+                           CommandFn run_, CommandGate gate_)
+    : name(std::move(name_)),
+      usage(std::move(usage_)),
+      options(std::move(options_)),
+      run(run_),
+      gate(std::move(gate_)) {
   Registry().push_back(this);
 }
 

@@ -4,7 +4,7 @@
 //
 //   static int RunFoo(batch::Context& ctx) { ... return batch::kExitOk; }
 //   static batch::BatchCommand reg{"foo bar", "foo bar IN OUT [--flag] [--opt VALUE]",
-//                                  {{"--flag", false}, {"--opt", true}}, RunFoo};
+//                                  {{"--flag", false}, {"--opt", true}}, RunFoo, batch::kNoGate};
 #pragma once
 
 #include <iosfwd>
@@ -48,14 +48,30 @@ struct OptionSpec {
 class Context;
 using CommandFn = int (*)(Context& ctx);
 
-// A command: its name (one or more words, "table load"), its usage line, its options and its body.
-// Construct one as a static object in the command's file.
+// What a command requires before it changes anything, declared with its name: nothing, or a login
+// and the requirement of a command of the main window's command table (access/command_table.h), so
+// that the batch tool and the menu check the same roles. The body applies it by calling Authorize.
+struct CommandGate {
+  bool login = false;
+  std::string menu_command;  // handler name of the command table whose requirement applies
+};
+// No login.
+inline const CommandGate kNoGate{};
+// A login and the requirement of the menu command `handler`.
+inline CommandGate MenuGate(std::string handler) {
+  return CommandGate{true, std::move(handler)};
+}
+
+// A command: its name (one or more words, "table load"), its usage line, its options, its body and
+// its gate. Construct one as a static object in the command's file.
 class BatchCommand {
  public:
-  BatchCommand(std::string name, std::string usage, std::vector<OptionSpec> options, CommandFn run);
+  BatchCommand(std::string name, std::string usage, std::vector<OptionSpec> options, CommandFn run,
+               CommandGate gate = kNoGate);
   std::string name, usage;
   std::vector<OptionSpec> options;
   CommandFn run;
+  CommandGate gate;
 };
 // Every registered command, in name order.
 std::vector<const BatchCommand*> Commands();

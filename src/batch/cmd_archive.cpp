@@ -11,7 +11,7 @@ namespace {
 
 int RunArchive(Context& ctx) {
   ctx.RequireArgs(0);
-  if (const int code = Authorize(ctx, Gate::LoginOnly); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   for (const std::string& made : ArchFile()) ctx.Print(made + "\n");
   return kExitOk;
@@ -19,7 +19,7 @@ int RunArchive(Context& ctx) {
 
 int RunRestoreLast(Context& ctx) {
   ctx.RequireArgs(0);
-  if (const int code = Authorize(ctx, Gate::Rights, {"Sprav", "Obraty"}); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   return ObnovaDatPoslDokl() ? kExitOk : kExitFailed;
 }
@@ -29,7 +29,7 @@ int RunRestore(Context& ctx) {
   const bool movements = ctx.Has("--movements"), balances = ctx.Has("--balances");
   if (movements == balances) throw UsageError("exactly one of --movements and --balances");
   const std::string chosen = ctx.Path(ctx.args[0]);
-  if (const int code = Authorize(ctx, Gate::Rights, {"Sprav"}); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   const RestoreKind kind = movements ? RestoreKind::Movements : RestoreKind::Balances;
   Confirmation yes(ctx);
@@ -38,12 +38,14 @@ int RunRestore(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand archive_cmd{"archive", "archive --user NAME", {kUserOption}, RunArchive};
-BatchCommand restore_last_cmd{"restore-last", "restore-last --user NAME", {kUserOption}, RunRestoreLast};
+BatchCommand archive_cmd{"archive", "archive --user NAME", {kUserOption}, RunArchive, MenuGate("ArchFile")};
+BatchCommand restore_last_cmd{
+    "restore-last", "restore-last --user NAME", {kUserOption}, RunRestoreLast, MenuGate("ObnovaDatPoslDokl")};
 BatchCommand restore_cmd{"restore",
                          "restore ARCHIVED-FILE --movements|--balances --user NAME",
                          {{"--movements", false}, {"--balances", false}, kUserOption},
-                         RunRestore};
+                         RunRestore,
+                         MenuGate("ObnovaDat")};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -15,7 +15,7 @@ namespace {
 
 int RunCloseMonth(Context& ctx) {
   if (ctx.args.size() > 1) throw UsageError("close-month [NEXT]");
-  if (const int code = Authorize(ctx, Gate::Rights, {"Sprav"}); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   const std::string current = CompactPeriod(CurrentPeriod().period);
   std::string next = ctx.args.empty() ? CompactPeriod(NextPeriod(current)) : ctx.Text(ctx.args[0]);
@@ -34,7 +34,7 @@ int RunTransfer(Context& ctx) {
     throw UsageError(usage);
   }
   const std::string target = what == "copy" ? ctx.Path(ctx.args[1]) : "";
-  if (const int code = Authorize(ctx, Gate::Status, {"Admin", "Sprav"}); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   if (what == "copy") {
     if (!Kopirovat(target)) return kExitFailed;
@@ -53,9 +53,13 @@ int RunTransfer(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand close_cmd{"close-month", "close-month [NEXT] --user NAME", {kUserOption}, RunCloseMonth};
-BatchCommand transfer_cmd{
-    "transfer", "transfer [copy TARGET | diskette] --user NAME", {kUserOption}, RunTransfer};
+BatchCommand close_cmd{
+    "close-month", "close-month [NEXT] --user NAME", {kUserOption}, RunCloseMonth, MenuGate("UzavMes")};
+BatchCommand transfer_cmd{"transfer",
+                          "transfer [copy TARGET | diskette] --user NAME",
+                          {kUserOption},
+                          RunTransfer,
+                          MenuGate("Ucto")};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -40,10 +40,10 @@ int RunKvdToCds(Context& ctx) {
   return KvdToTable(proc, codepage) ? kExitOk : kExitFailed;
 }
 
-BatchCommand reg_dat{"dat2cds", "dat2cds DAT DEF OUT", {}, RunDatToCds};
-BatchCommand reg_cds{"cds2dat", "cds2dat TABLE DEF OUT", {}, RunCdsToDat};
+BatchCommand reg_dat{"dat2cds", "dat2cds DAT DEF OUT", {}, RunDatToCds, kNoGate};
+BatchCommand reg_cds{"cds2dat", "cds2dat TABLE DEF OUT", {}, RunCdsToDat, kNoGate};
 BatchCommand reg_kvd{
-    "kvd2cds", "kvd2cds KVD DEF OUT --codepage 0|1|2|3", {{"--codepage", true}}, RunKvdToCds};
+    "kvd2cds", "kvd2cds KVD DEF OUT --codepage 0|1|2|3", {{"--codepage", true}}, RunKvdToCds, kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -21,7 +21,7 @@ int RunConvertDos(Context& ctx) {
     if (last_year.size() != 2) throw UsageError("--last-year takes two digits");
     ctx.Number(last_year, 0, 99, "--last-year");
   }
-  if (const int code = Authorize(ctx, Gate::Status, {"Admin"}); code != kExitOk) return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   if (last_year.empty()) last_year = CurrentPeriod().year;
   int converted = 0;
@@ -39,7 +39,8 @@ int RunConvertDos(Context& ctx) {
 BatchCommand convert_cmd{"convert-dos",
                          "convert-dos balances|movements|codelists [--last-year YY] --user NAME",
                          {{"--last-year", true}, kUserOption},
-                         RunConvertDos};
+                         RunConvertDos,
+                         MenuGate("DosPrevStavy")};  // the three commands of the "Dos" menu alike
 
 }  // namespace
 }  // namespace zorw::batch

@@ -30,7 +30,7 @@ int RunEval(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand reg{"eval", "eval [--decimals N] [--] EXPRESSION", {{"--decimals", true}}, RunEval};
+BatchCommand reg{"eval", "eval [--decimals N] [--] EXPRESSION", {{"--decimals", true}}, RunEval, kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -47,7 +47,8 @@ int RunMakeDemo(Context& ctx) {
 BatchCommand make_demo_cmd{"make-demo",
                            "make-demo [--rows N] [--materials N] [--dist DIR] [--disk PARAM]",
                            {{"--rows", true}, {"--materials", true}, {"--dist", true}, {"--disk", true}},
-                           RunMakeDemo};
+                           RunMakeDemo,
+                           kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -28,7 +28,7 @@ int RunMask(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand reg{"mask", "mask REPORT OUT \"x1/y1 x2/y2\"", {}, RunMask};
+BatchCommand reg{"mask", "mask REPORT OUT \"x1/y1 x2/y2\"", {}, RunMask, kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -143,7 +143,8 @@ BatchCommand reg{"print",
                   {"--top-margin", true},
                   {"--text", false},
                   {"--out", true}},
-                 RunPrint};
+                 RunPrint,
+                 kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

@@ -35,7 +35,8 @@ std::string PeriodForPlaceholders() {
 
 int RunReport(Context& ctx) {
   ctx.RequireArgs(3);
-  ReportSettings s;
+  ReportRequest request;
+  ReportSettings& s = request.settings;
   s.table_file = ctx.Path(ctx.args[0]);
   s.def_file = ctx.Path(ctx.args[1]);
   s.report_file = ctx.Path(ctx.args[2]);
@@ -57,21 +58,19 @@ int RunReport(Context& ctx) {
     s.filter_column = static_cast<int>(ctx.Number(filter.substr(0, colon), 0, 201, "--filter column"));
     s.filter_text = ctx.Text(filter.substr(colon + 1));
   }
-  int rows = 0;
   if (ctx.Has("--rows")) {
-    rows = static_cast<int>(ctx.Number(ctx.Value("--rows"), 1, kMaxRowsPerPage, "--rows"));
+    request.lines_per_page = static_cast<int>(ctx.Number(ctx.Value("--rows"), 1, kMaxRowsPerPage, "--rows"));
   } else {
     const std::optional<PrintPageSettings> stored = ReadNumRowFile();
-    rows = (stored ? stored->NumRow : PrintPageSettings{}.NumRow) - 4;
+    request.lines_per_page = (stored ? stored->NumRow : PrintPageSettings{}.NumRow) - 4;
   }
-  const std::string top = ctx.Has("--top") ? ctx.Path(ctx.Value("--top")) : "";
-  const std::string right = ctx.Has("--right") ? ctx.Path(ctx.Value("--right")) : "";
-  const std::string bottom = ctx.Has("--bottom") ? ctx.Path(ctx.Value("--bottom")) : "";
-  if (!top.empty() || !bottom.empty()) s.period = PeriodForPlaceholders();
+  request.top_file = ctx.Has("--top") ? ctx.Path(ctx.Value("--top")) : "";
+  request.right_file = ctx.Has("--right") ? ctx.Path(ctx.Value("--right")) : "";
+  request.bottom_file = ctx.Has("--bottom") ? ctx.Path(ctx.Value("--bottom")) : "";
+  if (!request.top_file.empty() || !request.bottom_file.empty()) s.period = PeriodForPlaceholders();
+  request.paging = !ctx.Has("--no-paging");
 
-  if (!GenerSes(s, !ctx.Has("--no-paging"), rows, top, right, bottom, nullptr)) {
-    return ctx.Fail("Sestava nebyla vytvorena !");
-  }
+  if (!GenerateReport(request)) return ctx.Fail("Sestava nebyla vytvorena !");
   return kExitOk;
 }
 
@@ -94,7 +93,8 @@ BatchCommand reg{"report",
                   {"--top", true},
                   {"--right", true},
                   {"--bottom", true}},
-                 RunReport};
+                 RunReport,
+                 kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

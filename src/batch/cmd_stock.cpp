@@ -56,10 +56,14 @@ int RunMovements(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand period_cmd{"period", "period [YYMM | YY MM]", {kUserOption}, RunPeriod};
-BatchCommand balances_cmd{"balances", "balances OUT", {}, RunBalances};
-BatchCommand movements_cmd{
-    "movements", "movements FROM TO OUT [--negate-issues]", {{"--negate-issues", false}}, RunMovements};
+// Showing the period needs no login; setting it is gated as "Ucetni obdobi".
+BatchCommand period_cmd{"period", "period [YYMM | YY MM]", {kUserOption}, RunPeriod, MenuGate("NObdobi")};
+BatchCommand balances_cmd{"balances", "balances OUT", {}, RunBalances, kNoGate};
+BatchCommand movements_cmd{"movements",
+                           "movements FROM TO OUT [--negate-issues]",
+                           {{"--negate-issues", false}},
+                           RunMovements,
+                           kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

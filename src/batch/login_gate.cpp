@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "access/command_table.h"
 #include "access/install_settings.h"
 #include "access/login.h"
 #include "access/login_throttle.h"
@@ -51,7 +52,9 @@ std::optional<std::string> AskPasswordOnTerminal() {
 
 }  // namespace
 
-int Authorize(Context& ctx, Gate gate, std::initializer_list<const char*> roles) {
+int Authorize(Context& ctx) {
+  const CommandGate& gate = ctx.command.gate;
+  if (!gate.login) return kExitOk;
   const std::string name_utf8 = ctx.Has("--user") ? ctx.Value("--user") : ctx.global.user;
   if (name_utf8.empty()) {
     throw UsageError("this command needs a login: --user NAME (password from ZORW_PASSWORD or the terminal)");
@@ -79,21 +82,19 @@ int Authorize(Context& ctx, Gate gate, std::initializer_list<const char*> roles)
   if (!StatusPermitted(identity.status)) return ctx.Fail(kNoRight);
   CurrentIdentity() = identity;
 
-  const std::vector<const char*> list(roles);
-  switch (gate) {
-    case Gate::LoginOnly:
+  // A handler missing from the table refuses rather than letting the login alone pass.
+  const CommandSpec* spec = FindCommandSpec(gate.menu_command);
+  if (spec == nullptr) return ctx.Fail(kNoRight);
+  switch (spec->gate) {
+    case Gate::None:
+    case Gate::EditOrView:
       return kExitOk;
-    case Gate::Rights: {
-      std::string r[5];
-      for (size_t i = 0; i < list.size() && i < 5; ++i) r[i] = list[i];
-      return CheckRights(r[0], r[1], r[2], r[3], r[4]) ? kExitOk : kExitFailed;
-    }
+    case Gate::Rights:
+      return RightsAmong(spec->roles) ? kExitOk : kExitFailed;
     case Gate::Status:
-      if (identity.general_admin) return kExitOk;
-      for (const char* role : list) {
-        if (identity.status == role) return kExitOk;
-      }
-      return ctx.Fail(kNoRight);
+      return StatusAmong(spec->roles) ? kExitOk : ctx.Fail(kNoRight);
+    case Gate::AdminMenu:
+      return StatusAmong({"Admin"}) ? kExitOk : ctx.Fail(kNoRight);
   }
   return kExitFailed;
 }
@@ -108,8 +109,7 @@ int RunPeriodSet(Context& ctx) {
   if (ctx.args.empty() || ctx.args.size() > 2) throw UsageError("period YYMM or period YY MM");
   std::string text = ctx.Text(ctx.args[0]);
   if (ctx.args.size() == 2) text += ctx.Text(ctx.args[1]);
-  if (const int code = Authorize(ctx, Gate::Status, {"Admin", "Sprav", "AdmDef"}); code != kExitOk)
-    return code;
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
   const std::string compact = CompactPeriod(text);
   if (!CompactPeriodValid(compact, 20)) return ctx.Fail("Chybne zadane obdobi !");

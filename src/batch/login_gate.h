@@ -7,8 +7,6 @@
 // from an argument and never written anywhere.
 #pragma once
 
-#include <initializer_list>
-
 #include "batch/batch.h"
 
 namespace zorw::batch {
@@ -16,16 +14,13 @@ namespace zorw::batch {
 // The option every guarded command accepts.
 inline const OptionSpec kUserOption{"--user", true};
 
-enum class Gate {
-  LoginOnly,  // a login with a permitted status, no role
-  Rights,     // CheckRights over the roles (the rights list; "Admin" passes)
-  Status,     // the status is one of the roles (the general administrator passes)
-};
-
-// Logs in and checks the requirement. kExitOk when granted; otherwise the exit code after the
-// message: a wrong name or password "Chybne zadane jmeno nebo heslo !" (exit 1), a missing right
-// "Pro tuto oblast nemate opravneni !" (exit 1), no --user a usage error.
-int Authorize(Context& ctx, Gate gate, std::initializer_list<const char*> roles = {});
+// Logs in and checks the requirement that the command declares (BatchCommand::gate): the login, then
+// the requirement of its menu command in the command table (rights: CheckRights over the roles;
+// status: the status is one of the words; the "Dos" menu: status Admin; none: the login only).
+// kExitOk when granted, and for an ungated command without asking anything; otherwise the exit code
+// after the message: a wrong name or password "Chybne zadane jmeno nebo heslo !" (exit 1), a missing
+// right "Pro tuto oblast nemate opravneni !" (exit 1), no --user a usage error.
+int Authorize(Context& ctx);
 
 // The data disk, the organisation (ZorInic.TXT) and the workstation's period, as the program loads
 // them at start.

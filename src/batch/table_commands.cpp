@@ -134,14 +134,18 @@ int RunNormalize(Context& ctx) {
   return ok ? kExitOk : kExitFailed;
 }
 
-BatchCommand load_cmd{"table load", "table load DEF TSV OUT", {}, RunTableLoad};
-BatchCommand dump_cmd{"table dump", "table dump TABLE [--header]", {{"--header", false}}, RunTableDump};
-BatchCommand def_cmd{"table def", "table def TABLE OUTDEF", {}, RunTableDef};
-BatchCommand shrink_cmd{"shrink", "shrink IN INDEF OUT OUTDEF", {}, RunShrink};
-BatchCommand append_cmd{"append", "append FROM TO", {}, RunAppend};
-BatchCommand locate_cmd{
-    "locate", "locate TABLE --key VALUE:FIELD [--key VALUE:FIELD ...]", {{"--key", true}}, RunLocate};
-BatchCommand normalize_cmd{"normalize", "normalize DEF FIELD MODE VALUE", {}, RunNormalize};
+BatchCommand load_cmd{"table load", "table load DEF TSV OUT", {}, RunTableLoad, kNoGate};
+BatchCommand dump_cmd{
+    "table dump", "table dump TABLE [--header]", {{"--header", false}}, RunTableDump, kNoGate};
+BatchCommand def_cmd{"table def", "table def TABLE OUTDEF", {}, RunTableDef, kNoGate};
+BatchCommand shrink_cmd{"shrink", "shrink IN INDEF OUT OUTDEF", {}, RunShrink, kNoGate};
+BatchCommand append_cmd{"append", "append FROM TO", {}, RunAppend, kNoGate};
+BatchCommand locate_cmd{"locate",
+                        "locate TABLE --key VALUE:FIELD [--key VALUE:FIELD ...]",
+                        {{"--key", true}},
+                        RunLocate,
+                        kNoGate};
+BatchCommand normalize_cmd{"normalize", "normalize DEF FIELD MODE VALUE", {}, RunNormalize, kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

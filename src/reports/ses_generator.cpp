@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -10,6 +11,7 @@
 #include "reports/page_text.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/sum_request.h"
 #include "tables/table.h"
 
 namespace zorw {
@@ -289,8 +291,7 @@ class Generator {
   bool page_started_ = false;
 };
 
-std::vector<Column> ColumnsFromModel() {
-  const DefInfo& d = DefModel();
+std::vector<Column> ColumnsOf(const DefInfo& d) {
   std::vector<Column> cols(static_cast<size_t>(d.FieldCount + 1));
   for (int n = 1; n <= d.FieldCount; ++n) {
     Column& c = cols[n];
@@ -329,10 +330,12 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
   r = ReportResults{};
 
   // 1. The Def and the table (reduced to the chosen columns when a reduction list is set).
-  if (!ReadDef(settings.def_file)) return false;
-  TCdsProc& proc = CdsProc();
+  // The Def is held here and the reduction is a request of its own, so that a report leaves the
+  // shared field model and parameter block as it found them.
+  std::optional<DefInfo> def = ReadDefInfo(settings.def_file);
+  if (!def) return false;
   CdsTable source("Table1");
-  CdsTable& reduced = proc.Table2;
+  CdsTable reduced("Table2");
   CdsTable* table = &source;
   int deepest = settings.deepest_level;
   std::string def_name = settings.def_file;
@@ -340,17 +343,18 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
   source.SetReadOnly(true);
   if (!source.Open()) return false;
   if (!settings.reduction.empty()) {
-    proc.ProcIn = settings.table_file;
-    proc.ProcInDef = settings.def_file;
-    proc.ProcOutDef = kReportReducedDef;
-    const int words = std::min<int>(static_cast<int>(settings.reduction.size()), kMaxLevels);
-    proc.ProcSlovCount = words;
-    for (int i = 0; i < words; ++i) proc.ProcSlova[static_cast<size_t>(i) + 1] = settings.reduction[i];
-    reduced.Close();
-    proc.RedFVirt(source, reduced);
+    SumRequest reduction;
+    reduction.in = settings.table_file;
+    reduction.in_def = settings.def_file;
+    reduction.out_def = kReportReducedDef;
+    const size_t words = std::min<size_t>(settings.reduction.size(), kMaxLevels);
+    reduction.words.assign(settings.reduction.begin(),
+                           settings.reduction.begin() + static_cast<std::ptrdiff_t>(words));
+    ReduceTableVirt(reduction, source, reduced);
     source.Close();
     if (!reduced.Active()) return false;
-    if (!ReadDef(kReportReducedDef)) {
+    def = ReadDefInfo(kReportReducedDef);
+    if (!def) {
       reduced.Close();
       return false;
     }
@@ -358,7 +362,7 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
     def_name = kReportReducedDef;
     deepest = DeepestLevel(settings.levels);
   }
-  std::vector<Column> columns = ColumnsFromModel();
+  std::vector<Column> columns = ColumnsOf(*def);
   const int n = static_cast<int>(columns.size()) - 1;
 
   // 2-3. Headers come with the settings; the three text files.
@@ -393,11 +397,11 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
     close_table();
     return false;
   }
-  if (!DefModel().HasMemo) {
+  if (!def->HasMemo) {
     int measure = 0;
     for (const FieldDef& f : table->Fields()) measure += FieldMeasure(f);
-    if (measure != DefModel().RecLen) {
-      WarnBox(CountMismatch(settings.table_file, measure, def_name, DefModel().RecLen,
+    if (measure != def->RecLen) {
+      WarnBox(CountMismatch(settings.table_file, measure, def_name, def->RecLen,
                             "Skutecna delka vety se nerovna delce vety vypoctene !"));
       close_table();
       return false;
@@ -421,6 +425,15 @@ bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::
   close_table();
   if (settings.progress) settings.progress(0);
   return ok;
+}
+
+std::optional<ReportResults> GenerateReport(const ReportRequest& request) {
+  ReportResults results;
+  if (!GenerSes(request.settings, request.paging, request.lines_per_page, request.top_file,
+                request.right_file, request.bottom_file, &results)) {
+    return std::nullopt;
+  }
+  return results;
 }
 
 }  // namespace zorw

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,24 @@ int DeepestLevel(const std::array<CdsScrTTab0, kMaxLevels + 1>& levels);
 
 // Generates the report file `settings.report_file`. `XSt` switches paging on, `XNumRow` is the lines
 // per page, `JmSP`, `JmSR`, `JmSZ` name the page-top, right-hand and page-bottom text files (empty:
-// none). False when the report was not written (the message has been shown; the previous report
-// file stays).
+// none). The settings are the whole request: the generator reads its Def into a model of its own and
+// runs any reduction in an engine block of its own, so the shared field model, the shared parameter
+// block and the code-list request are left as they were. False when the report was not written (the message
+// has been shown; the previous report file stays).
 bool GenerSes(const ReportSettings& settings, bool XSt, int XNumRow, const std::string& JmSP,
               const std::string& JmSR, const std::string& JmSZ, ReportResults* results);
+
+// A report as one request: the settings and GenerSes's page parameters.
+struct ReportRequest {
+  ReportSettings settings;
+  bool paging = true;       // XSt
+  int lines_per_page = 60;  // XNumRow
+  std::string top_file;     // JmSP; empty: none
+  std::string right_file;   // JmSR
+  std::string bottom_file;  // JmSZ
+};
+// GenerSes by request: the side results, or nullopt when the report was not written (the message has
+// been shown). Leaves every shared block as GenerSes does.
+std::optional<ReportResults> GenerateReport(const ReportRequest& request);
 
 }  // namespace zorw

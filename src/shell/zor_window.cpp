@@ -279,15 +279,11 @@ QMenu* TZor::MenuOf(const std::string& title) const {
 
 bool TZor::Permitted(const CommandSpec& spec) {
   if (!rights_checks_) return true;
-  const auto role = [&spec](size_t i) { return i < spec.roles.size() ? spec.roles[i] : std::string(); };
   switch (spec.gate) {
     case Gate::Rights:
-      return CheckRights(role(0), role(1), role(2), role(3), role(4));
+      return RightsAmong(spec.roles);
     case Gate::Status:
-      for (const std::string& r : spec.roles) {
-        if (CurrentIdentity().status == r) return true;
-      }
-      return false;
+      return StatusAmong(spec.roles);
     case Gate::None:
     case Gate::AdminMenu:
     case Gate::EditOrView:

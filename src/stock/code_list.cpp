@@ -7,6 +7,7 @@
 #include "common/text_helpers.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/sort_request.h"
 #include "tables/table.h"
 
 namespace zorw {
@@ -27,16 +28,17 @@ int& EntriesHeadCount() {
 // Sorts `in` by the request's keys into `out` (kind 1, block 2000, blank keys left out).
 void SortByRequestKeys(const std::string& in, const std::string& out) {
   const CodeListRequest& request = CisRequest();
-  TCdsProc& engine = CdsProc();
   DeleteFileQuiet(out);
-  engine.ProcIn = in;
-  engine.ProcOut = out;
-  engine.ProcBlock = 2000;
-  engine.ProcSortKind = 1;
+  SortRequest sort;
+  sort.in = in;
+  sort.out = out;
+  sort.block = 2000;
+  sort.kind = 1;
+  sort.drop_blank = true;
+  sort.with_def = false;
   const int count = std::clamp(request.CisKeyCount, 0, kCisMaxFields);
-  engine.ProcSlovCount = count;
-  for (int k = 1; k <= count; ++k) engine.ProcSlova[k] = request.CisKeys[k];
-  engine.SortFND(true);
+  for (int k = 1; k <= count; ++k) sort.words.push_back(request.CisKeys[k]);
+  SortTable(sort);
 }
 
 }  // namespace
@@ -50,57 +52,56 @@ const std::vector<FieldCodeList>& FieldCodeLists() {
   return Entries();
 }
 
-void TestEx() {
-  CodeListRequest& request = CisRequest();
+CodeLookup FindCode(const std::string& file, const std::vector<int>& keys, const CodeValues& values) {
+  CodeLookup result;
   CdsTable table("CdsCis");
-  table.SetFileName(request.CisFile);
+  table.SetFileName(file);
   table.SetReadOnly(true);
   bool found = false;
   if (table.Open()) {
-    TCdsProc& engine = CdsProc();
-    const int count = std::clamp(request.CisKeyCount, 0, 20);
+    std::vector<CdsProcKeyX> located;
     std::string shown;
-    int used = 0;
-    for (int k = 1; k <= count; ++k) {
-      const int field = request.CisKeys[k];
+    for (size_t k = 0; k < keys.size() && k < 20; ++k) {
+      const int field = keys[k];
       if (field < 1 || field > table.FieldCount() || field > kCisMaxFields) break;
       const int size = table.Field(field).size;
-      std::string piece = PadRight(request.CisValues[field], size).substr(0, size);
+      std::string piece = PadRight(values[field], size).substr(0, size);
       piece = Trim(piece);
-      engine.ProcKeys[k] = CdsProcKeyX{piece, field};
-      shown += (k > 1 ? "+" : "") + piece;
-      used = k;
+      located.push_back(CdsProcKeyX{piece, field});
+      shown += (k > 0 ? "+" : "") + piece;
     }
-    engine.ProcKeys[used + 1] = CdsProcKeyX{"", 0};
-    int rec = 0, result = 3;
-    if (used > 0) engine.LocateH(table, rec, result);
-    if (result != 1) {
-      WarnBox(shown + "-Udaj nebyl nalezen !", "Ciselnik: " + request.CisFile);
+    int rec = 0, outcome = 3;
+    if (!located.empty()) LocateKeys(table, located, rec, outcome);
+    if (outcome != 1) {
+      WarnBox(shown + "-Udaj nebyl nalezen !", "Ciselnik: " + file);
     } else {
       found = true;
-      for (int k = 1; k <= used; ++k) {
-        const int field = request.CisKeys[k];
-        if (TrimRight(request.CisValues[field]) != TrimRight(table.AsString(field))) found = false;
+      for (const CdsProcKeyX& key : located) {
+        if (TrimRight(values[key.I]) != TrimRight(table.AsString(key.I))) found = false;
       }
     }
     if (found) {
-      for (auto& value : request.CisValues) value.clear();
       const int fields = std::min(table.FieldCount(), kCisMaxFields);
-      for (int n = 1; n <= fields; ++n) request.CisValues[n] = table.AsString(n);
+      for (int n = 1; n <= fields; ++n) result.values[n] = table.AsString(n);
     }
     table.Close();
   }
-  if (!found) {
-    for (auto& value : request.CisValues) value.clear();
-  }
-  request.CisFound = found ? "A" : "N";
+  result.found = found;
+  return result;
 }
 
-void GCisel() {
-  const DefInfo& def = DefModel();
-  auto& entries = Entries();
-  entries.clear();
-  EntriesHeadCount() = def.HeadCount;
+void TestEx() {
+  CodeListRequest& request = CisRequest();
+  std::vector<int> keys;
+  const int count = std::clamp(request.CisKeyCount, 0, 20);
+  for (int k = 1; k <= count; ++k) keys.push_back(request.CisKeys[k]);
+  const CodeLookup result = FindCode(request.CisFile, keys, request.CisValues);
+  request.CisValues = result.values;
+  request.CisFound = result.found ? "A" : "N";
+}
+
+std::vector<FieldCodeList> CodeListsOf(const DefInfo& def) {
+  std::vector<FieldCodeList> entries;
   const std::string local_root = UpperCz(":\\A_Run");
   for (int n = 1; n <= def.FieldCount && entries.size() < kCisMaxFields; ++n) {
     std::string name = Trim(def.JmSCis[n]);
@@ -109,6 +110,30 @@ void GCisel() {
     if (name.size() >= 8 && UpperCz(name.substr(1, 7)) == local_root) name[0] = 'C';
     entries.push_back(FieldCodeList{n, name});
   }
+  return entries;
+}
+
+void GCisel() {
+  Entries() = CodeListsOf(DefModel());
+  EntriesHeadCount() = DefModel().HeadCount;
+}
+
+FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int field,
+                                const std::string& value) {
+  FieldCodeLookup result;
+  auto it =
+      std::find_if(lists.begin(), lists.end(), [field](const FieldCodeList& e) { return e.field == field; });
+  if (it == lists.end()) return result;
+  result.has_list = true;
+  result.file = it->name;
+  if (it->name == kOptionalCodeList) {
+    WarnBox("Nebyl zadan volitelny ciselnik");
+    return result;
+  }
+  CodeValues values;
+  values[1] = value;
+  result.lookup = FindCode(it->name, {1}, values);
+  return result;
 }
 
 void KCisel(int HP, int column) {

@@ -10,6 +10,8 @@
 
 namespace zorw {
 
+struct DefInfo;
+
 inline constexpr int kCisMaxFields = 200;
 // The name that stands for an optional list chosen at run time.
 inline constexpr const char* kOptionalCodeList = "CdsCisVolitelny";
@@ -41,6 +43,27 @@ struct FieldCodeList {
 };
 // The table built by GCisel (at most 200 entries).
 const std::vector<FieldCodeList>& FieldCodeLists();
+
+// The field values of a code-list record, by field number ([1..200]).
+using CodeValues = std::array<std::string, kCisMaxFields + 1>;
+// One lookup in a code list as a value.
+struct CodeLookup {
+  bool found = false;
+  CodeValues values;  // the record's fields when found; empty otherwise
+};
+// TestEx as a value: looks the values[keys[k]] up in `file` (sorted by those keys; at most 20 keys in
+// key order), with TestEx's warning when the locate fails. Touches no shared block.
+CodeLookup FindCode(const std::string& file, const std::vector<int>& keys, const CodeValues& values);
+// The field-to-code-list table that GCisel builds, made from `def` as a value.
+std::vector<FieldCodeList> CodeListsOf(const DefInfo& def);
+// KCisel as a value: whether field `field` (1-based, of the Def `lists` were made from) has a code
+// list, and the lookup of `value` as the list's first field (the optional list warns, not found).
+struct FieldCodeLookup {
+  bool has_list = false;
+  std::string file;
+  CodeLookup lookup;
+};
+FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int field, const std::string& value);
 
 // Looks the key values CisValues[CisKeys[k]] up in CisFile (sorted by its keys). Found: CisFound "A"
 // and CisValues = the record's fields. Not found: the warning "<pieces joined by +>-Udaj nebyl

@@ -7,6 +7,7 @@
 #include "config/period_state.h"
 #include "platform/file_system.h"
 #include "stock/code_list.h"
+#include "stock/doc_columns.h"
 #include "stock/doc_document.h"
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
@@ -15,25 +16,16 @@ namespace zorw {
 
 namespace {
 
-// Looks `value` up in the code list of the field (HP 1 header, 2 item); true when the field has no
-// list or the value is in it.
-bool InCodeList(int HP, int column, const std::string& value) {
-  CodeListRequest& request = CisRequest();
-  request.CisKeyCount = 1;
-  request.CisKeys[1] = 1;
-  for (auto& v : request.CisValues) v.clear();
-  request.CisValues[1] = value;
-  request.CisHasList = "N";
-  KCisel(HP, column);
-  return request.CisHasList != "A" || request.CisFound == "A";
+// The code-list check of a field: passes when the field has no list or `value` is in it.
+bool InCodeList(const FieldCodeLookup& lookup) {
+  return !lookup.has_list || lookup.lookup.found;
 }
 
-std::string CodeListRecordText() {
-  const CodeListRequest& request = CisRequest();
-  std::string text = TrimRight(request.CisValues[1]) + " -";
+std::string CodeListRecordText(const CodeValues& values) {
+  std::string text = TrimRight(values[1]) + " -";
   for (int n = 2; n <= 10; ++n) {
-    if (request.CisValues[n].empty()) break;
-    text += " " + TrimRight(request.CisValues[n]);
+    if (values[n].empty()) break;
+    text += " " + TrimRight(values[n]);
   }
   return text;
 }
@@ -66,12 +58,12 @@ void FillBlank(std::string& cell, const std::string& value) {
 bool TZorDokl::CheckHeaderCell(int column) {
   if (column < 0 || column >= H) return false;
   std::string value = header[column];
-  if (column <= 9) {
-    if (!NormValue(value, column + 1, 'C')) return false;
-    if (TextToInt(value) > 0 && !InCodeList(1, column, value)) return false;
-  } else if (column == 10) {
-    if (!NormValue(value, column + 1, 'X')) return false;
-  } else if (column == 11) {
+  if (column <= kDocPartnerCentre) {
+    if (!NormValue(value, column + 1, 'C', def_)) return false;
+    if (TextToInt(value) > 0 && !InCodeList(LookUpFieldCode(code_lists_, column + 1, value))) return false;
+  } else if (column == kDocText) {
+    if (!NormValue(value, column + 1, 'X', def_)) return false;
+  } else if (column == kDocDate) {
     const std::string date = NormalizeDate(value);
     if (IsBlank(date) && !IsBlank(value)) return false;
     value = date;
@@ -85,7 +77,7 @@ bool TZorDokl::Control2(int row, int column) {
   std::vector<std::string>& cells = items[row];
   std::string value = cells[column];
   const int field = H + column + 1;
-  const DefInfo& def = DefModel();
+  const DefInfo& def = def_;
   const auto refuse = [&] {
     code_line = value + " - Udaj nebyl v ciselniku nalezen nebo chybna syntaxe nebo prekroceno mnozstvi !";
     valid = false;
@@ -96,53 +88,53 @@ bool TZorDokl::Control2(int row, int column) {
     return true;
   }
   switch (column) {
-    case 0:
+    case kItemRow:
       break;
-    case 1: {
-      if (!NormValue(value, field, 'C')) return refuse();
+    case kItemMaterial: {
+      if (!NormValue(value, field, 'C', def)) return refuse();
       std::vector<std::string> found;
       if (!IsIssue()) {
-        if (!MaterialRow(value, &found) || found.size() < 5) return refuse();
-        FillBlank(cells[2], found[1]);
-        FillBlank(cells[3], found[2]);
-        FillBlank(cells[4], found[3]);
-        FillBlank(cells[9], found[4]);
+        if (!MaterialRow(value, &found) || found.size() < kMaterialCells) return refuse();
+        FillBlank(cells[kItemName], found[kMaterialName]);
+        FillBlank(cells[kItemClass], found[kMaterialClass]);
+        FillBlank(cells[kItemGroup], found[kMaterialGroup]);
+        FillBlank(cells[kItemUnit], found[kMaterialUnit]);
       } else {
         if (!StockRow(value, &found)) return refuse();
-        value = found[5];
-        FillBlank(cells[2], found[6]);
-        FillBlank(cells[3], found[7]);
-        FillBlank(cells[4], found[8]);
-        FillBlank(cells[8], PadLeft(Trim(found[9]), 10));
-        FillBlank(cells[9], found[10]);
+        value = found[kStockMaterial];
+        FillBlank(cells[kItemName], found[kStockName]);
+        FillBlank(cells[kItemClass], found[kStockClass]);
+        FillBlank(cells[kItemGroup], found[kStockGroup]);
+        FillBlank(cells[kItemPrice], PadLeft(Trim(found[kStockPrice]), 10));
+        FillBlank(cells[kItemUnit], found[kStockUnit]);
       }
       break;
     }
-    case 2:
-    case 3:
-    case 12:
-      NormValue(value, field, 'X');
+    case kItemName:
+    case kItemClass:
+    case kItemText:
+      NormValue(value, field, 'X', def);
       break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-      if (!NormValue(value, field, 'C')) return refuse();
+    case kItemGroup:
+    case kItemCode1:
+    case kItemCode2:
+    case kItemCode3:
+      if (!NormValue(value, field, 'C', def)) return refuse();
       break;
-    case 8:
-      if (!NormValue(value, field, 'N')) return refuse();
+    case kItemPrice:
+      if (!NormValue(value, field, 'N', def)) return refuse();
       value = FloatText(def.Width[field], 2, TextToFloat(value));
       break;
-    case 9:
-      NormValue(value, field, 'V');
+    case kItemUnit:
+      NormValue(value, field, 'V', def);
       break;
-    case 10: {
-      if (!NormValue(value, field, 'N')) return refuse();
+    case kItemQuantity: {
+      if (!NormValue(value, field, 'N', def)) return refuse();
       if (IsIssue()) {
         std::vector<std::string> found;
-        if (StockRow(cells[1], &found)) {
-          available = TextToFloat(found[11]);
-          stock_amount = TextToFloat(found[12]);
+        if (StockRow(cells[kItemMaterial], &found)) {
+          available = TextToFloat(found[kStockQuantity]);
+          stock_amount = TextToFloat(found[kStockAmount]);
         } else {
           available = stock_amount = 0;
         }
@@ -150,23 +142,23 @@ bool TZorDokl::Control2(int row, int column) {
       }
       break;
     }
-    case 11:
-      if (!NormValue(value, field, 'N')) return refuse();
+    case kItemAmount:
+      if (!NormValue(value, field, 'N', def)) return refuse();
       break;
     default:
       break;
   }
-  if (!InCodeList(2, column, value)) return refuse();
-  const CodeListRequest& request = CisRequest();
-  if (request.CisHasList == "A") {
-    code_line = CodeListRecordText();
+  const FieldCodeLookup lookup = LookUpFieldCode(code_lists_, field, value);
+  if (!InCodeList(lookup)) return refuse();
+  if (lookup.has_list) {
+    code_line = CodeListRecordText(lookup.lookup.values);
     const char ip = def.IP[field];
     if (ip == 'P' || ip == 'N' || ip == 'K') {
       for (int k = 0; k < def.UlozZ[field]; ++k) {
         const int target = def.UlozDo[field] + k;
         const int source = def.UlozP[field] + k;
         if (target < 1 || target >= I || source < 1 || source > kCisMaxFields) break;
-        cells[target] = PadRight(request.CisValues[source], def.Width[H + target + 1]);
+        cells[target] = PadRight(lookup.lookup.values[source], def.Width[H + target + 1]);
       }
     }
   }
@@ -177,15 +169,15 @@ bool TZorDokl::Control2(int row, int column) {
 
 void TZorDokl::EnterAmount(int row) {
   std::vector<std::string>& cells = items[row];
-  const double quantity = TextToFloat(cells[10]);
-  double amount = TextToFloat(cells[8]) * quantity;
+  const double quantity = TextToFloat(cells[kItemQuantity]);
+  double amount = TextToFloat(cells[kItemPrice]) * quantity;
   std::vector<std::string> found;
-  if (IsIssue() && !IsBlank(cells[1]) && StockRow(cells[1], &found)) {
-    available = TextToFloat(found[11]);
-    stock_amount = TextToFloat(found[12]);
+  if (IsIssue() && !IsBlank(cells[kItemMaterial]) && StockRow(cells[kItemMaterial], &found)) {
+    available = TextToFloat(found[kStockQuantity]);
+    stock_amount = TextToFloat(found[kStockAmount]);
     if (quantity == available) amount = stock_amount;
   }
-  cells[11] = FloatText(15, 2, amount);
+  cells[kItemAmount] = FloatText(15, 2, amount);
 }
 
 void TZorDokl::Cenik(const std::string& price_list, const std::string& movements) {
@@ -207,8 +199,8 @@ void TZorDokl::CenikSkl(const std::string& price_list) {
   target.SetFileName(kStockListFile);
   if (FileExistsQuiet(price_list) && source.Open() && target.Open()) {
     for (source.First(); !source.Eof(); source.Next()) {
-      if (source.TextView(3) != header[2] || source.TextView(4) != header[3] ||
-          source.TextView(5) != header[4])
+      if (source.TextView(3) != header[kDocCompany] || source.TextView(4) != header[kDocAdministration] ||
+          source.TextView(5) != header[kDocCentre])
         continue;
       std::vector<std::string> row;
       target.Append();
@@ -252,11 +244,11 @@ int TZorDokl::OverdrawnRow() const {
   if (!IsIssue()) return 0;
   std::map<std::string, double> taken;
   for (int r = 1; r <= kDocItemRows; ++r) {
-    if (IsBlank(items[r][1])) continue;
-    const std::string code = TrimRight(items[r][1]);
-    taken[code] += TextToFloat(items[r][10]);
+    if (IsBlank(items[r][kItemMaterial])) continue;
+    const std::string code = TrimRight(items[r][kItemMaterial]);
+    taken[code] += TextToFloat(items[r][kItemQuantity]);
     std::vector<std::string> found;
-    const double held = StockRow(code, &found) ? TextToFloat(found[11]) : 0;
+    const double held = StockRow(code, &found) ? TextToFloat(found[kStockQuantity]) : 0;
     if (taken[code] > held + 1e-9) return r;
   }
   return 0;
@@ -264,7 +256,7 @@ int TZorDokl::OverdrawnRow() const {
 
 bool TZorDokl::StockRow(const std::string& code, std::vector<std::string>* row) const {
   for (const auto& r : stock_list_) {
-    if (r.size() >= 13 && TrimRight(r[5]) == TrimRight(code) && !IsBlank(code)) {
+    if (r.size() >= kStockCells && TrimRight(r[kStockMaterial]) == TrimRight(code) && !IsBlank(code)) {
       *row = r;
       return true;
     }

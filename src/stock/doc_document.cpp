@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "stock/code_list.h"
 #include "stock/doc_code_lists.h"
+#include "stock/doc_columns.h"
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
 #include "tables/table_layout.h"
@@ -36,7 +37,7 @@ CdsTable* MovementTableToRead(HeldMovementFile& held, const std::string& path, C
 
 std::string SixValues(const std::vector<std::string>& cells, bool blank_before) {
   std::string text = "Doklad:  ";
-  for (int c = 0; c < 6; ++c) text += blank_before ? " " + cells[c] : cells[c] + " ";
+  for (int c = 0; c < kDocIdentCells; ++c) text += blank_before ? " " + cells[c] : cells[c] + " ";
   return text;
 }
 
@@ -80,8 +81,11 @@ TZorDokl::TZorDokl() {
 }
 
 bool TZorDokl::Prepare() {
+  // The shared model is loaded too, for the code that works on it; the checks use the copy held here.
   if (!ReadDef(ZorODefPath())) return false;
-  const DefInfo& def = DefModel();
+  def_ = DefModel();
+  code_lists_ = CodeListsOf(def_);
+  const DefInfo& def = def_;
   H = def.HeadCount;
   I = def.ItemCount;
   if (H < 13 || I < 13) {
@@ -125,15 +129,15 @@ bool TZorDokl::Uloz() {
 }
 
 bool TZorDokl::NavDokl() {
-  if (TextToInt(header[12]) == 0) {
+  if (TextToInt(header[kDocFollowUp]) == 0) {
     InfoBox("Na tento doklad zadny nenavazuje !");
     return false;
   }
   const std::vector<std::string> saved(header.begin(), header.begin() + 13);
   if (!NovyDokl()) return false;
   std::copy(saved.begin(), saved.end(), header.begin());
-  for (int c = 0; c < 3; ++c) header[2 + c] = header[7 + c];
-  header[5] = header[12];
+  for (int c = 0; c < 3; ++c) header[kDocCompany + c] = header[kDocPartnerCompany + c];
+  header[kDocNumber] = header[kDocFollowUp];
   return CtiDokl();
 }
 
@@ -144,10 +148,10 @@ void TZorDokl::ReadRules() {
 }
 
 void TZorDokl::ClearItems() {
-  const DefInfo& def = DefModel();
+  const DefInfo& def = def_;
   for (int r = 1; r <= kDocItemRows; ++r) {
     for (int c = 0; c < I; ++c) items[r][c] = Spaces(def.Width[H + c + 1]);
-    items[r][0] = IntTextZ(r, 4);
+    items[r][kItemRow] = IntTextZ(r, 4);
   }
 }
 
@@ -155,18 +159,18 @@ void TZorDokl::Propose() {
   const PeriodState& period = CurrentPeriod();
   const Organisation& org = CurrentOrganisation();
   header.assign(H, "");
-  header[0] = period.year;
-  header[1] = period.month;
-  header[2] = org.company.substr(0, 2);
-  header[3] = org.administration.substr(0, 2);
-  header[4] = org.centre.substr(0, 2);
-  header[5] = CisDokl();
-  header[6] = "100";
-  header[7] = header[2];
-  header[8] = header[3];
-  header[9] = header[4];
-  header[11] = TodayText();
-  header[12] = "00000";
+  header[kDocYear] = period.year;
+  header[kDocMonth] = period.month;
+  header[kDocCompany] = org.company.substr(0, 2);
+  header[kDocAdministration] = org.administration.substr(0, 2);
+  header[kDocCentre] = org.centre.substr(0, 2);
+  header[kDocNumber] = CisDokl();
+  header[kDocType] = "100";
+  header[kDocPartnerCompany] = header[kDocCompany];
+  header[kDocPartnerAdministration] = header[kDocAdministration];
+  header[kDocPartnerCentre] = header[kDocCentre];
+  header[kDocDate] = TodayText();
+  header[kDocFollowUp] = "00000";
   loaded = changed = false;
   valid = true;
   remembered.clear();
@@ -174,12 +178,12 @@ void TZorDokl::Propose() {
 
 std::string TZorDokl::Identification() const {
   std::string joined;
-  for (int c = 0; c < 6; ++c) joined += header[c];
+  for (int c = 0; c < kDocIdentCells; ++c) joined += header[c];
   return joined;
 }
 
 bool TZorDokl::IsIssue() const {
-  return header[6] >= "500";
+  return header[kDocType] >= "500";
 }
 
 bool TZorDokl::IsCurrentFile(const std::string& target) const {
@@ -219,7 +223,7 @@ std::string TZorDokl::CisDokl() {
 
 bool TZorDokl::CtiDokl() {
   if (loaded) return false;
-  for (int c = 0; c < 6; ++c) {
+  for (int c = 0; c < kDocIdentCells; ++c) {
     if (IsBlank(header[c])) {
       WarnBox("Chyba v identifikaci dokladu !!!");
       return false;
@@ -232,8 +236,8 @@ bool TZorDokl::CtiDokl() {
   remembered = Identification();
   bool found = false;
   for (table->First(); !table->Eof(); table->Next()) {
-    if (!RowHeaderEquals(*table, header, 6)) continue;
-    for (int c = 6; c < H; ++c) header[c] = table->AsString(c + 1);
+    if (!RowHeaderEquals(*table, header, kDocIdentCells)) continue;
+    for (int c = kDocIdentCells; c < H; ++c) header[c] = table->AsString(c + 1);
     const int64_t row = TextToInt(table->AsString(H + 1));
     if (row >= 1 && row <= kDocItemRows && table->FieldCount() >= H + I) {
       for (int c = 0; c < I; ++c) items[row][c] = table->AsString(H + c + 1);
@@ -251,15 +255,15 @@ bool TZorDokl::CtiDokl() {
 }
 
 bool TZorDokl::CtiDoklP(const std::vector<std::string>& chosen) {
-  if (chosen.size() < 6) return false;
+  if (chosen.size() < static_cast<size_t>(kDocIdentCells)) return false;
   const std::string path = MovementFileName(CurrentPeriod().period);
   CdsTable local("ZorO");
   CdsTable* table = MovementTableToRead(held_, path, local);
   if (table == nullptr) return false;
   remembered = Identification();
   for (table->First(); !table->Eof(); table->Next()) {
-    if (!RowHeaderEquals(*table, chosen, 6)) continue;
-    for (int c = 6; c < H; ++c) header[c] = table->AsString(c + 1);
+    if (!RowHeaderEquals(*table, chosen, kDocIdentCells)) continue;
+    for (int c = kDocIdentCells; c < H; ++c) header[c] = table->AsString(c + 1);
     const int64_t row = TextToInt(table->AsString(H + 1));
     if (row >= 1 && row <= kDocItemRows && table->FieldCount() >= H + I) {
       for (int c = 0; c < I; ++c) items[row][c] = table->AsString(H + c + 1);
@@ -292,8 +296,8 @@ bool TZorDokl::TNulDokl() const {
 void TZorDokl::SumDokl(double* quantity, double* amount, std::string* label) {
   double q = 0, a = 0;
   for (int r = 1; r <= kDocItemRows; ++r) {
-    q += TextToFloat(items[r][10]);
-    a += TextToFloat(items[r][11]);
+    q += TextToFloat(items[r][kItemQuantity]);
+    a += TextToFloat(items[r][kItemAmount]);
   }
   if (quantity) *quantity = q;
   if (amount) *amount = a;
@@ -307,7 +311,7 @@ bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
   const std::string ident = Identification();
   bool exists = false;
   for (table.First(); !table.Eof(); table.Next()) {
-    if (RowHeaderEquals(table, header, 6)) {
+    if (RowHeaderEquals(table, header, kDocIdentCells)) {
       exists = true;
       break;
     }
@@ -317,10 +321,10 @@ bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
       return false;
     }
   }
-  DeleteRows(table, [&] { return RowHeaderEquals(table, header, 6); });
+  DeleteRows(table, [&] { return RowHeaderEquals(table, header, kDocIdentCells); });
   if (!remembered.empty() && ident != remembered) {
     // The document was renumbered: its rows under the old identification go.
-    DeleteRows(table, [&] { return JoinedFields(table, 6) == remembered; });
+    DeleteRows(table, [&] { return JoinedFields(table, kDocIdentCells) == remembered; });
   }
   const int fields = table.FieldCount();
   for (int r = 1; r <= kDocItemRows; ++r) {
@@ -337,7 +341,7 @@ bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
 bool TZorDokl::UlozDokl(const std::string& target) {
   const bool current = IsCurrentFile(target);
   if (!changed && current) return true;
-  for (int c = 0; c < 6; ++c) {
+  for (int c = 0; c < kDocIdentCells; ++c) {
     if (IsBlank(header[c])) {
       WarnBox("Chyba v identifikaci dokladu !!!");
       return false;

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "stock/code_list.h"
 #include "stock/doc_movement_file.h"
+#include "tables/def_file.h"
 
 namespace zorw {
 
@@ -67,8 +69,11 @@ class TZorDokl {
   bool NavDokl();
   // Uloz: saves with follow-up documents into the current period's file.
   bool Uloz();
-  // Reads ZorO.Def and sizes the grids: header cells empty, item cells blank-filled, row numbers.
+  // Reads ZorO.Def (kept by this document and loaded into the shared model) and sizes the grids:
+  // header cells empty, item cells blank-filled, row numbers.
   bool Prepare();
+  // The ZorO.Def this document was prepared with.
+  const DefInfo& Def() const { return def_; }
   // Reads the follow-up rules from {root}\QZorW\DefSoub\GenPoh.Def (missing: none).
   void ReadRules();
   // A new document of the current period in the installation's own unit (FormShow step 9).
@@ -102,7 +107,8 @@ class TZorDokl {
   // Header column `column`: normalised as Enter/Tab does; false when refused (the cell unchanged).
   bool CheckHeaderCell(int column);
   // Item cell (row, column): Control2's check; fills cells from the material and code lists.
-  // False when refused (the valid flag cleared). The model must hold ZorO.Def.
+  // False when refused (the valid flag cleared). Checks against the ZorO.Def that Prepare read into
+  // this document, whatever another operation left in the shared field model since.
   bool Control2(int row, int column);
   // Enter in the price or quantity column: amount = price x quantity (15 wide, 2 decimals); for an
   // issue of exactly the available quantity of the material, the stock amount instead.
@@ -131,6 +137,8 @@ class TZorDokl {
   bool ItemRowBlank(int row) const;
   HeldMovementFile held_;
   std::vector<std::vector<std::string>> stock_list_;
+  DefInfo def_;                            // ZorO.Def as Prepare read it
+  std::vector<FieldCodeList> code_lists_;  // its code lists
 };
 
 // The workstation copy of the movement file kept at each save into the current period's file, and

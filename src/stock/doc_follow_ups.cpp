@@ -7,6 +7,7 @@
 #include "config/data_names.h"
 #include "config/period_state.h"
 #include "platform/drives.h"
+#include "stock/doc_columns.h"
 #include "stock/doc_document.h"
 
 namespace zorw {
@@ -61,7 +62,7 @@ std::vector<FollowUpRule> ParseFollowUpRules(const std::string& text) {
 
 int TZorDokl::NavPoh() const {
   for (size_t i = 0; i < rules.size(); ++i) {
-    if (rules[i].source_type == header[6].substr(0, 3)) return static_cast<int>(i) + 1;
+    if (rules[i].source_type == header[kDocType].substr(0, 3)) return static_cast<int>(i) + 1;
   }
   return 0;
 }
@@ -81,8 +82,10 @@ std::string TZorDokl::CisDoklNav() {
   }
   std::string highest = "90000";
   for (table->First(); !table->Eof(); table->Next()) {
-    if (table->TextView(1) != header[0] || table->TextView(2) != header[1]) continue;
-    if (table->TextView(3) != header[7] || table->TextView(4) != header[8] || table->TextView(5) != header[9])
+    if (table->TextView(1) != header[kDocYear] || table->TextView(2) != header[kDocMonth]) continue;
+    if (table->TextView(3) != header[kDocPartnerCompany] ||
+        table->TextView(4) != header[kDocPartnerAdministration] ||
+        table->TextView(5) != header[kDocPartnerCentre])
       continue;
     const std::string number(table->TextView(6));
     if (number > highest) highest = number;
@@ -105,22 +108,24 @@ bool TZorDokl::UlozDoklNav(const std::string& target) {
   if (own_hold && !Hold(target)) return false;
   bool ok = true;
   const std::string first = CisDoklNav();
-  const std::vector<std::string> saved(header.begin() + 2, header.begin() + 10);
-  header[12] = first;
+  // The own unit, the type and the partner unit of the source (header cells 2..9).
+  const std::vector<std::string> saved(header.begin() + kDocCompany, header.begin() + kDocPartnerCentre + 1);
+  constexpr int kSavedPartner = kDocPartnerCompany - kDocCompany;
+  header[kDocFollowUp] = first;
   changed = true;
   ok = UlozDokl(target);
   const std::string source_ident = remembered;
   std::string number = first;
   for (size_t s = 0; ok && s < rule.steps.size(); ++s) {
     const FollowUpStep& step = rule.steps[s];
-    header[5] = number;
-    header[6] = step.type;
+    header[kDocNumber] = number;
+    header[kDocType] = step.type;
     if (step.kind == 'O') {
-      for (int c = 0; c < 3; ++c) header[2 + c] = saved[5 + c];
+      for (int c = 0; c < 3; ++c) header[kDocCompany + c] = saved[kSavedPartner + c];
     } else if (step.kind == 'P') {
       for (int c = 0; c < 3; ++c) {
-        header[2 + c] = saved[c];
-        header[7 + c] = saved[5 + c];
+        header[kDocCompany + c] = saved[c];
+        header[kDocPartnerCompany + c] = saved[kSavedPartner + c];
       }
     }
     // No rows of the source or of the documents before go with this save.
@@ -130,14 +135,14 @@ bool TZorDokl::UlozDoklNav(const std::string& target) {
     if (!ok) break;
     follow_ups.push_back(number);
     const std::string next = CisDoklNav();
-    header[12] = s + 1 < rule.steps.size() ? next : "00000";
+    header[kDocFollowUp] = s + 1 < rule.steps.size() ? next : "00000";
     remembered = Identification();
     changed = true;
     ok = UlozDokl(target);
     number = next;
   }
-  for (int c = 0; c < 8; ++c) header[2 + c] = saved[c];
-  header[12] = first;
+  for (size_t c = 0; c < saved.size(); ++c) header[kDocCompany + c] = saved[c];
+  header[kDocFollowUp] = first;
   remembered = source_ident;
   changed = !ok;
   if (own_hold && !Release()) ok = false;

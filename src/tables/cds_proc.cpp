@@ -317,8 +317,14 @@ bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
 }
 
 void TCdsProc::LocateH(CdsTable& table, int& PorVt, int& XLocateOk) {
+  std::vector<CdsProcKeyX> keys;
+  for (size_t i = 1; i <= 20 && ProcKeys[i].I > 0; ++i) keys.push_back(ProcKeys[i]);
+  LocateKeys(table, keys, PorVt, XLocateOk);
+}
+
+void LocateKeys(CdsTable& table, const std::vector<CdsProcKeyX>& key_list, int& PorVt, int& XLocateOk) {
   std::vector<const CdsProcKeyX*> keys;
-  for (size_t i = 1; i <= 20 && ProcKeys[i].I > 0; ++i) keys.push_back(&ProcKeys[i]);
+  for (size_t i = 0; i < key_list.size() && i < 20 && key_list[i].I > 0; ++i) keys.push_back(&key_list[i]);
   std::string search;
   for (const CdsProcKeyX* k : keys) {
     search += k->I <= table.FieldCount() ? KeyPart(k->Ind, table, k->I) : k->Ind;

@@ -113,6 +113,10 @@ class TCdsProc {
 // The shared engine instance.
 TCdsProc& CdsProc();
 
+// LocateH over a key list of its own (components in key order, at most 20, ending at the first I <= 0)
+// instead of the shared ProcKeys.
+void LocateKeys(CdsTable& table, const std::vector<CdsProcKeyX>& keys, int& PorVt, int& XLocateOk);
+
 // --- implemented in the sort, sum and convert files ---
 // Sorts entries 1..count of `list` ascending by Index (byte order) in blocks of `block`; kind 1
 // binary insertion, 2 straight insertion (stable).

@@ -100,7 +100,10 @@ int DefInfo::KeyCount() const {
 }
 
 bool ReadDefText(const std::string& text, const std::string& name) {
-  DefInfo& d = DefModel();
+  return ReadDefTextInto(text, name, DefModel());
+}
+
+bool ReadDefTextInto(const std::string& text, const std::string& name, DefInfo& d) {
   ClearModel(d);
   int skipped = 0;
   bool too_long_reported = false;
@@ -169,7 +172,20 @@ bool ReadDefText(const std::string& text, const std::string& name) {
 }
 
 bool ReadDef(const std::string& name) {
-  DefInfo& d = DefModel();
+  return ReadDefInto(name, DefModel());
+}
+
+std::optional<DefInfo> ReadDefInfo(const std::string& name) {
+  DefInfo def;
+  const DefInfo& model = DefModel();
+  def.CisPrefix = model.CisPrefix;
+  def.CisSuffix = model.CisSuffix;
+  def.CisRoot = model.CisRoot;
+  if (!ReadDefInto(name, def)) return std::nullopt;
+  return def;
+}
+
+bool ReadDefInto(const std::string& name, DefInfo& d) {
   ClearModel(d);
   if (!FileExistsQuiet(name)) {
     InfoBox("Soubor nebyl nalezen", name);
@@ -182,7 +198,7 @@ bool ReadDef(const std::string& name) {
     WarnBox("Chyba:" + IntText(error, 5) + "\r\rSoubor nelze precist: " + name);
     return false;
   }
-  return ReadDefText(*text, name);
+  return ReadDefTextInto(*text, name, d);
 }
 
 void AlignValue(std::string& value, int width, int how) {
@@ -212,8 +228,11 @@ bool FitsWidth(double number, int width) {
 }  // namespace
 
 bool NormValue(std::string& value, int field, char mode) {
+  return NormValue(value, field, mode, DefModel());
+}
+
+bool NormValue(std::string& value, int field, char mode, const DefInfo& d) {
   if (field < 1 || field > kDefCapacity) return false;
-  const DefInfo& d = DefModel();
   std::string code = d.TMS[field];
   if (code == "R2" || code == "O4") code = "LN";
   const char kind = code.size() > 0 ? code[0] : ' ';

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace zorw {
@@ -51,8 +52,23 @@ struct DefInfo {
   int KeyCount() const;
 };
 
-// The one shared model.
+// The one shared model: the face of the operations that follow the convention "read the Def, then
+// work on the model". An operation that must not depend on what another one read last holds its own
+// DefInfo (ReadDefInfo) instead.
 DefInfo& DefModel();
+
+// Keeps the shared model as it is across an operation that still reads Defs into it as its scratch
+// (the by-value entry points over the older operations): restored when the keeper goes.
+class DefModelKeeper {
+ public:
+  DefModelKeeper() : saved_(DefModel()) {}
+  ~DefModelKeeper() { DefModel() = saved_; }
+  DefModelKeeper(const DefModelKeeper&) = delete;
+  DefModelKeeper& operator=(const DefModelKeeper&) = delete;
+
+ private:
+  DefInfo saved_;
+};
 
 // Reads the Def file `name` (system or host path) into the model; true when the file was read.
 // A missing file: "Soubor nebyl nalezen" box, false, the model cleared. More than 201 accepted lines:
@@ -61,6 +77,13 @@ DefInfo& DefModel();
 bool ReadDef(const std::string& name);
 // The same over the text of a Def (used by the file reader and the fuzz target); no file checks.
 bool ReadDefText(const std::string& text, const std::string& name);
+// ReadDef / ReadDefText into `into` instead of the shared model (same messages; `into` keeps its
+// code-list name parts CisPrefix, CisSuffix, CisRoot). The shared model is not touched.
+bool ReadDefInto(const std::string& name, DefInfo& into);
+bool ReadDefTextInto(const std::string& text, const std::string& name, DefInfo& into);
+// The Def `name` as a value of its own, with the code-list name parts of the shared model; nullopt
+// when it was not read (the message has been shown). The shared model is not touched.
+std::optional<DefInfo> ReadDefInfo(const std::string& name);
 
 // The field name taken from a 30-character name cell (see DefInfo::FieldName).
 std::string NameFromCell(const std::string& cell);
@@ -70,6 +93,8 @@ std::string NameFromCell(const std::string& cell);
 // 'N' number, '-' digits and minus; anything else passes). A number ("N" type or mode 'Z') that does
 // not fit the field's width even without decimals is refused. The model must hold the table's Def.
 bool NormValue(std::string& value, int field, char mode);
+// The same against the Def `def` held by the caller.
+bool NormValue(std::string& value, int field, char mode, const DefInfo& def);
 // how 1/2: right-aligned, left padding with '0'/' '; how 3/4: left-aligned, right padding '0'/' '.
 void AlignValue(std::string& value, int width, int how);
 

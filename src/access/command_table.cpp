@@ -1,4 +1,6 @@
-#include "shell/commands.h"
+#include "access/command_table.h"
+
+#include "access/login.h"
 
 namespace zorw {
 
@@ -71,6 +73,26 @@ const std::vector<CommandSpec>& CommandTable() {
       {"", "Ukonceni programu", "ProgClose", Gate::None, {}, true, true},
   };
   return table;
+}
+
+const CommandSpec* FindCommandSpec(const std::string& handler) {
+  for (const CommandSpec& spec : CommandTable()) {
+    if (!handler.empty() && spec.handler == handler) return &spec;
+  }
+  return nullptr;
+}
+
+bool StatusAmong(const std::vector<std::string>& words) {
+  const std::string& status = CurrentIdentity().status;
+  for (const std::string& word : words) {
+    if (!status.empty() && status == word) return true;
+  }
+  return false;
+}
+
+bool RightsAmong(const std::vector<std::string>& roles) {
+  const auto role = [&roles](size_t i) { return i < roles.size() ? roles[i] : std::string(); };
+  return CheckRights(role(0), role(1), role(2), role(3), role(4));
 }
 
 }  // namespace zorw

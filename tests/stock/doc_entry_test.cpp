@@ -1,0 +1,178 @@
+// Document entry on a demo disk, as the batch tool and the document window use it: header defaults,
+// items in the rows they name, the blank amount, the overdraw check summed per material and computed
+// without the document's own earlier rows, and refusals that name line and field and save nothing.
+#include "stock/doc_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "batch/batch.h"
+#include "common/data_disk.h"
+#include "common/text_helpers.h"
+#include "config/data_names.h"
+#include "config/organisation.h"
+#include "config/period_state.h"
+#include "platform/clock.h"
+#include "platform/scripted_port.h"
+#include "platform/temp_drive_map.h"
+#include "stock/doc_columns.h"
+#include "tables/table.h"
+
+namespace zorw::testing {
+namespace {
+
+using Row = std::vector<std::string>;
+
+std::vector<Row> ReadRows(const std::string& path) {
+  std::vector<Row> rows;
+  CdsTable table("Test");
+  table.SetFileName(path);
+  table.SetReadOnly(true);
+  if (!table.Open()) return rows;
+  for (table.First(); !table.Eof(); table.Next()) {
+    Row row;
+    for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
+    rows.push_back(row);
+  }
+  table.Close();
+  return rows;
+}
+
+class DocumentEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ostringstream out, err;
+    ASSERT_EQ(batch::RunBatch({"--drives", map_.map(), "--today", "15.05.2017", "make-demo", "--rows", "60",
+                               "--materials", "40", "--dist", std::string(ZORW_SOURCE_DIR) + "/dist"},
+                              out, err, false),
+              0)
+        << err.str();
+    std::filesystem::create_directories(map_.map() + "/c/A_Run/Work");
+    // After the batch run, which leaves the default port behind.
+    SetPort(&port_);
+    SetClock(&clock_);
+    SetDataRoot("D:");
+    ReadInitFile();
+    LoadPeriod();
+    // A material that unit 01 11 01 holds at least 2 of at the start of the period.
+    for (const Row& row : ReadRows(BalanceFileName(CurrentPeriod().period))) {
+      if (row[2] + row[3] + row[4] == "011101" && TextToFloat(row[kStockQuantity]) >= 2) {
+        material_ = TrimRight(row[kStockMaterial]);
+        held_ = TextToFloat(row[kStockQuantity]);
+        break;
+      }
+    }
+    ASSERT_FALSE(material_.empty());
+  }
+  void TearDown() override {
+    SetClock(nullptr);
+    SetPort(nullptr);
+  }
+
+  // One line of a document of unit 01 11 01: header cells (number, type) and one item.
+  static DocumentEntryLine Line(int line, const std::string& number, const std::string& type,
+                                const std::string& row, const std::string& material, const std::string& price,
+                                const std::string& quantity, const std::string& amount = "") {
+    Row values = {"", "", "01", "11", "01", number, type, "01", "11", "02", "Doklad", "", ""};
+    Row item(13, "");
+    item[kItemRow] = row;
+    item[kItemMaterial] = material;
+    item[kItemPrice] = price;
+    item[kItemQuantity] = quantity;
+    item[kItemAmount] = amount;
+    values.insert(values.end(), item.begin(), item.end());
+    return DocumentEntryLine{line, values};
+  }
+  std::vector<Row> Movements() const { return ReadRows(MovementFileName(CurrentPeriod().period)); }
+
+  TempDriveMap map_;
+  ScriptedPort port_;
+  FixedClock clock_{LocalDateTime{2017, 5, 15, 10, 0, 0}};
+  std::string material_;
+  double held_ = 0;
+};
+
+TEST_F(DocumentEntryTest, ItemsGoToTheirRowsWithDefaultsAndTheBlankAmount) {
+  DocumentEntryRequest request;
+  request.lines = {Line(1, "", "100", "0002", material_, "10", "3"),
+                   Line(2, "", "100", "0001", material_, "2", "1", "5")};
+  const DocumentEntryResult result = PutDocument(request);
+  ASSERT_TRUE(result.saved) << result.refusal;
+  EXPECT_EQ(result.identification, "17 05 01 11 01 00001");
+  const std::vector<Row> rows = Movements();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][kDocYear], "17");
+  EXPECT_EQ(rows[0][kDocMonth], "05");
+  EXPECT_EQ(rows[0][kDocDate], "15.05.2017");
+  EXPECT_EQ(rows[0][kDocFollowUp], "00000");
+  EXPECT_EQ(rows[0][13 + kItemRow], "0001");
+  EXPECT_EQ(Trim(rows[0][13 + kItemAmount]), "5,00");  // a given amount stays
+  EXPECT_EQ(rows[1][13 + kItemRow], "0002");
+  EXPECT_EQ(Trim(rows[1][13 + kItemAmount]), "30,00");  // price x quantity
+  EXPECT_FALSE(IsBlank(rows[1][13 + kItemName]));       // from the material list
+}
+
+TEST_F(DocumentEntryTest, AnIssueIsCheckedPerMaterialAcrossItsItems) {
+  // Each item alone fits the balance, both together do not: the second line is refused.
+  DocumentEntryRequest request;
+  request.lines = {Line(1, "", "510", "0001", material_, "", FloatTextPlain(16, 3, held_ - 1)),
+                   Line(2, "", "510", "0002", material_, "", "2")};
+  const DocumentEntryResult refused = PutDocument(request);
+  EXPECT_FALSE(refused.saved);
+  EXPECT_NE(refused.refusal.find("Radek 2, pole Mnoz:  "), std::string::npos) << refused.refusal;
+  EXPECT_TRUE(Movements().empty());
+
+  // All of it in one item is taken.
+  request.lines = {Line(1, "00007", "510", "0001", material_, "", FloatTextPlain(16, 3, held_))};
+  ASSERT_TRUE(PutDocument(request).saved);
+  // Entered again, the document's own earlier rows are not counted against the balance: the whole
+  // balance may be taken again (the overwrite question answered yes), but not more.
+  port_.Script({Answer::Yes});
+  const DocumentEntryResult again = PutDocument(request);
+  ASSERT_TRUE(again.saved) << again.refusal;
+  EXPECT_TRUE(port_.Saw("Doklad s touto identifikaci jiz existuje ! Ma byt prepsan ?"));
+  EXPECT_EQ(Movements().size(), 1u);
+  request.lines = {Line(1, "00007", "510", "0001", material_, "", FloatTextPlain(16, 3, held_ + 1))};
+  EXPECT_FALSE(PutDocument(request).saved);
+  // Another issue finds nothing left.
+  request.lines = {Line(1, "", "510", "0001", material_, "", "1")};
+  const std::string nothing_left = PutDocument(request).refusal;
+  EXPECT_EQ(nothing_left.rfind("Radek 1, pole ", 0), 0u) << nothing_left;
+  EXPECT_EQ(Movements().size(), 1u);
+}
+
+TEST_F(DocumentEntryTest, RefusalsNameTheLineAndTheField) {
+  struct Case {
+    std::vector<DocumentEntryLine> lines;
+    std::string message;
+  };
+  DocumentEntryLine other_header = Line(2, "", "100", "0002", material_, "1", "1");
+  other_header.values[kDocText] = "Jiny";
+  DocumentEntryLine short_line = Line(2, "", "100", "0002", material_, "1", "1");
+  short_line.values.pop_back();
+  const std::vector<Case> cases = {
+      {{}, "Doklad neobsahuje zadnou polozku !"},
+      {{Line(1, "", "100", "0001", material_, "1", "1"), short_line},
+       "Radek 2: ocekavano 26 udaju, nalezeno 25 !"},
+      {{Line(1, "", "100", "0001", material_, "1", "1"), other_header},
+       "Radek 2, pole TextDokl:  hlavicka se lisi od prvniho radku !"},
+      {{Line(3, "", "100", "0001", material_, "1", "1"), Line(4, "", "100", "0001", material_, "1", "1")},
+       "Radek 4, pole Rad:  radek dokladu je zadan dvakrat:  0001"},
+      {{Line(1, "", "100", "1001", material_, "1", "1")}, "Radek 1, pole Rad:  Chybne zadany udaj:  1001"},
+      {{Line(1, "00000", "100", "0001", material_, "1", "1")},
+       "Radek 1, pole CisDokl:  Nebylo zadane cislo dokladu !"},
+  };
+  for (const Case& c : cases) {
+    DocumentEntryRequest request;
+    request.lines = c.lines;
+    const DocumentEntryResult result = PutDocument(request);
+    EXPECT_FALSE(result.saved) << c.message;
+    EXPECT_EQ(result.refusal, c.message);
+  }
+  EXPECT_TRUE(Movements().empty());
+}
+
+}  // namespace
+}  // namespace zorw::testing
