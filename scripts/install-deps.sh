@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
   poppler-utils
+  libxlsxwriter-dev libzip-dev libexpat1-dev
+  libreoffice-writer-nogui libreoffice-calc-nogui
   time
 )
 missing=()
