@@ -60,14 +60,19 @@ bool WriteXlsx(const Sheet& sheet, const std::string& host_path, std::string* er
   for (size_t r = 0; r < sheet.rows.size() && status == LXW_NO_ERROR; ++r) {
     for (size_t j = 0; j < sheet.rows[r].size() && status == LXW_NO_ERROR; ++j) {
       const Cell& cell = sheet.rows[r][j];
-      if (cell.kind == Cell::Kind::Empty) continue;
+      if (cell.kind == Cell::Kind::Empty && cell.num_format.empty()) continue;
       CellStyle style = j < sheet.columns.size() ? sheet.columns[j].style : CellStyle{};
       if (!cell.num_format.empty()) style.num_format = cell.num_format;
       lxw_format* f = formats.Get(style);
       const auto row = static_cast<lxw_row_t>(r);
       const auto col = static_cast<lxw_col_t>(j);
-      status = cell.kind == Cell::Kind::Number ? worksheet_write_number(ws, row, col, cell.number, f)
-                                               : worksheet_write_string(ws, row, col, cell.text.c_str(), f);
+      if (cell.kind == Cell::Kind::Number) {
+        status = worksheet_write_number(ws, row, col, cell.number, f);
+      } else if (cell.kind == Cell::Kind::Text) {
+        status = worksheet_write_string(ws, row, col, cell.text.c_str(), f);
+      } else {
+        status = worksheet_write_blank(ws, row, col, f);  // a blank cell that keeps its own format
+      }
     }
   }
   const lxw_error closed = workbook_close(book);
