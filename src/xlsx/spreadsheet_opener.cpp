@@ -4,6 +4,11 @@
 
 #include <sstream>
 
+#include "common/messages.h"
+#include "platform/drives.h"
+#include "platform/process.h"
+#include "xlsx/table_export.h"
+
 namespace zorw {
 namespace {
 
@@ -32,6 +37,21 @@ std::vector<std::string> SpreadsheetOpener(const std::string& path_env) {
   const std::string xdg = FindProgram(path_env, "xdg-open");
   if (!xdg.empty()) return {xdg};
   return {};
+}
+
+bool ExportTableAndOpen(const std::string& table_file, const std::string& def_file, const ReportFont& font,
+                        const std::string& path_env) {
+  const std::vector<std::string> opener = SpreadsheetOpener(path_env);
+  if (opener.empty()) {
+    InfoBox(kExcelMissing);
+    return false;
+  }
+  const std::string out = ExcelFileFor(table_file);
+  if (!ExportTableToXlsx(table_file, def_file, out, font)) return false;
+  const std::optional<std::string> host = HostPath(out);
+  std::vector<std::string> args(opener.begin() + 1, opener.end());
+  args.push_back(host.value_or(out));
+  return StartProcess(opener[0], args, false) != -1;
 }
 
 }  // namespace zorw

@@ -24,7 +24,8 @@ class RtfPagesBatchTest : public ::testing::Test {
   RtfPagesBatchTest() {
     map_.AddDrive('c');
     d_ = map_.AddDrive('d');
-    const std::vector<Col> cols = {{10, "Material", "Material", "PM"}, {20, "Nazev", "Nazev materialu", "PM"}};
+    const std::vector<Col> cols = {{10, "Material", "Material", "PM"},
+                                   {20, "Nazev", "Nazev materialu", "PM"}};
     TempDriveMap::Put(d_ + "/Data/Sklad.Def", DefText(cols));
     TempDriveMap::Put(d_ + "/Out/.keep", "");
     std::vector<std::vector<std::string>> rows;
@@ -60,8 +61,8 @@ TEST_F(RtfPagesBatchTest, PagesAreCopiedOutAndCounted) {
 
   // The same boundaries given by hand, frames off: the same text without lines.
   const std::string plain = d_ + "/Plain";
-  ASSERT_EQ(Run({"rtf-pages", "D:\\Out\\SSklad.Ses", "D:\\Data\\Sklad.Def", "--layout", "1,13,35", "--no-frames",
-                 "--out", plain}),
+  ASSERT_EQ(Run({"rtf-pages", "D:\\Out\\SSklad.Ses", "D:\\Data\\Sklad.Def", "--layout", "1,13,35",
+                 "--no-frames", "--out", plain}),
             0)
       << err_;
   EXPECT_EQ(out_, "2\n");
@@ -73,7 +74,8 @@ TEST_F(RtfPagesBatchTest, PagesAreCopiedOutAndCounted) {
 TEST_F(RtfPagesBatchTest, FailuresAndUsage) {
   EXPECT_EQ(Run({"rtf-pages", "D:\\Out\\Nic.Ses", "D:\\Data\\Sklad.Def", "--out", d_ + "/P"}), 1);
   EXPECT_EQ(Run({"rtf-pages", "D:\\Out\\SSklad.Ses", "D:\\Data\\Sklad.Def"}), 2);  // no --out
-  EXPECT_EQ(Run({"rtf-pages", "D:\\Out\\SSklad.Ses", "D:\\Data\\Sklad.Def", "--layout", "13,1", "--out", d_ + "/P"}),
+  EXPECT_EQ(Run({"rtf-pages", "D:\\Out\\SSklad.Ses", "D:\\Data\\Sklad.Def", "--layout", "13,1", "--out",
+                 d_ + "/P"}),
             2);  // boundaries must grow
 }
 

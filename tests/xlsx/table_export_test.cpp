@@ -13,6 +13,7 @@
 #include "office_convert.h"
 #include "reports/report_fixture.h"
 #include "reports/report_tables.h"
+#include "xlsx/spreadsheet_opener.h"
 #include "xlsx/xlsx_reader.h"
 #include "xlsx/xlsx_writer.h"
 
@@ -190,6 +191,27 @@ TEST_F(TableExportTest, LibreOfficeReadsTheSameValues) {
   EXPECT_EQ(lines[1], "\t\t\t\t\t");
   EXPECT_EQ(lines[2], "\"00042\"\t\"" + kNameUtf8 + "\"\t123.50\t\"\"\"ab\"\"\"\t\"=1+1\"\t12.5");
   EXPECT_EQ(lines[3], "\"00007\"\t\t-1234.50\t\t\"123\"\t\"x\"");
+}
+
+// LibreOffice Calc is preferred to the desktop's opener; with neither the button only says so.
+TEST_F(TableExportTest, OpenerChoiceAndTheMessageWhenThereIsNone) {
+  namespace fs = std::filesystem;
+  const std::string bin = c_ + "/bin", desk = c_ + "/desk";
+  for (const auto& [dir, name] :
+       {std::pair{bin, "soffice"}, std::pair{bin, "xdg-open"}, std::pair{desk, "xdg-open"}}) {
+    fs::create_directories(dir);
+    testing::TempDriveMap::Put(dir + "/" + name, "#!/bin/sh\n");
+    fs::permissions(dir + "/" + name, fs::perms::owner_all);
+  }
+  testing::TempDriveMap::Put(desk + "/localc", "not executable");
+  EXPECT_EQ(SpreadsheetOpener(desk + ":" + bin), (std::vector<std::string>{bin + "/soffice", "--calc"}));
+  EXPECT_EQ(SpreadsheetOpener(desk), (std::vector<std::string>{desk + "/xdg-open"}));
+  EXPECT_TRUE(SpreadsheetOpener(c_ + "/none:").empty());
+
+  WriteDefAndTable(kCols, kModes, Rows());
+  EXPECT_FALSE(ExportTableAndOpen(kTable, kDef, Font(), c_ + "/none"));
+  EXPECT_EQ(port_.texts(), std::vector<std::string>{"Aplikace Microsoft Excel neni dostupna !"});
+  EXPECT_FALSE(Exists("C:\\A_Run\\Work\\Sklad.xlsx"));
 }
 
 TEST(XlsxReader, RefusesDamagedInput) {
