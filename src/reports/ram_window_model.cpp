@@ -87,11 +87,12 @@ std::vector<std::string> RamWindowModel::PrintRange() const {
 }
 
 bool RamWindowModel::ChooseFont(const std::string& family, int size) {
-  if (!IsOutputFontAccepted(family)) {
+  const std::string font = AcceptedOutputFont(family);
+  if (font.empty()) {
     WarnBox(kFixedFontOnly);
     return false;
   }
-  input_.output_font.Name = family;
+  input_.output_font.Name = font;
   input_.output_font.Size = size;
   return true;
 }

@@ -283,12 +283,14 @@ void DeleteRamPages(const std::string& report_file) {
   }
 }
 
-bool IsOutputFontAccepted(const std::string& family) {
-  // Liberation Mono and Cousine keep the widths of Courier New; DejaVu Sans Mono has the advance of
-  // Lucida Console.
-  static const char* const kAccepted[] = {"Courier New",     "Consolas", "Lucida Console",
-                                          "Liberation Mono", "Cousine",  "DejaVu Sans Mono"};
-  return std::any_of(std::begin(kAccepted), std::end(kAccepted), [&](const char* a) { return family == a; });
+std::string AcceptedOutputFont(const std::string& family) {
+  static const std::pair<const char*, const char*> kAccepted[] = {
+      {"Courier New", "Courier New"},     {"Consolas", "Consolas"},   {"Lucida Console", "Lucida Console"},
+      {"Liberation Mono", "Courier New"}, {"Cousine", "Courier New"}, {"DejaVu Sans Mono", "Lucida Console"}};
+  for (const auto& [name, font] : kAccepted) {
+    if (family == name) return font;
+  }
+  return "";
 }
 
 }  // namespace zorw

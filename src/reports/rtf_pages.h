@@ -84,9 +84,13 @@ int GenerateRamPages(const RamPageInput& in);
 // Deletes the work file and the page files 1, 2, ... up to the first missing one.
 void DeleteRamPages(const std::string& report_file);
 
-// Only these fixed-pitch fonts may be the output font; each may be stood in for by its installed
-// metric-compatible font.
-bool IsOutputFontAccepted(const std::string& family);
+// Only "Courier New", "Consolas" and "Lucida Console" may be the output font. A family installed in
+// the place of one of them (Liberation Mono or Cousine for Courier New, DejaVu Sans Mono for Lucida
+// Console) counts as that font: the answer is the font's own name, "" for any other family.
+std::string AcceptedOutputFont(const std::string& family);
+inline bool IsOutputFontAccepted(const std::string& family) {
+  return !AcceptedOutputFont(family).empty();
+}
 inline constexpr const char* kFixedFontOnly = "Pouzit lze pouze font se stejnou sirkou vsech znaku !";
 
 }  // namespace zorw

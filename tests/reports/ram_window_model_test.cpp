@@ -121,6 +121,8 @@ TEST_F(RamWindowModelTest, OnlyFixedPitchFontsBecomeTheOutputFont) {
   EXPECT_TRUE(model_.ChooseFont("Consolas", 11));
   EXPECT_EQ(model_.input().output_font.Name, "Consolas");
   EXPECT_EQ(model_.input().output_font.Size, 11);
+  EXPECT_TRUE(model_.ChooseFont("Liberation Mono", 10));  // installed in the place of Courier New
+  EXPECT_EQ(model_.input().output_font.Name, "Courier New");
 }
 
 }  // namespace

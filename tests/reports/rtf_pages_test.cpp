@@ -314,9 +314,9 @@ TEST_F(RtfPagesTest, MissingReportMakesNothing) {
 }
 
 TEST(OutputFont, OnlyFixedPitchFontsAreAccepted) {
-  for (const char* f : {"Courier New", "Consolas", "Lucida Console", "Liberation Mono"}) {
-    EXPECT_TRUE(IsOutputFontAccepted(f)) << f;
-  }
+  for (const char* f : {"Courier New", "Consolas", "Lucida Console"}) EXPECT_EQ(AcceptedOutputFont(f), f);
+  EXPECT_EQ(AcceptedOutputFont("Liberation Mono"), "Courier New");
+  EXPECT_EQ(AcceptedOutputFont("DejaVu Sans Mono"), "Lucida Console");
   for (const char* f : {"Arial", "Times New Roman", "Liberation Sans", ""})
     EXPECT_FALSE(IsOutputFontAccepted(f)) << f;
 }
