@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth
   poppler-utils
   desktop-file-utils xdg-user-dirs
+  libxlsxwriter-dev libzip-dev libexpat1-dev
+  libreoffice-writer-nogui libreoffice-calc-nogui
   time
 )
 missing=()

@@ -1,0 +1,32 @@
+// The column layout that the framed RTF pages ("Sestava II") and the graphic pages ("Sestava III")
+// draw their table by: character boundaries (1-based positions in the report line) and inner widths
+// of the printed columns, plus the right-hand text column when the report has one.
+#pragma once
+
+#include <vector>
+
+namespace zorw {
+
+enum class LayoutKind { FramedRtf, Graphic };
+
+struct ColumnLayout {
+  std::vector<int> bounds;  // start of each column, then the end boundary: inner.size() + 1 entries
+  std::vector<int> inner;   // characters of each column inside its frame
+  bool right_hand = false;  // the last column holds the right-hand text (graphic pages only)
+  int header_lines = 1;     // 1, or 2 with header II; the head count adds the page-top lines
+  int Columns() const { return static_cast<int>(inner.size()); }
+  bool operator==(const ColumnLayout&) const = default;
+};
+
+// Values wider than this are cut in the report, so no column is drawn wider.
+inline constexpr int kLayoutMaxWidth = 50;
+
+// The layout over the Def widths of the printed columns in table order. The first boundary is 1;
+// a column of width w adds the boundary previous + min(w, 50) + 2 and has the inner width
+// min(w, 50) + 1. A right-hand width R > 0 adds one more column: for the framed pages ending at the
+// last boundary + R with the inner width R - 1; for the graphic pages the last boundary moves 2 to
+// the right, the new end is the old last boundary + R + 5 and the inner width R + 2.
+ColumnLayout ComputeColumnLayout(const std::vector<int>& printed_widths, int right_width, LayoutKind kind,
+                                 bool header2);
+
+}  // namespace zorw
