@@ -23,6 +23,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+echo "== Debian package: built, installed and run"
+bash scripts/package-test.sh
+
 echo "== build without the windows (engine and batch tool only)"
 cmake -S . -B build-nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORW_GUI=OFF "${launcher[@]}"
 cmake --build build-nogui -j "$jobs"
