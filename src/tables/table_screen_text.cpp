@@ -26,6 +26,12 @@ std::vector<int> DisplayWidths(const CdsTable& table) {
 }
 
 std::string GridClipboardText(const CdsTable& table) {
+  std::vector<int> all(static_cast<size_t>(table.RecordCount()));
+  for (int r = 1; r <= table.RecordCount(); ++r) all[static_cast<size_t>(r) - 1] = r;
+  return GridClipboardText(table, all);
+}
+
+std::string GridClipboardText(const CdsTable& table, const std::vector<int>& rec_nos) {
   const std::vector<int> widths = DisplayWidths(table);
   const int fields = table.FieldCount();
   std::string out;
@@ -33,7 +39,7 @@ std::string GridClipboardText(const CdsTable& table) {
   for (int n = 1; n <= fields; ++n) PadTo(line, Trim(table.Field(n).name), widths[n - 1] + 1);
   if (!line.empty()) line.pop_back();
   out += line + "\r\n\r\n";
-  for (int r = 1; r <= table.RecordCount(); ++r) {
+  for (int r : rec_nos) {
     line.clear();
     for (int n = 1; n <= fields; ++n) PadTo(line, table.AsStringAt(r, n), widths[n - 1] + 1);
     out += line + "\r\n";
@@ -41,11 +47,15 @@ std::string GridClipboardText(const CdsTable& table) {
   return out;
 }
 
+std::string KeyText(const std::string& text) {
+  return TrimLeft(UpperCz(text));
+}
+
 int FindByKey(const CdsTable& table, int column, const std::string& search, int current) {
-  const std::string key = TrimLeft(UpperCz(search));
+  const std::string key = KeyText(search);
   if (key.empty() || column < 1 || column > table.FieldCount()) return 0;
   for (int r = std::max(current, 0) + 1; r <= table.RecordCount(); ++r) {
-    const std::string value = TrimLeft(UpperCz(table.AsStringAt(r, column)));
+    const std::string value = KeyText(table.AsStringAt(r, column));
     if (value.compare(0, key.size(), key) == 0) return r;
   }
   return 0;

@@ -19,6 +19,10 @@ std::vector<int> DisplayWidths(const CdsTable& table);
 // removed; an empty line; then one line per record, each value padded to its display width + 1.
 // Lines end with CR LF. The current record is not moved.
 std::string GridClipboardText(const CdsTable& table);
+// The same over the given records only, in the order given.
+std::string GridClipboardText(const CdsTable& table, const std::vector<int>& rec_nos);
+// The form both finds compare in: upper-cased (UpperCz), and for the key also leading spaces removed.
+std::string KeyText(const std::string& text);
 
 // Find by key: from the record after `current`, the first record whose column `column` (upper-cased,
 // leading spaces removed) begins with `search` (upper-cased, leading spaces removed). 0 when none or
