@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 #include "platform/drives.h"
@@ -49,6 +50,18 @@ int main(int argc, char** argv) {
   QTest::keyClick(screen.grid(), Qt::Key_End, Qt::ControlModifier);
   screen.grid()->viewport()->grab();
   std::printf("to the last record: %lld ms\n", timer.elapsed());
+  // With $ZORW_SHOT_DIR the screen and its settings dialog are saved as pictures to look at.
+  if (const QByteArray dir = qgetenv("ZORW_SHOT_DIR"); !dir.isEmpty()) {
+    screen.GoTo(3, 2);
+    screen.grab().save(QString::fromUtf8(dir) + QStringLiteral("/table_screen.png"));
+    QTimer::singleShot(300, [dir] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->grab().save(QString::fromUtf8(dir) + QStringLiteral("/settings_dialog.png"));
+        modal->close();
+      }
+    });
+    screen.Param();
+  }
   for (const std::string& text : port.texts()) std::printf("message: %s\n", text.c_str());
   screen.close();
   return 0;

@@ -129,10 +129,12 @@ bool TKvadra::OpenEntry(int i) {
   model_->SetTable(&table_);
   grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   const QFontMetrics title(grid_->horizontalHeader()->font());
+  const int character = std::max(7, QFontMetrics(grid_->font()).horizontalAdvance(QLatin1Char('0')));
   for (int n = 1; n <= table_.FieldCount(); ++n) {
     const FieldDef& f = table_.Field(n);
     grid_->setColumnWidth(
-        n - 1, std::max(title.horizontalAdvance(Qs(TrimRight(f.name))) + 5 + 16, DisplayWidth(f) * 7) + 5);
+        n - 1,
+        std::max(title.horizontalAdvance(Qs(TrimRight(f.name))) + 5 + 16, DisplayWidth(f) * character) + 5);
   }
   if (!table_.IsEmpty()) GoToRow(0, 0);
   RefreshStatus();

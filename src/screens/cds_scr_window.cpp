@@ -330,9 +330,12 @@ void TCdsScr::OpenTable() {
   model_->SetNumericColumns(std::move(numeric));
   model_->SetTable(&table_);
   const QFontMetrics title(grid_->horizontalHeader()->font());
+  // Seven pixels a character, or the grid font's own character width where that is wider.
+  const int character = std::max(7, QFontMetrics(grid_->font()).horizontalAdvance(QLatin1Char('0')));
   for (int n = 1; n <= table_.FieldCount(); ++n) {
     const FieldDef& f = table_.Field(n);
-    const int width = std::max(title.horizontalAdvance(Qs(TrimRight(f.name))) + 5, DisplayWidth(f) * 7) + 5;
+    const int width =
+        std::max(title.horizontalAdvance(Qs(TrimRight(f.name))) + 5, DisplayWidth(f) * character) + 5;
     grid_->setColumnWidth(n - 1, width);
   }
 }
