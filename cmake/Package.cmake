@@ -3,7 +3,7 @@
 # tool. Built by scripts/package.sh.
 include(GNUInstallDirs)
 
-foreach(program ZorW ZorWSet ZorWEdit zorw-batch Kvadra)
+foreach(program ZorW ZorWSet ZorWEdit zorw-batch zorw-kvadra)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

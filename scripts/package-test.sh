@@ -21,7 +21,7 @@ mkdir -p "$ZORW_DRIVES/c" "$HOME"
 disk=$ZORW_DRIVES/d/QZorW
 grep -q '^02 Sklad' "$disk/PomSoub/ZorInic.TXT"
 [ -s "$disk/PomSoub/ZorObd.Txt" ]
-for exe in ZorW Notar Lyrad Quirv Pictor Optik Sonar Ostra Vidnar Prelo; do
+for exe in ZorW Kvadra Notar Lyrad Quirv Pictor Optik Sonar Ostra Vidnar Prelo; do
   [ -x "$disk/Programy/$exe.Exe" ] || { echo "missing $exe.Exe" >&2; exit 1; }
 done
 entry=$XDG_DATA_HOME/applications/ZorW_D.desktop

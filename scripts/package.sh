@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package of ZorW (ZorW, ZorWSet, ZorWEdit, zorw-batch, the table browser when it
-# is built, the distribution tree with its outside programs) from the build tree `build` (made here
+# Builds the Debian package of ZorW (ZorW, ZorWSet, ZorWEdit, zorw-batch, the table browser
+# zorw-kvadra, the distribution tree with its outside programs) from the build tree `build` (made here
 # when missing) and prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake "$build" >/dev/null
 targets=(ZorW ZorWSet ZorWEdit zorw-batch zorw_man_page)
-if cmake --build "$build" --target help | grep -q '^Kvadra:'; then targets+=(Kvadra); fi
+targets+=(zorw-kvadra)
 nice cmake --build "$build" -j2 --target "${targets[@]}"
 rm -f "$build"/zorw_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

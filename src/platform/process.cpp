@@ -53,6 +53,16 @@ std::string HostArgument(const std::string& arg) {
   return Cp1250ToUtf8(arg);
 }
 
+// True for a file that begins with "#!".
+bool IsScript(const std::string& host) {
+  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[2] = {0, 0};
+  const bool script = read(fd, head, 2) == 2 && head[0] == '#' && head[1] == '!';
+  close(fd);
+  return script;
+}
+
 // Starts argv[0] (searched in PATH when `search`); the child's pid, or -1.
 pid_t Spawn(const std::vector<std::string>& argv, bool search) {
   std::vector<char*> raw;
@@ -77,6 +87,8 @@ int StartProcess(const std::string& program, const std::vector<std::string>& arg
   auto host = HostPath(program);
   if (!host) return -1;
   std::vector<std::string> argv{*host};
+  // A launcher script of the installation copied without its execute bit runs through the shell.
+  if (access(host->c_str(), X_OK) != 0 && IsScript(*host)) argv.insert(argv.begin(), "/bin/sh");
   for (const auto& a : args) argv.push_back(HostArgument(a));
   const pid_t pid = Spawn(argv, false);
   if (pid < 0) return -1;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/text_helpers.h"
+#include "tables/def_file.h"
+
 namespace zorw {
 
 ColumnLayout ComputeColumnLayout(const std::vector<int>& printed_widths, int right_width, LayoutKind kind,
@@ -27,6 +30,28 @@ ColumnLayout ComputeColumnLayout(const std::vector<int>& printed_widths, int rig
     }
   }
   return layout;
+}
+
+std::vector<int> PrintedWidths(const ReportResults& results) {
+  const DefInfo& d = DefModel();
+  std::vector<int> widths;
+  for (int n = 1; n < static_cast<int>(results.printed.size()) && n <= d.FieldCount; ++n) {
+    if (results.printed[static_cast<size_t>(n)]) widths.push_back(d.Width[n]);
+  }
+  return widths;
+}
+
+std::string LayoutText(const ColumnLayout& layout) {
+  std::string out;
+  for (int i = 0; i < layout.Columns(); ++i) {
+    out += IntText(layout.bounds[static_cast<size_t>(i)], 5) + " " +
+           IntText(layout.inner[static_cast<size_t>(i)], 5) + "\n";
+  }
+  out += "end " + IntText(layout.bounds.back(), 5) + "\n";
+  out +=
+      "columns " + IntText(layout.Columns(), 3) + (layout.right_hand ? " (right-hand text last)" : "") + "\n";
+  out += "header lines " + IntText(layout.header_lines, 1) + "\n";
+  return out;
 }
 
 }  // namespace zorw

@@ -383,7 +383,17 @@ std::string_view CdsTable::TextView(int n) const {
 }
 
 std::string CdsTable::AsString(int n) const {
-  const std::string_view v = Cell(n);
+  return FormatCell(n, Cell(n));
+}
+
+std::string CdsTable::AsStringAt(int rec_no, int n) const {
+  if (n < 1 || n > FieldCount() || rec_no < 1 || rec_no > RecordCount()) return "";
+  const bool editing = (state_ == State::Edit || state_ == State::Insert) && rec_no == cur_ + 1;
+  const std::string& buffer = editing ? edit_ : records_[static_cast<size_t>(rec_no - 1)];
+  return FormatCell(n, record::Cell(buffer, n));
+}
+
+std::string CdsTable::FormatCell(int n, std::string_view v) const {
   if (v.empty()) return "";
   switch (Field(n).kind) {
     case FieldKind::Text:

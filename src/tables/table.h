@@ -119,6 +119,9 @@ class CdsTable {
   // Text and memo as stored; real in its shortest round-trip form with "."; integers in decimal;
   // logical "1"/"0"; date DD.MM.YYYY; "" for an empty value.
   std::string AsString(int n) const;
+  // AsString of field n of record rec_no (1-based) without moving the current record; the record
+  // being edited shows its edited values. "" outside the table.
+  std::string AsStringAt(int rec_no, int n) const;
   // The stored bytes of a text or memo field without a copy (valid until the record changes).
   std::string_view TextView(int n) const;
   double AsFloat(int n) const;     // real and integer kinds; text read by TextToFloat; 0 when empty
@@ -137,6 +140,7 @@ class CdsTable {
   std::string& EditBuffer();
   void SetCell(int n, std::string_view bytes);
   std::string_view Cell(int n) const;
+  std::string FormatCell(int n, std::string_view bytes) const;
   void AdoptDefinitions();
   bool SaveTo(const std::string& path, bool report, bool locked);
 
