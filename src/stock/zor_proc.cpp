@@ -381,12 +381,12 @@ void TZorProc::ObZmZn(const std::string& JmS1, const std::string& JmS2) {
   Table2.Close();
 }
 
-void TZorProc::Oprava(const std::string& JmS1, const std::string& JmS2) {
-  if (!FileExistsQuiet(JmS1) || !FileExistsQuiet(JmS2)) return;
-  if (!OpenRead(Table1, JmS1)) return;
+bool TZorProc::Oprava(const std::string& JmS1, const std::string& JmS2) {
+  if (!FileExistsQuiet(JmS1) || !FileExistsQuiet(JmS2)) return false;
+  if (!OpenRead(Table1, JmS1)) return false;
   if (!OpenWrite(Table2, JmS2)) {
     Table1.Close();
-    return;
+    return false;
   }
   Table2.EmptyDataSet();
   const int fields = std::min(Table1.FieldCount(), Table2.FieldCount());
@@ -396,7 +396,7 @@ void TZorProc::Oprava(const std::string& JmS1, const std::string& JmS2) {
     Table2.Post();
   }
   Table1.Close();
-  Table2.Close();
+  return Table2.Close();
 }
 
 std::string TZorProc::XHelp(const std::string& name) {

@@ -96,8 +96,9 @@ class TZorProc {
   void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
   // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.
   void ObZmZn(const std::string& JmS1, const std::string& JmS2);
-  // When both exist: the target JmS2 emptied and refilled with the rows of the edited table JmS1.
-  void Oprava(const std::string& JmS1, const std::string& JmS2);
+  // When both exist: the target JmS2 emptied and refilled with the rows of the edited table JmS1,
+  // under the target's writer lock. True when the target was written.
+  bool Oprava(const std::string& JmS1, const std::string& JmS2);
 
   // {root}\QZorW\Dokum\<name>.Rtf, opened in the help viewer unless a help text is open already
   // ("Uzavrete predeslou napovedu, a akci opakujte."). Returns the path.
