@@ -10,6 +10,7 @@
 #include "config/local_tree.h"
 #include "config/organisation.h"
 #include "config/period_state.h"
+#include "stock/listing_tables.h"
 #include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
 #include "tables/table.h"
@@ -17,13 +18,6 @@
 namespace zorw {
 
 namespace {
-
-// The engine's word list for the next sort, sum or reduce.
-void SetWords(const std::vector<int>& words) {
-  TCdsProc& engine = CdsProc();
-  engine.ProcSlovCount = static_cast<int>(words.size());
-  for (size_t i = 0; i < words.size(); ++i) engine.ProcSlova[i + 1] = words[i];
-}
 
 std::vector<int> Range(int first, int last) {
   std::vector<int> words;
@@ -44,19 +38,6 @@ std::string OpeningBalanceFile() {
 }
 std::string MovementFile() {
   return MovementFileName(CurrentPeriod().period);
-}
-
-// Reduces `in` (described by `def`) to `words` into ZorWork2.Cds, keeps the reduced Def as
-// ZorWork1.Def and sorts by `keys` into ZorWork.Cds. True when ZorWork.Cds was made.
-bool ReduceAndSort(const std::string& in, const std::string& def, const std::vector<int>& words,
-                   const std::vector<int>& keys) {
-  TZorProc& proc = ZorProc();
-  SetWords(words);
-  proc.RedCds3(in, kZorWork2Cds, def);
-  if (!FileExistsQuiet(kZorWork2Cds) || CopyOneFile(kZorWorkDef, kZorWork1Def, true) != kCopyOk) return false;
-  SetWords(keys);
-  proc.SortCds3(kZorWork2Cds, kZorWorkCds, kZorWork1Def);
-  return FileExistsQuiet(kZorWorkCds);
 }
 
 TableShow WorkShow(const std::string& title) {
@@ -137,8 +118,10 @@ bool Regleta::Compute(ListLevel level) {
   TZorProc& proc = ZorProc();
   const std::string balances = OpeningBalanceFile();
   const std::string movements = MovementFile();
-  // Opening-balance rows followed by the movements (either file may be missing), then the
-  // current-balance rows.
+  const OnePass built = BuildRegletaTable(balances, movements, kKeys[n]);
+  if (built != OnePass::OtherLayout) return built == OnePass::Built;
+  // Through the work tables: opening-balance rows followed by the movements (either file may be
+  // missing), then the current-balance rows.
   proc.StObSpoj(balances, kZorWork1Cds, movements);
   proc.StNove(balances, kZorWork2Cds, movements);
   if (!FileExistsQuiet(kZorWork1Cds) || !FileExistsQuiet(kZorWork2Cds)) return false;

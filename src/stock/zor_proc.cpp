@@ -325,19 +325,24 @@ void TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const st
   } else if (!s && o) {
     ObSt(JmSO, JmS2);
   } else {
-    // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
-    // receipt rows of type "100", then the movements.
-    BalanceSum sum;
-    if (!sum.Prepare() || !OpenRead(Table1, JmSS)) return;
-    bool ok = HasLayout(Table1, kSFields, ZorSDefPath());
-    if (ok) sum.AddBalances(Table1);
+    if (!OpenRead(Table1, JmSS)) return;
+    CdsTable movements("ZorO");
+    if (OpenRead(movements, JmSO)) StNoveTables(Table1, movements, JmS2);
+    movements.Close();
     Table1.Close();
-    if (!ok || !OpenRead(Table1, JmSO)) return;
-    ok = HasLayout(Table1, kOFields, ZorODefPath());
-    if (ok) sum.AddMovements(Table1);
-    Table1.Close();
-    if (ok) sum.Write(Table2, JmS2);
   }
+}
+
+bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {
+  // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
+  // receipt rows of type "100", then the movements.
+  BalanceSum sum;
+  if (!sum.Prepare()) return false;
+  if (!HasLayout(s, kSFields, ZorSDefPath()) || !HasLayout(o, kOFields, ZorODefPath())) return false;
+  sum.AddBalances(s);
+  sum.AddMovements(o);
+  sum.Write(Table2, JmS2);
+  return FileExistsQuiet(JmS2);
 }
 
 void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {

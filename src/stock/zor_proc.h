@@ -92,6 +92,9 @@ class TZorProc {
   void StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO);
   // New balances: opening balance JmSS plus movements JmSO, into JmS2. Either may be missing.
   void StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO);
+  // StNove of an opening balance table and a movement table that are open already (both files
+  // exist), into JmS2; the tables stay open at an unspecified record. True when JmS2 was written.
+  bool StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2);
   // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS.
   void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
   // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.

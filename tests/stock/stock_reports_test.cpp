@@ -13,8 +13,10 @@
 #include "common/text_helpers.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "stock/listing_tables.h"
 #include "stock/stock_overviews.h"
 #include "stock/stock_reports_fixture.h"
+#include "tables/cds_proc.h"
 #include "tables/table.h"
 
 namespace zorw::testing {
@@ -191,6 +193,57 @@ TEST_F(StockReportsTest, RegletaTotalsOnlyCurrentBalancesAtEveryLevel) {
     EXPECT_NE(line.find("381,00"), std::string::npos) << line;
   }
 }
+
+// The regleta's table is built in one pass; it must equal what the chain of work tables gives:
+// StObSpoj, StNove, StOb "Akt.stav" appended, reduced to fields 3-26, sorted by the level's keys.
+struct OnePassCase {
+  const char* name;
+  bool opening, movements;
+  int extra_rows;  // opening-balance rows added, to pass the 500 items of a generated document
+};
+
+class RegletaOnePassTest : public StockReportsTest, public ::testing::WithParamInterface<OnePassCase> {};
+
+TEST_P(RegletaOnePassTest, EqualsTheChainOfWorkTables) {
+  const OnePassCase& c = GetParam();
+  if (c.opening) {
+    WriteOpening();
+    std::vector<Row> rows = ReadTable(kOpening);
+    for (int i = 0; i < c.extra_rows; ++i) {
+      rows.push_back(Balance(IntTextZ(300000000000 + i % 700, 12), i % 3, 10, i % 2 ? "011101" : "022101"));
+    }
+    rows.push_back(Row(13, ""));  // a blank row: its key is blank
+    WriteTable(kOpening, ZorSDefPath(), rows);
+  }
+  if (c.movements) WriteMay();
+  const std::vector<int> keys[4] = {
+      {13, 14, 15, 1, 2, 3}, {1, 13, 14, 15, 2, 3}, {1, 2, 13, 14, 15, 3}, {1, 2, 3, 13, 14, 15}};
+  for (int level = 0; level < 4; ++level) {
+    SCOPED_TRACE(level);
+    TZorProc& proc = ZorProc();
+    proc.StObSpoj(kOpening, kZorWork1Cds, kMay);
+    proc.StNove(kOpening, kZorWork2Cds, kMay);
+    proc.StOb(kZorWork2Cds, kTextCurrent, kZorWork3Cds);
+    CdsProc().AppendCds(kZorWork3Cds, kZorWork1Cds);
+    ASSERT_TRUE(ReduceAndSort(kZorWork1Cds, ZorODefPath(), {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                                            15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
+                              keys[level]));
+    const std::vector<Row> chain = ReadTable(kZorWorkCds);
+    const std::string chain_def = ReadHost(map_.map() + "/c/A_Run/Work/ZorWork.Def");
+    ASSERT_EQ(BuildRegletaTable(kOpening, kMay, keys[level]), OnePass::Built);
+    EXPECT_EQ(ReadTable(kZorWorkCds), chain);
+    EXPECT_EQ(ReadHost(map_.map() + "/c/A_Run/Work/ZorWork.Def"), chain_def);
+    EXPECT_EQ(chain.empty(), !c.opening && !c.movements);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RegletaOnePassTest,
+                         ::testing::Values(OnePassCase{"both", true, true, 0},
+                                           OnePassCase{"bothWithThreeDocuments", true, true, 1200},
+                                           OnePassCase{"openingOnly", true, false, 0},
+                                           OnePassCase{"movementsOnly", false, true, 0},
+                                           OnePassCase{"neither", false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- stock cards ----
 
