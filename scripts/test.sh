@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds ZorW and runs every test: a GCC build, then a clang build with
-# AddressSanitizer + UndefinedBehaviorSanitizer, then each libFuzzer target for a short run.
+# Installs what is missing, builds ZorW and runs every test: the format check, a GCC build with its
+# tests, the engine and batch tool built without Qt from the same compiler cache, a clang build with
+# AddressSanitizer + UndefinedBehaviorSanitizer (fuzz corpora replayed as tests), then each libFuzzer
+# target for a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# One compiler cache for every configuration; paths below the source tree are hashed relative to it,
+# so clean clones and other work trees share their objects.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+echo "== format check"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+bash scripts/check-headers.sh
 
 echo "== GCC build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+echo "== build without the windows (engine and batch tool only)"
+cmake -S . -B build-nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORW_GUI=OFF "${launcher[@]}"
+cmake --build build-nogui -j "$jobs"
+ctest --test-dir build-nogui --output-on-failure -j "$jobs" --timeout 300
+
 echo "== clang AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DZORW_SANITIZE=ON -DZORW_FUZZ=ON
+  -DZORW_SANITIZE=ON -DZORW_FUZZ=ON "${launcher[@]}"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600

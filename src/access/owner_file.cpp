@@ -1,4 +1,4 @@
-#include "access/owner_file.h"
+#include "access/internal/owner_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

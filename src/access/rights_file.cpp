@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "access/install_settings.h"
-#include "access/owner_file.h"
+#include "access/internal/owner_file.h"
 #include "access/password_hash.h"
 #include "access/scramble.h"
 #include "common/messages.h"

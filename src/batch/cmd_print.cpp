@@ -1,11 +1,13 @@
 // The print command of zorw-batch: graphic or text printing of a report file without the output
-// dialog, with its page counting, range clamping and margins. Built only with the windows (Qt).
+// dialog, with its page counting, range clamping and margins. Graphic pages are drawn by Qt Gui into a
+// PDF (handed to the CUPS queue by `lp`), so the tool needs no Qt Widgets. Built only with Qt.
 #include <string>
 
 #ifdef ZORW_WITH_PRINT
 
-#include <QApplication>
-#include <QPrinter>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <optional>
 
@@ -14,14 +16,18 @@
 #include "common/text_helpers.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
+#include "qtbase/qt_text.h"
+#include "render/fonts.h"
+#include "render/report_print.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
-#include "reportwin/report_printing.h"
-#include "shell/fonts.h"
-#include "shell/qt_port.h"
 
 namespace zorw::batch {
 namespace {
+
+// The spool file of graphic printing to a queue.
+constexpr const char* kGraphicSpoolFile = "C:\\A_Run\\Work\\G_P_Tisk.Pdf";
 
 // Qt's printing needs an application object; without a display it runs on the offscreen platform.
 // False when the process already has an application object that cannot paint (a core application).
@@ -33,7 +39,7 @@ bool EnsureApplication() {
   static char name[] = "zorw-batch";
   static char* argv[] = {name, nullptr};
   // Lives until the process ends: Qt allows one application object per process.
-  new QApplication(argc, argv);
+  new QGuiApplication(argc, argv);
   InstallFontSubstitutions();
   return true;
 }
@@ -65,10 +71,10 @@ int RunPrint(Context& ctx) {
   std::string queue;
   if (ctx.Has("--printer")) {
     queue = ctx.Text(ctx.Value("--printer"));
-    if (!PrinterNames().contains(QString::fromStdString(ctx.Value("--printer"))))
+    if (!CupsQueueNames().contains(QString::fromStdString(ctx.Value("--printer"))))
       return ctx.Fail("Tiskarna " + queue + " neni k dispozici !");
   } else if (!ctx.Has("--pdf")) {
-    const std::optional<std::string> fallback = DefaultPrinterName();
+    const std::optional<std::string> fallback = CupsDefaultQueue();
     if (!fallback) return ctx.Fail("Neni nastavena zadna tiskarna !");
     queue = *fallback;
   }
@@ -79,28 +85,36 @@ int RunPrint(Context& ctx) {
 
   // The report font and orientation of the workstation's print page settings (defaults without them).
   const PrintPageSettings settings = ReadNumRowFile().value_or(PrintPageSettings{});
-  QPrinter printer(QPrinter::HighResolution);
-  std::string pdf, partial;
-  if (ctx.Has("--pdf")) {
-    pdf = ctx.Path(ctx.Value("--pdf"));
-    partial = pdf + ".part";
-    const std::optional<std::string> host = HostPath(partial);
-    if (!host) return ctx.Fail("Soubor nelze vytvorit !\rSoubor:  " + pdf);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(*host));
-  } else {
-    printer.setPrinterName(Qs(queue));
+  // A queue gets the pages as a PDF spooled in the run's private work tree.
+  const std::string pdf = ctx.Has("--pdf") ? ctx.Path(ctx.Value("--pdf")) : std::string(kGraphicSpoolFile);
+  const std::string partial = pdf + ".part";
+  const std::optional<std::string> host = HostPath(partial);
+  if (!host) return ctx.Fail("Soubor nelze vytvorit !\rSoubor:  " + pdf);
+  PrintResult r;
+  {
+    QPdfWriter writer(QString::fromStdString(*host));
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setCreator(QStringLiteral("ZorW"));
+    ApplyOrientation(writer, settings.Orientation);
+    r = PrintGraphic(writer, ctx.Has("--pdf") ? pdf : queue, ReportQFont(settings.Font), *content, range,
+                     left, top);
   }
-  ApplyOrientation(printer, settings.Orientation);
-  const PrintResult r = PrintGraphic(printer, ReportQFont(settings.Font), *content, range, left, top);
   if (r.outcome != PrintOutcome::kPrinted) {
-    if (!partial.empty()) DeleteFileQuiet(partial);
+    DeleteFileQuiet(partial);
     return kExitFailed;
   }
   // The PDF appears under its name only when complete.
-  if (!partial.empty()) {
-    const int code = RenameFileOver(partial, pdf);
-    if (code != 0) return ctx.Fail("Chyba" + IntText(code, 5) + " -Soubor nelze vytvorit !\rSoubor:  " + pdf);
+  const int code = RenameFileOver(partial, pdf);
+  if (code != 0) {
+    DeleteFileQuiet(partial);
+    return ctx.Fail("Chyba" + IntText(code, 5) + " -Soubor nelze vytvorit !\rSoubor:  " + pdf);
+  }
+  if (!ctx.Has("--pdf")) {
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    const int rc = lp.isEmpty() ? -1 : StartProcess(lp.toStdString(), {"-d", queue, pdf}, true);
+    DeleteFileQuiet(pdf);
+    if (rc != 0) return ctx.Fail("Tisk se nezdaril !\rTiskarna:  " + queue);
   }
   ctx.Print("Vytisteny strany" + ClampedPageBoxText(r.range.from) + " -" + ClampedPageBoxText(r.range.to) +
             "\n");

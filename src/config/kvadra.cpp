@@ -6,8 +6,8 @@
 #include "common/data_disk.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
-#include "config/local_paths.h"
 #include "common/text_lines.h"
+#include "config/local_paths.h"
 #include "platform/file_system.h"
 
 namespace zorw {

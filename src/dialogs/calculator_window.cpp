@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogs/qt_text.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 namespace {
@@ -29,7 +30,7 @@ constexpr ButtonSpec kButtons[] = {
 
 TCalcul::TCalcul(QWidget* parent) : ZorDialog(parent) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(dlg::Ui("  Kalkulacka"));
+  setWindowTitle(Qs("  Kalkulacka"));
   auto* grid = new QGridLayout(this);
   display_ = new QLineEdit(this);
   display_->setObjectName(QStringLiteral("Display"));
@@ -83,14 +84,14 @@ void TCalcul::Press(char key) {
 }
 
 void TCalcul::Refresh() {
-  display_->setText(dlg::Ui(model_.Display()));
-  memory_->setText(dlg::Ui("M: " + CalculatorText(CalculatorMemory())));
+  display_->setText(Qs(model_.Display()));
+  memory_->setText(Qs("M: " + CalculatorText(CalculatorMemory())));
 }
 
 double TCalcul::Run() {
   Refresh();
   adjustSize();
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   Exec();
   return CalculatorMemory();
 }
@@ -98,7 +99,7 @@ double TCalcul::Run() {
 void TCalcul::ShowFree() {
   Refresh();
   adjustSize();
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   setModal(false);
   show();
   raise();

@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 
 #include "common/text_helpers.h"
-#include "dialogs/qt_text.h"
 #include "platform/clock.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 namespace {
@@ -21,7 +22,7 @@ QDate DateOf(const std::string& text) {
 }  // namespace
 
 TKalendar::TKalendar(QWidget* parent) : ZorDialog(parent) {
-  setWindowTitle(dlg::Ui("  Kalendar"));
+  setWindowTitle(Qs("  Kalendar"));
   auto* column = new QVBoxLayout(this);
   calendar_ = new QCalendarWidget(this);
   calendar_->setFirstDayOfWeek(Qt::Monday);
@@ -35,7 +36,7 @@ void TKalendar::Begin(const std::string& initial) {
   chosen_.reset();
   calendar_->setSelectedDate(DateOf(initial));
   adjustSize();
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   calendar_->setFocus();
 }
 

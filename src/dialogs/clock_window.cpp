@@ -6,15 +6,16 @@
 #include <cstdio>
 
 #include "common/text_helpers.h"
-#include "dialogs/qt_text.h"
 #include "platform/clock.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 
 THodiny::THodiny(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint) {
-  setWindowTitle(dlg::Ui("  Hodiny"));
+  setWindowTitle(Qs("  Hodiny"));
   auto* column = new QVBoxLayout(this);
   time_ = new QLabel(this);
   time_->setObjectName(QStringLiteral("Time"));
@@ -37,7 +38,7 @@ THodiny::THodiny(QWidget* parent)
 void THodiny::ShowClock() {
   Tick();
   adjustSize();
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   show();
   raise();
   timer_->start();
@@ -48,7 +49,7 @@ void THodiny::Tick() {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour % 100, now.minute % 100, now.second % 100);
   time_->setText(QString::fromLatin1(text));
-  date_->setText(dlg::Ui(DateText(now.year, now.month, now.day)));
+  date_->setText(Qs(DateText(now.year, now.month, now.day)));
 }
 
 void THodiny::hideEvent(QHideEvent* event) {

@@ -8,23 +8,24 @@
 #include <QShortcut>
 
 #include "dialogs/calendar_window.h"
-#include "dialogs/qt_text.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 
 TDat1::TDat1(QWidget* parent) : ZorDialog(parent) {
-  setWindowTitle(dlg::Ui("  Zadej datum:"));
+  setWindowTitle(Qs("  Zadej datum:"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(dlg::Ui("Datum:"), this), 0, 0);
+  grid->addWidget(new QLabel(Qs("Datum:"), this), 0, 0);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit"));
   check_.Attach(edit_);
   grid->addWidget(edit_, 0, 1);
-  next_ = new QPushButton(dlg::Ui("  Dalsi"), this);
+  next_ = new QPushButton(Qs("  Dalsi"), this);
   next_->setAutoDefault(true);
   grid->addWidget(next_, 0, 2);
-  calendar_button_ = new QPushButton(dlg::Ui("Vyber datumu z kalendare"), this);
-  today_button_ = new QPushButton(dlg::Ui("Vlozeni dnesniho data"), this);
+  calendar_button_ = new QPushButton(Qs("Vyber datumu z kalendare"), this);
+  today_button_ = new QPushButton(Qs("Vlozeni dnesniho data"), this);
   // They replace the edit's text; pressing them is no leaving of the edit.
   for (QPushButton* b : {calendar_button_, today_button_}) {
     b->setFocusPolicy(Qt::NoFocus);
@@ -37,7 +38,7 @@ TDat1::TDat1(QWidget* parent) : ZorDialog(parent) {
   connect(today_button_, &QPushButton::clicked, this, [this] {
     Guard([this] {
       model_.PutToday();
-      edit_->setText(dlg::Ui(model_.text()));
+      edit_->setText(Qs(model_.text()));
     });
   });
   connect(calendar_button_, &QPushButton::clicked, this, [this] { Guard([this] { FromCalendar(); }); });
@@ -53,7 +54,7 @@ void TDat1::SetCalendar(std::function<std::optional<std::string>(const std::stri
 void TDat1::Begin(int left, int top, const std::string& dir) {
   model_.Show(dir);
   adjustSize();
-  dlg::PlaceAt(this, left, top);
+  PlaceAt(this, left, top);
   check_.Load(model_.text());
 }
 
@@ -71,7 +72,7 @@ bool TDat1::Check(bool force) {
 
 void TDat1::FromCalendar() {
   std::optional<std::string> chosen;
-  const std::string current = dlg::Cp(edit_->text());
+  const std::string current = Cp(edit_->text());
   if (choose_) {
     chosen = choose_(current);
   } else {
@@ -80,7 +81,7 @@ void TDat1::FromCalendar() {
   }
   if (!chosen) return;
   model_.PutCalendarDate(*chosen);
-  edit_->setText(dlg::Ui(model_.text()));
+  edit_->setText(Qs(model_.text()));
   edit_->setFocus();
 }
 

@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <string>
 
-#include "dialogs/focus_check.h"
-#include "dialogs/qt_text.h"
+#include "dialogs/internal/focus_check.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw::dlg {
 
@@ -20,7 +21,7 @@ class EditCheck {
 
   // Fills the edit with a freshly loaded text, selected and focused; its check has not run yet.
   void Load(const std::string& text) {
-    edit_->setText(Ui(text));
+    edit_->setText(Qs(text));
     checked_ = kUnchecked;
     edit_->selectAll();
     edit_->setFocus();
@@ -43,7 +44,7 @@ class EditCheck {
     checking_ = false;
     checked_ = text;
     if (complete) {
-      edit_->setText(Ui(model.text()));
+      edit_->setText(Qs(model.text()));
       checked_ = model.text();
     }
     if (!ok_) {

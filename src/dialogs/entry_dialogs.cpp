@@ -9,8 +9,9 @@
 #include <algorithm>
 
 #include "common/messages.h"
-#include "dialogs/qt_text.h"
 #include "platform/file_system.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 namespace {
@@ -25,13 +26,13 @@ bool IsEnter(const QKeyEvent* event) {
 
 TEntStr::TEntStr(QWidget* parent) : ZorDialog(parent) {
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-  setWindowTitle(dlg::Ui("  Vlozeni retezce"));
+  setWindowTitle(Qs("  Vlozeni retezce"));
   auto* column = new QVBoxLayout(this);
   label_ = new QLabel(this);
   column->addWidget(label_);
   edit_ = new QLineEdit(this);
   column->addWidget(edit_);
-  close_ = new QPushButton(dlg::Ui("  Konec"), this);
+  close_ = new QPushButton(Qs("  Konec"), this);
   close_->setAutoDefault(false);
   column->addWidget(close_, 0, Qt::AlignRight);
   connect(close_, &QPushButton::clicked, this, [this] { Finish(); });
@@ -39,11 +40,11 @@ TEntStr::TEntStr(QWidget* parent) : ZorDialog(parent) {
 }
 
 void TEntStr::Begin() {
-  setWindowTitle(dlg::Ui(title.empty() ? std::string("  Vlozeni retezce") : "  " + title));
-  label_->setText(dlg::Ui(prompt));
-  edit_->setText(dlg::Ui(text));
+  setWindowTitle(Qs(title.empty() ? std::string("  Vlozeni retezce") : "  " + title));
+  label_->setText(Qs(prompt));
+  edit_->setText(Qs(text));
   adjustSize();
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   edit_->selectAll();
   edit_->setFocus();
 }
@@ -63,7 +64,7 @@ std::string TEntStr::Run(const std::string& new_title, const std::string& new_pr
 }
 
 void TEntStr::Finish() {
-  text = dlg::Cp(edit_->text());
+  text = Cp(edit_->text());
   done(QDialog::Accepted);
 }
 
@@ -74,11 +75,11 @@ bool TEntStr::PreviewKey(QKeyEvent* event) {
 }
 
 TTexRad::TTexRad(QWidget* parent) : ZorDialog(parent) {
-  setWindowTitle(dlg::Ui(" Vlozeni radku textu"));
+  setWindowTitle(Qs(" Vlozeni radku textu"));
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("Label1"));
   edit_ = new QLineEdit(this);
-  next_ = new QPushButton(dlg::Ui("  Dalsi"), this);
+  next_ = new QPushButton(Qs("  Dalsi"), this);
   next_->setAutoDefault(false);
   connect(next_, &QPushButton::clicked, this, [this] { Finish(false); });
   setFixedSize(kDesignWidth, kDesignHeight);
@@ -87,8 +88,8 @@ TTexRad::TTexRad(QWidget* parent) : ZorDialog(parent) {
 
 void TTexRad::Begin() {
   cancelled = false;
-  label_->setText(dlg::Ui(prompt));
-  edit_->setText(dlg::Ui(text));
+  label_->setText(Qs(prompt));
+  edit_->setText(Qs(text));
   int w = given_width > 0 ? given_width : kDesignWidth;
   w = std::max(w, QFontMetrics(label_->font()).horizontalAdvance(label_->text()) + kButtonWidth + 50);
   w = std::max(w, QFontMetrics(edit_->font()).horizontalAdvance(edit_->text()) + 30);
@@ -97,7 +98,7 @@ void TTexRad::Begin() {
   next_->setGeometry(w - kMargin - kButtonWidth, kMargin, kButtonWidth, kButtonHeight);
   // The edit ends where the button ends.
   edit_->setGeometry(kMargin, kMargin + kButtonHeight + 8, w - 2 * kMargin, 24);
-  dlg::PlaceAt(this, left, top);
+  PlaceAt(this, left, top);
   edit_->setFocus();
 }
 
@@ -109,7 +110,7 @@ std::string TTexRad::Run() {
 
 void TTexRad::Finish(bool cancel) {
   cancelled = cancel;
-  text = dlg::Cp(edit_->text());
+  text = Cp(edit_->text());
   done(cancel ? QDialog::Rejected : QDialog::Accepted);
   setFixedSize(kDesignWidth, kDesignHeight);
 }

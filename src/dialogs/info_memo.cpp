@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dialogs/qt_text.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 namespace {
@@ -19,7 +20,7 @@ constexpr int kButtonHeight = 25;
 
 TInfMemo::TInfMemo(QWidget* parent) : ZorDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(dlg::Ui("  Informace"));
+  setWindowTitle(Qs("  Informace"));
   panel_ = new QFrame(this);
   panel_->setObjectName(QStringLiteral("Panel1"));
   auto* column = new QVBoxLayout(panel_);
@@ -33,11 +34,11 @@ TInfMemo::TInfMemo(QWidget* parent) : ZorDialog(parent) {
   fixed.setPixelSize(13);
   list_->setFont(fixed);
   column->addWidget(list_);
-  next_ = new QPushButton(dlg::Ui("  Dalsi"), this);
+  next_ = new QPushButton(Qs("  Dalsi"), this);
   next_->setDefault(true);
   connect(next_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
   resize(kMinChars * kCharWidth + 20, kLineHeight + 10 + 65);
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   PreviewChildren();
 }
 
@@ -46,7 +47,7 @@ void TInfMemo::Begin() {
   QStringList shown;
   for (const std::string& line : lines) {
     longest = std::max(longest, line.size());
-    shown << dlg::Ui(line);
+    shown << Qs(line);
   }
   list_->setPlainText(shown.join(QLatin1Char('\n')));
   const int width = static_cast<int>(longest) * kCharWidth + 20;

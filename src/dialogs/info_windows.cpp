@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "dialogs/qt_text.h"
 #include "platform/clock.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kWaitStepMs = 50;
 
 InfoWindowBase::InfoWindowBase(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
-  setWindowTitle(dlg::Ui("   Informace"));
+  setWindowTitle(Qs("   Informace"));
   label1_ = new QLabel(this);
   label1_->setObjectName(QStringLiteral("Label1"));
   label2_ = new QLabel(this);
@@ -27,9 +28,9 @@ InfoWindowBase::InfoWindowBase(QWidget* parent)
 
 void InfoWindowBase::Present() {
   if (title.empty()) title = "Informace:";
-  setWindowTitle(dlg::Ui("  " + title));
-  label1_->setText(dlg::Ui(line1));
-  label2_->setText(dlg::Ui(line2));
+  setWindowTitle(Qs("  " + title));
+  label1_->setText(Qs(line1));
+  label2_->setText(Qs(line2));
   label1_->adjustSize();
   label2_->adjustSize();
   const int height = line2.empty() ? kHeightOneLine : kHeightTwoLines;
@@ -44,7 +45,7 @@ void InfoWindowBase::Present() {
     label1_->move((width - label1_->width()) / 2, height / 3 - line_height / 2);
     label2_->move((width - label2_->width()) / 2, 2 * height / 3 - line_height / 2);
   }
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   show();
   repaint();
   QApplication::processEvents();

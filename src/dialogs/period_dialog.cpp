@@ -8,29 +8,30 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "dialogs/qt_text.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 
 TObd::TObd(QWidget* parent) : ZorDialog(parent) {
-  setWindowTitle(dlg::Ui(" Zadej obdobi"));
+  setWindowTitle(Qs(" Zadej obdobi"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(dlg::Ui("Rok+Mes:  "), this), 0, 0);
+  grid->addWidget(new QLabel(Qs("Rok+Mes:  "), this), 0, 0);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit"));
   check_.Attach(edit_);
   grid->addWidget(edit_, 0, 1);
   back_ = new QToolButton(this);
   back_->setArrowType(Qt::LeftArrow);
-  back_->setToolTip(dlg::Ui("Minule obdobi"));
+  back_->setToolTip(Qs("Minule obdobi"));
   back_->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(back_, 0, 2);
   forward_ = new QToolButton(this);
   forward_->setArrowType(Qt::RightArrow);
-  forward_->setToolTip(dlg::Ui("Budouci obdobi"));
+  forward_->setToolTip(Qs("Budouci obdobi"));
   forward_->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(forward_, 0, 3);
-  confirm_ = new QPushButton(dlg::Ui("Potvrd"), this);
+  confirm_ = new QPushButton(Qs("Potvrd"), this);
   confirm_->setAutoDefault(false);
   grid->addWidget(confirm_, 0, 4);
   path_label_ = new QLabel(this);
@@ -53,8 +54,8 @@ void TObd::SetPosition(int left, int top) {
 
 void TObd::Begin() {
   adjustSize();
-  dlg::PlaceAt(this, left_, top_);
-  path_label_->setText(dlg::Ui(model_.PathLabel()));
+  PlaceAt(this, left_, top_);
+  path_label_->setText(Qs(model_.PathLabel()));
   model_.Show();
   check_.Load(model_.text());
 }
@@ -71,7 +72,7 @@ void TObd::Step(bool forward) {
   } else {
     model_.StepBack();
   }
-  edit_->setText(dlg::Ui(model_.text()));
+  edit_->setText(Qs(model_.text()));
 }
 
 void TObd::Confirm() {

@@ -6,22 +6,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogs/focus_check.h"
-#include "dialogs/qt_text.h"
+#include "dialogs/internal/focus_check.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 
 TObd12::TObd12(QWidget* parent) : ZorDialog(parent) {
-  setWindowTitle(dlg::Ui("  Zadej obdobi od, do:"));
+  setWindowTitle(Qs("  Zadej obdobi od, do:"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(dlg::Ui("Pocatecni rok+mesic:"), this), 0, 0);
-  grid->addWidget(new QLabel(dlg::Ui("Koncovy rok+mesic:"), this), 1, 0);
+  grid->addWidget(new QLabel(Qs("Pocatecni rok+mesic:"), this), 0, 0);
+  grid->addWidget(new QLabel(Qs("Koncovy rok+mesic:"), this), 1, 0);
   for (int i = 0; i < 2; ++i) {
     edits_[i] = new QLineEdit(this);
     edits_[i]->setObjectName(i == 0 ? QStringLiteral("EditFrom") : QStringLiteral("EditTo"));
     grid->addWidget(edits_[i], i, 1);
   }
-  next_ = new QPushButton(dlg::Ui("  Dalsi"), this);
+  next_ = new QPushButton(Qs("  Dalsi"), this);
   next_->setAutoDefault(true);
   grid->addWidget(next_, 1, 2);
   connect(next_, &QPushButton::clicked, this, [this] {
@@ -37,11 +38,11 @@ TObd12::TObd12(QWidget* parent) : ZorDialog(parent) {
 
 void TObd12::Begin() {
   model_.Show();
-  edits_[0]->setText(dlg::Ui(model_.from()));
-  edits_[1]->setText(dlg::Ui(model_.to()));
+  edits_[0]->setText(Qs(model_.from()));
+  edits_[1]->setText(Qs(model_.to()));
   checked_text_[0] = checked_text_[1] = dlg::kUnchecked;
   adjustSize();
-  dlg::CentreOnScreen(this);
+  CentreOnScreen(this);
   edits_[0]->selectAll();
   edits_[0]->setFocus();
 }
@@ -53,7 +54,7 @@ bool TObd12::Run() {
 }
 
 bool TObd12::Check(int index, bool force) {
-  const std::string text = dlg::Cp(edits_[index]->text());
+  const std::string text = Cp(edits_[index]->text());
   if (!force && text == checked_text_[index]) return checked_ok_[index];
   checking_ = true;
   if (index == 0) {
@@ -74,8 +75,8 @@ bool TObd12::Check(int index, bool force) {
 
 void TObd12::Finish(bool cancel) {
   checking_ = true;
-  model_.SetFrom(dlg::Cp(edits_[0]->text()));
-  model_.SetTo(dlg::Cp(edits_[1]->text()));
+  model_.SetFrom(Cp(edits_[0]->text()));
+  model_.SetTo(Cp(edits_[1]->text()));
   model_.Close(cancel);
   done(cancel ? QDialog::Rejected : QDialog::Accepted);
   checking_ = false;

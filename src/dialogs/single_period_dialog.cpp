@@ -6,19 +6,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogs/qt_text.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 
 TObd1::TObd1(QWidget* parent) : ZorDialog(parent) {
-  setWindowTitle(dlg::Ui("  Zadej obdobi:"));
+  setWindowTitle(Qs("  Zadej obdobi:"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(dlg::Ui("Obdobi:"), this), 0, 0);
+  grid->addWidget(new QLabel(Qs("Obdobi:"), this), 0, 0);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit"));
   check_.Attach(edit_);
   grid->addWidget(edit_, 0, 1);
-  next_ = new QPushButton(dlg::Ui("  Dalsi"), this);
+  next_ = new QPushButton(Qs("  Dalsi"), this);
   next_->setAutoDefault(false);
   grid->addWidget(next_, 0, 2);
   connect(next_, &QPushButton::clicked, this, [this] {
@@ -33,7 +34,7 @@ TObd1::TObd1(QWidget* parent) : ZorDialog(parent) {
 void TObd1::Begin(int left, int top, const std::string& dir) {
   model_.Show(dir);
   adjustSize();
-  dlg::PlaceAt(this, left, top);
+  PlaceAt(this, left, top);
   check_.Load(model_.text());
 }
 

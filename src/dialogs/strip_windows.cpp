@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "dialogs/qt_text.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 namespace {
@@ -34,7 +35,7 @@ StripWindow::StripWindow(const QColor& colour, QWidget* parent)
 }
 
 void StripWindow::ShowStrip(int width) {
-  setGeometry(kStripLeft, dlg::ScreenHeight() - kAboveBottom, width, kStripHeight);
+  setGeometry(kStripLeft, ScreenHeight() - kAboveBottom, width, kStripHeight);
   setFixedSize(width, kStripHeight);
   show();
   repaint();
@@ -48,7 +49,7 @@ void StripWindow::CloseStrip() {
 
 TVp::TVp(QWidget* parent) : StripWindow(QColor(Qt::red), parent) {
   setObjectName(QStringLiteral("Vp"));
-  const QString caption = dlg::Ui("  Probiha vypocet !   ............");
+  const QString caption = Qs("  Probiha vypocet !   ............");
   setWindowTitle(caption);
   caption_label()->setText(caption);
 }
@@ -69,7 +70,7 @@ TInfCap::TInfCap(QWidget* parent) : StripWindow(QColor(0, 128, 0), parent) {
 
 void TInfCap::ShowCaption(const std::string& new_text) {
   text = new_text;
-  const QString caption = dlg::Ui("  " + text);
+  const QString caption = Qs("  " + text);
   setWindowTitle(caption);
   caption_label()->setText(caption);
   ShowStrip(QFontMetrics(caption_label()->font()).horizontalAdvance(caption) + 120);

@@ -7,10 +7,11 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
-#include "dialogs/qt_text.h"
 #include "dialogs/rich_text_convert.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 #include "reports/print_settings.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
@@ -30,7 +31,7 @@ bool EndsWithRtf(const std::string& path) {
 QFont TVEText::DefaultReportFont() {
   const std::optional<PrintPageSettings> stored = ReadNumRowFile();
   const ReportFont& f = stored ? stored->Font : PrintSettings().Font;
-  QFont font(dlg::Ui(f.Name));
+  QFont font(Qs(f.Name));
   font.setPointSize(f.Size > 0 ? f.Size : 10);
   font.setBold((f.Style & kFontBold) != 0);
   font.setItalic((f.Style & kFontItalic) != 0);
@@ -46,18 +47,18 @@ TVEText::TVEText(QWidget* parent) : ZorDialog(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(2, 2, 2, 2);
   auto* bar = new QToolBar(this);
-  save_ = bar->addAction(dlg::Ui("Ulozit"));
+  save_ = bar->addAction(Qs("Ulozit"));
   save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   bar->addSeparator();
-  bold_ = bar->addAction(dlg::Ui("Tucne"));
+  bold_ = bar->addAction(Qs("Tucne"));
   bold_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-  italic_ = bar->addAction(dlg::Ui("Kurziva"));
+  italic_ = bar->addAction(Qs("Kurziva"));
   italic_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  underline_ = bar->addAction(dlg::Ui("Podtrzeni"));
+  underline_ = bar->addAction(Qs("Podtrzeni"));
   underline_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   for (QAction* a : {bold_, italic_, underline_}) a->setCheckable(true);
   bar->addSeparator();
-  QAction* close = bar->addAction(dlg::Ui("Konec"));
+  QAction* close = bar->addAction(Qs("Konec"));
   column->addWidget(bar);
   editor_ = new QTextEdit(this);
   editor_->setObjectName(QStringLiteral("Text"));
@@ -83,7 +84,7 @@ bool TVEText::Open(const std::string& path) {
   path_ = path;
   saved_ = false;
   if (!report_font_set_) SetReportFont(DefaultReportFont());
-  setWindowTitle(dlg::Ui("  Editor:  " + ShownPath(path)));
+  setWindowTitle(Qs("  Editor:  " + ShownPath(path)));
   std::string content;
   if (FileFound(path)) {
     int error = 0;
@@ -112,7 +113,7 @@ bool TVEText::Open(const std::string& path) {
         lines.compare(lines.size() - line_end_.size(), line_end_.size(), line_end_) == 0) {
       lines.resize(lines.size() - line_end_.size());
     }
-    QString text = dlg::Ui(lines);
+    QString text = Qs(lines);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     editor_->setPlainText(text);
   }

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/host_names.h"
+#include "platform/internal/host_names.h"
 
 namespace zorw {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/drives.h"
 #include "platform/file_system.h"
-#include "platform/host_names.h"
+#include "platform/internal/host_names.h"
 
 namespace zorw {
 namespace {

@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "platform/drives.h"
-#include "platform/host_names.h"
+#include "platform/internal/host_names.h"
 
 namespace zorw {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_names.h"
+#include "platform/internal/host_names.h"
 
 #include <array>
 

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "reportwin/report_printing.h"
-#include "shell/qt_port.h"
+#include "qtbase/qt_port.h"
+#include "reportwin/report_printer.h"
 
 namespace zorw {
 

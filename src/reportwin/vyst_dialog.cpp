@@ -15,10 +15,10 @@
 #include "dialogs/text_editor.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
+#include "qtbase/qt_port.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
-#include "reportwin/report_printing.h"
-#include "shell/qt_port.h"
+#include "reportwin/report_printer.h"
 
 namespace zorw {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/text_codec.h"
-#include "rtf/utf8.h"
+#include "rtf/internal/utf8.h"
 
 namespace zorw::rtf {
 namespace {

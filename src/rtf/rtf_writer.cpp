@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/text_codec.h"
-#include "rtf/utf8.h"
+#include "rtf/internal/utf8.h"
 
 namespace zorw::rtf {
 namespace {

@@ -1,4 +1,4 @@
-#include "rtf/utf8.h"
+#include "rtf/internal/utf8.h"
 
 namespace zorw::rtf {
 

@@ -12,7 +12,7 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "expr/evaluator.h"
-#include "shell/qt_port.h"
+#include "qtbase/qt_port.h"
 
 namespace zorw {
 

@@ -60,6 +60,8 @@ const std::vector<CommandSpec>& CommandTable() {
       {"Servis|Editory", "Image - Editor", "EditIm", Gate::None, {}},
       {"Servis|Prohlizece", "Prohlizec obrazku", "ProhlObr", Gate::None, {}},
       {"Servis|Prohlizece", "Prehravac medii", "PrehrMedii", Gate::None, {}},
+      {"Servis|Nastroje", "Zobrazeni textoveho souboru", "VystSoub", Gate::None, {}},
+      {"Servis|Nastroje", "Vypocet vyrazu", "AVyraz", Gate::None, {}},
       {"Konec", "Konec", "ProgClose", Gate::None, {}},
       {"", "Zpracovani ucetnich dokladu", "DataObraty", Gate::Rights, {"Sprav", "HObr"}, true, false},
       {"", "Zmena ucetniho obdobi", "NObdobi", Gate::Status, {"Admin", "Sprav", "AdmDef"}, true, false},

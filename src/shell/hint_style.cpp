@@ -1,4 +1,4 @@
-#include "shell/hint_style.h"
+#include "shell/internal/hint_style.h"
 
 namespace zorw {
 

@@ -10,7 +10,7 @@
 
 #include "common/text_helpers.h"
 #include "platform/text_codec.h"
-#include "shell/qt_port.h"
+#include "qtbase/qt_port.h"
 
 namespace zorw {
 namespace {

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "shell/qt_port.h"
+#include "qtbase/qt_port.h"
 
 namespace zorw {
 

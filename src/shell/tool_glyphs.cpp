@@ -1,4 +1,4 @@
-#include "shell/tool_glyphs.h"
+#include "shell/internal/tool_glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "shell/zor_application.h"
 
 #include "platform/message_port.h"
-#include "shell/qt_port.h"
+#include "qtbase/qt_port.h"
 
 namespace zorw {
 

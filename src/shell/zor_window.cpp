@@ -25,10 +25,10 @@
 #include "config/organisation.h"
 #include "dialogs/dialogs.h"
 #include "platform/drives.h"
+#include "qtbase/qt_port.h"
+#include "shell/internal/tool_glyphs.h"
 #include "shell/login_dialog.h"
-#include "shell/qt_port.h"
 #include "shell/rights_editor.h"
-#include "shell/tool_glyphs.h"
 
 namespace zorw {
 namespace {

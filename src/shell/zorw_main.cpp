@@ -6,15 +6,15 @@
 #include "platform/clock.h"
 #include "platform/message_port.h"
 #include "platform/process.h"
-#include "shell/fonts.h"
-#include "shell/hint_style.h"
-#include "shell/qt_port.h"
+#include "qtbase/qt_port.h"
+#include "render/fonts.h"
+#include "shell/internal/hint_style.h"
 #include "shell/zor_application.h"
 #include "shell/zor_window.h"
 
 namespace zorw {
 
-int RunZorW(int argc, char** argv) {
+int RunZorW(int argc, char** argv, const std::function<void(TZor&)>& wire) {
   ZorApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZorW"));
   InstallFontSubstitutions();
@@ -35,6 +35,7 @@ int RunZorW(int argc, char** argv) {
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         TZor window(arguments);
+        if (wire) wire(window);
         window.show();
         RethrowIfEnding();
         SetEndQuitsApplication(true);

@@ -2,8 +2,14 @@
 // substitutions, the main window and the message loop. Returns the exit code.
 #pragma once
 
+#include <functional>
+
 namespace zorw {
 
-int RunZorW(int argc, char** argv);
+class TZor;
+
+// `wire` is called once the main window exists and before it is shown: it connects the commands of
+// the windows built outside the shell (TZor::SetCommand).
+int RunZorW(int argc, char** argv, const std::function<void(TZor&)>& wire);
 
 }  // namespace zorw

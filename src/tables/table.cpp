@@ -9,8 +9,8 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "platform/drives.h"
+#include "tables/internal/table_lock.h"
 #include "tables/table_file.h"
-#include "tables/table_lock.h"
 #include "tables/table_record.h"
 
 namespace zorw {

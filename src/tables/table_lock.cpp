@@ -1,4 +1,4 @@
-#include "tables/table_lock.h"
+#include "tables/internal/table_lock.h"
 
 #include "common/messages.h"
 #include "common/text_helpers.h"

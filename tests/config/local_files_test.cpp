@@ -27,7 +27,8 @@ TEST_F(LocalFilesTest, RebaseKvdFileWritesZorWorkKvd) {
   Put("D:\\QZorW\\KvdSoub\\Seznam.Kvd", "\\QZorW\\Data\\a.Cds\r\nx |\\QZorW\\b\r\n");
   Put("C:\\A_Run\\Work\\ZorWork.Kvd", "old");
   RebaseKvdFile("D:\\QZorW\\KvdSoub\\Seznam.Kvd");
-  EXPECT_EQ(Get("C:\\A_Run\\Work\\ZorWork.Kvd").value_or(""), "D:\\QZorW\\Data\\a.Cds\r\nx |D:\\QZorW\\b\r\n");
+  EXPECT_EQ(Get("C:\\A_Run\\Work\\ZorWork.Kvd").value_or(""),
+            "D:\\QZorW\\Data\\a.Cds\r\nx |D:\\QZorW\\b\r\n");
 }
 
 TEST_F(LocalFilesTest, RebaseOfAMissingFileOnlyReportsIt) {

@@ -15,10 +15,11 @@
 #include "dialogs/info_memo.h"
 #include "dialogs/info_windows.h"
 #include "dialogs/pictures.h"
-#include "dialogs/qt_text.h"
 #include "dialogs/strip_windows.h"
 #include "dialogs_fixture.h"
 #include "dialogs_tests.h"
+#include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 
 namespace zorw::test {
 
@@ -238,7 +239,7 @@ class SmallDialogsTest : public QObject {
     QCOMPARE(vp.width(), 0);
     vp.ShowProgress();
     QCOMPARE(vp.caption_label()->text(), QStringLiteral("  Probiha vypocet !   ............"));
-    QCOMPARE(vp.geometry(), QRect(11, dlg::ScreenHeight() - 80, 153, 34));
+    QCOMPARE(vp.geometry(), QRect(11, ScreenHeight() - 80, 153, 34));
     QVERIFY(QApplication::overrideCursor() != nullptr);
     vp.CloseProgress();
     QVERIFY(!vp.isVisible());

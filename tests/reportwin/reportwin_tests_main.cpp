@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "qt_test_main.h"
+#include "render/fonts.h"
 #include "reportwin_tests.h"
-#include "shell/fonts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

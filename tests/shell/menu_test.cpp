@@ -16,9 +16,9 @@
 
 #include "access/login.h"
 #include "dialogs/dialogs.h"
+#include "qtbase/qt_port.h"
+#include "render/fonts.h"
 #include "shell/commands.h"
-#include "shell/fonts.h"
-#include "shell/qt_port.h"
 #include "shell/zor_window.h"
 #include "shell_fixture.h"
 #include "shell_tests.h"

@@ -14,8 +14,8 @@
 #include "platform/drives.h"
 #include "platform/message_port.h"
 #include "qt_host_files.h"
+#include "qtbase/qt_port.h"
 #include "shell/login_dialog.h"
-#include "shell/qt_port.h"
 
 namespace zorw::test {
 

@@ -9,9 +9,10 @@ namespace zorw::test {
 QObject* NewStartTest();
 QObject* NewLoginTest();
 QObject* NewMenuTest();
+QObject* NewWiringTest();
 
 inline std::vector<QObject*> Suites() {
-  return {NewStartTest(), NewLoginTest(), NewMenuTest()};
+  return {NewStartTest(), NewLoginTest(), NewMenuTest(), NewWiringTest()};
 }
 
 }  // namespace zorw::test

@@ -1,7 +1,7 @@
 // Runs every test class of the ZorW windows under one ZorApplication, so that an end of the program
 // inside a modal window unwinds as in the program.
 #include "qt_test_main.h"
-#include "shell/fonts.h"
+#include "render/fonts.h"
 #include "shell/zor_application.h"
 #include "shell_tests.h"
 

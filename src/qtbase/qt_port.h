@@ -1,5 +1,6 @@
-// The message port of the windows: task-modal message boxes, texts converted from Windows-1250, "\r"
-// shown as a line break, and the end of the program as ProgramEnded (caught by ZorApplication).
+// The one message port of the windows: task-modal message boxes with the texts converted from
+// Windows-1250 ("\r" a line break), the desktop's beep, and the end of the program as ProgramEnded,
+// carried safely through Qt's event handlers and modal loops (Guarded, ExecModal).
 #pragma once
 
 #include <QString>
@@ -7,17 +8,11 @@
 
 #include "platform/clock.h"
 #include "platform/message_port.h"
+#include "qtbase/qt_text.h"
 
 class QDialog;
 
 namespace zorw {
-
-// A message text for the screen: Windows-1250 to Unicode, each "\r" (or "\r\n") one line break.
-QString ScreenText(const std::string& text);
-// Windows-1250 to Unicode without any line handling (captions, labels).
-QString Qs(const std::string& text);
-// Unicode typed by the user to Windows-1250; a character the code page lacks becomes '?'.
-std::string Cp(const QString& text);
 
 class QtMessagePort : public MessagePort {
  public:

@@ -1,12 +1,10 @@
-#include "dialogs/qt_text.h"
+#include "qtbase/window_place.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include "platform/text_codec.h"
-
-namespace zorw::dlg {
+namespace zorw {
 namespace {
 
 QRect ScreenArea() {
@@ -15,14 +13,6 @@ QRect ScreenArea() {
 }
 
 }  // namespace
-
-QString Ui(const std::string& text) {
-  return QString::fromStdString(Cp1250ToUtf8(text));
-}
-
-std::string Cp(const QString& text) {
-  return Utf8ToCp1250Lossy(text.toStdString());
-}
 
 void CentreOnScreen(QWidget* window) {
   const QRect area = ScreenArea();
@@ -42,4 +32,4 @@ int ScreenHeight() {
   return ScreenArea().height();
 }
 
-}  // namespace zorw::dlg
+}  // namespace zorw

@@ -1,11 +1,9 @@
-#include "shell/qt_port.h"
+#include "qtbase/qt_port.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-
-#include "platform/text_codec.h"
 
 namespace zorw {
 namespace {
@@ -41,21 +39,6 @@ int RunBox(const std::string& text, const std::string& caption, BoxIcon icon,
 }
 
 }  // namespace
-
-QString Qs(const std::string& text) {
-  return QString::fromStdString(Cp1250ToUtf8(text));
-}
-
-QString ScreenText(const std::string& text) {
-  QString s = Qs(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return s;
-}
-
-std::string Cp(const QString& text) {
-  return Utf8ToCp1250Lossy(text.toStdString());
-}
 
 void QtMessagePort::ShowBox(const std::string& text, const std::string& caption, BoxIcon icon) {
   RethrowIfEnding();

@@ -1,10 +1,11 @@
-#include "reportwin/report_printing.h"
+#include "render/report_print.h"
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -12,8 +13,8 @@
 #include "common/text_helpers.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "qtbase/qt_text.h"
 #include "reports/page_text.h"
-#include "shell/qt_port.h"
 
 namespace zorw {
 namespace {
@@ -26,8 +27,22 @@ QColor QColorOf(ColorValue bgr) {
   return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-QRect PrintableRect(QPrinter& printer) {
-  return printer.pageRect(QPrinter::DevicePixel).toRect();
+// The printable area of the page in the device's pixels.
+QRect PrintableRect(QPagedPaintDevice& device) {
+  return device.pageLayout().paintRectPixels(device.logicalDpiX());
+}
+
+// Runs a CUPS client program without a shell and returns what it printed; empty when it is missing
+// or fails.
+QString CupsOutput(const QString& program, const QStringList& args) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) return {};
+  QProcess process;
+  process.start(path, args);
+  if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
+    return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace
@@ -54,22 +69,33 @@ ReportFont ReportFontOf(const QFont& font, ColorValue color) {
   return r;
 }
 
-void ApplyOrientation(QPrinter& printer, int orientation) {
-  printer.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+void ApplyOrientation(QPagedPaintDevice& device, int orientation) {
+  device.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-QStringList PrinterNames() {
-  return QPrinterInfo::availablePrinterNames();
+QStringList CupsQueueNames() {
+  QStringList names;
+  for (const QString& line :
+       CupsOutput(QStringLiteral("lpstat"), {QStringLiteral("-e")}).split(QLatin1Char('\n'))) {
+    const QString name = line.trimmed();
+    if (!name.isEmpty()) names << name;
+  }
+  return names;
 }
 
-std::optional<std::string> DefaultPrinterName() {
-  const QString name = QPrinterInfo::defaultPrinterName();
+std::optional<std::string> CupsDefaultQueue() {
+  // "system default destination: NAME", or "no system default destination".
+  const QString text = CupsOutput(QStringLiteral("lpstat"), {QStringLiteral("-d")}).trimmed();
+  const int colon = text.indexOf(QLatin1Char(':'));
+  if (colon < 0) return std::nullopt;
+  const QString name = text.mid(colon + 1).trimmed();
   if (name.isEmpty()) return std::nullopt;
   return Cp(name);
 }
 
-int WidestLineOnPrinter(QPrinter& printer, const QFont& font, const std::string& content, int left_margin) {
-  const QFontMetrics fm(font, &printer);
+int WidestLineOnPrinter(QPaintDevice& device, const QFont& font, const std::string& content,
+                        int left_margin) {
+  const QFontMetrics fm(font, &device);
   const std::string margin = Spaces(std::max(left_margin, 0));
   int widest = 0;
   for (const std::string& line : SplitTextLines(content))
@@ -77,12 +103,13 @@ int WidestLineOnPrinter(QPrinter& printer, const QFont& font, const std::string&
   return widest;
 }
 
-bool FitsPrinterPage(QPrinter& printer, const QFont& font, const std::string& content, int left_margin) {
-  return WidestLineOnPrinter(printer, font, content, left_margin) <= PrintableRect(printer).width();
+bool FitsPrinterPage(QPagedPaintDevice& device, const QFont& font, const std::string& content,
+                     int left_margin) {
+  return WidestLineOnPrinter(device, font, content, left_margin) <= PrintableRect(device).width();
 }
 
-PrintResult PrintGraphic(QPrinter& printer, const QFont& font, const std::string& content, PageRange range,
-                         int left_margin, int top_margin) {
+PrintResult PrintGraphic(QPagedPaintDevice& printer, const std::string& target, const QFont& font,
+                         const std::string& content, PageRange range, int left_margin, int top_margin) {
   PrintResult result;
   const int pages = CountSesPages(content);
   if (!FitsPrinterPage(printer, font, content, left_margin)) {
@@ -95,8 +122,7 @@ PrintResult PrintGraphic(QPrinter& printer, const QFont& font, const std::string
 
   QPainter painter;
   if (!painter.begin(&printer)) {
-    WarnBox("Tisk nelze zahajit !\rTiskarna:  " +
-            Cp(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
+    WarnBox("Tisk nelze zahajit !\rTiskarna:  " + target);
     return result;
   }
   painter.setFont(font);
@@ -127,8 +153,7 @@ PrintResult PrintGraphic(QPrinter& printer, const QFont& font, const std::string
   }
   ok = painter.end() && ok;
   if (!ok) {
-    WarnBox("Tisk se nezdaril !\rTiskarna:  " +
-            Cp(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
+    WarnBox("Tisk se nezdaril !\rTiskarna:  " + target);
     return result;
   }
   result.outcome = PrintOutcome::kPrinted;
@@ -163,7 +188,7 @@ PrintResult PrintText(const std::string& content, PageRange range, int left_marg
   return result;
 }
 
-int RowsPerPageFor(QPrinter& printer, const QFont& font) {
+int RowsPerPageFor(QPagedPaintDevice& printer, const QFont& font) {
   const QFontMetrics fm(font, &printer);
   return NumRowDialogModel::RowsForPage(PrintableRect(printer).height(), fm.height() + 2);
 }

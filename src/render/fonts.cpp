@@ -1,4 +1,4 @@
-#include "shell/fonts.h"
+#include "render/fonts.h"
 
 #include <QFont>
 
