@@ -1,6 +1,5 @@
 #include "stock/stock_reports.h"
 
-#include <initializer_list>
 #include <vector>
 
 #include "common/copies.h"
@@ -120,6 +119,7 @@ bool Regleta::Compute(ListLevel level) {
   const std::string movements = MovementFile();
   const OnePass built = BuildRegletaTable(balances, movements, kKeys[n]);
   if (built != OnePass::OtherLayout) return built == OnePass::Built;
+  for (const char* work : {kZorWorkCds, kZorWork1Cds, kZorWork2Cds, kZorWork3Cds}) DeleteFileQuiet(work);
   // Through the work tables: opening-balance rows followed by the movements (either file may be
   // missing), then the current-balance rows.
   proc.StObSpoj(balances, kZorWork1Cds, movements);
