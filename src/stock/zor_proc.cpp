@@ -18,6 +18,7 @@
 #include "tables/sum_plan.h"
 #include "tables/table_file.h"
 #include "tables/table_layout.h"
+#include "tables/table_record.h"
 
 namespace zorw {
 
@@ -69,6 +70,32 @@ bool CopyResult(const std::string& work, const std::string& out) {
   return CopyOneFile(work, out, true) == kCopyOk;
 }
 
+// The rows of an open table, one at a time.
+class TableRows {
+ public:
+  explicit TableRows(CdsTable& t) : t_(t) {}
+  size_t Count() const { return static_cast<size_t>(t_.RecordCount()); }
+  void Seek(size_t r) { t_.SetRecNo(static_cast<int>(r) + 1); }
+  std::string_view Text(int f) const { return t_.TextView(f); }
+
+ private:
+  CdsTable& t_;
+};
+
+// The compact records of a table file, each split once.
+class ContentRows {
+ public:
+  explicit ContentRows(const TableContent& c) : c_(c), fields_(static_cast<int>(c.fields.size())) {}
+  size_t Count() const { return c_.records.size(); }
+  void Seek(size_t r) { SplitCells(c_.records[r], fields_, cells_); }
+  std::string_view Text(int f) const { return cells_[static_cast<size_t>(f) - 1]; }
+
+ private:
+  const TableContent& c_;
+  int fields_;
+  std::vector<std::string_view> cells_;
+};
+
 // Rows in balance layout gathered for the summation of ObSt, each projected as the summation reads
 // it (the ten key slices, then the number slices, in the widths of ZorS.Def), then summed by the
 // engine's summation and rebuilt in balance layout. A value is cut to every field it passes through,
@@ -88,29 +115,33 @@ class BalanceSum {
   }
 
   // Opening-balance rows as StOb turns them into movement rows (fields 2-4, 14-17 and 21-24).
-  void AddBalances(CdsTable& s) {
-    for (s.First(); !s.Eof(); s.Next()) {
+  template <typename Rows>
+  void AddBalances(Rows& s) {
+    for (size_t r = 0; r < s.Count(); ++r) {
+      s.Seek(r);
       std::array<std::string_view, kSFields> row;
       row[0] = year_;
       row[1] = month_;
-      for (int i = 2; i <= 4; ++i) row[i] = Cut(s.TextView(i + 1), o_width_[i + 1]);
-      for (int i = 5; i <= 8; ++i) row[i] = Cut(s.TextView(i + 1), o_width_[i + 10]);
-      for (int i = 9; i <= 12; ++i) row[i] = Cut(s.TextView(i + 1), o_width_[i + 13]);
+      for (int i = 2; i <= 4; ++i) row[i] = Cut(s.Text(i + 1), o_width_[i + 1]);
+      for (int i = 5; i <= 8; ++i) row[i] = Cut(s.Text(i + 1), o_width_[i + 10]);
+      for (int i = 9; i <= 12; ++i) row[i] = Cut(s.Text(i + 1), o_width_[i + 13]);
       Project(row);
     }
   }
 
   // Movement rows, issues with quantity and amount negated.
-  void AddMovements(CdsTable& o) {
+  template <typename Rows>
+  void AddMovements(Rows& o) {
     std::string quantity, amount;
-    for (o.First(); !o.Eof(); o.Next()) {
+    for (size_t r = 0; r < o.Count(); ++r) {
+      o.Seek(r);
       std::array<std::string_view, kSFields> row;
       row[0] = year_;
       row[1] = month_;
-      for (int i = 2; i <= 4; ++i) row[i] = o.TextView(i + 1);
-      for (int i = 5; i <= 8; ++i) row[i] = o.TextView(i + 10);
-      for (int i = 9; i <= 12; ++i) row[i] = o.TextView(i + 13);
-      if (IsIssueType(std::string(o.TextView(kOType + 1)))) {
+      for (int i = 2; i <= 4; ++i) row[i] = o.Text(i + 1);
+      for (int i = 5; i <= 8; ++i) row[i] = o.Text(i + 10);
+      for (int i = 9; i <= 12; ++i) row[i] = o.Text(i + 13);
+      if (IsIssueType(std::string(o.Text(kOType + 1)))) {
         quantity = Negated(std::string(row[kSQuantity]), 16, 3);
         amount = Negated(std::string(row[kSAmount]), 15, 2);
         row[kSQuantity] = quantity;
@@ -153,6 +184,55 @@ class BalanceSum {
     const bool written = table.SaveToFile(kZorObSt4) && CopyResult(kZorObSt4, out);
     table.Close();
     return written;
+  }
+
+  // Sums the rows into `out` in balance layout: the fields of ZorS.Def and the records that Write
+  // saves (text cut to its field size).
+  void Content(TableContent* out) {
+    size_t groups = 0;
+    const std::string summed = SumRecords(projected_, count_, plan_.layout, 2000, 2, &groups);
+    TCdsProc& engine = CdsProc();
+    engine.ProcDef = ZorSDefPath();
+    CdsTable shape("ZorObSt4");
+    engine.MakeTableVirt(shape);
+    out->fields = shape.Fields();
+    out->index = shape.IndexFieldNames();
+    out->records.clear();
+    out->records.reserve(groups);
+    shape.Close();
+    const size_t n = out->fields.size();
+    std::vector<int> fields = plan_.key_fields;
+    fields.insert(fields.end(), plan_.num_fields.begin(), plan_.num_fields.end());
+    const size_t stride = static_cast<size_t>(plan_.layout.RecordLength());
+    const std::string_view all(summed);
+    std::vector<std::string_view> cell(n + 1);
+    std::string price;
+    for (size_t g = 0; g < groups; ++g) {
+      const std::string_view record = all.substr(g * stride, stride);
+      std::fill(cell.begin(), cell.end(), std::string_view());
+      size_t offset = 0;
+      for (int f : fields) {
+        const size_t width = static_cast<size_t>(s_width_[f]);
+        if (static_cast<size_t>(f) <= n) cell[static_cast<size_t>(f)] = record.substr(offset, width);
+        offset += width;
+      }
+      for (size_t f = 1; f <= n; ++f) {
+        const FieldDef& def = out->fields[f - 1];
+        if (def.kind == FieldKind::Text)
+          cell[f] = cell[f].substr(0, static_cast<size_t>(std::max(def.size, 0)));
+      }
+      const std::string quantity(cell[kSQuantity + 1]);
+      const double q = TextToFloat(quantity);
+      if (!IsBlank(quantity) && q != 0.0) {
+        price = FloatText(10, 2, TextToFloat(std::string(cell[kSAmount + 1])) / q);
+        const FieldDef& def = out->fields[kSPrice];
+        cell[kSPrice + 1] = def.kind == FieldKind::Text ? std::string_view(price).substr(
+                                                              0, static_cast<size_t>(std::max(def.size, 0)))
+                                                        : std::string_view(price);
+      }
+      std::string& rec = out->records.emplace_back();
+      for (size_t f = 1; f <= n; ++f) record::AppendCell(rec, cell[f]);
+    }
   }
 
  private:
@@ -302,7 +382,10 @@ bool TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
   BalanceSum sum;
   if (!sum.Prepare() || !OpenRead(Table1, JmS1)) return false;
   const bool ok = HasLayout(Table1, ZorODefPath());
-  if (ok) sum.AddMovements(Table1);
+  if (ok) {
+    TableRows rows(Table1);
+    sum.AddMovements(rows);
+  }
   Table1.Close();
   return ok && sum.Write(Table2, JmS2);
 }
@@ -337,19 +420,50 @@ bool TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const st
   if (s && !o) return FileHasLayout(JmSS, ZorSDefPath()) && CopyResult(JmSS, JmS2);
   if (!s && o) return ObSt(JmSO, JmS2);
   {
-    // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
-    // receipt rows of type "100", then the movements.
-    BalanceSum sum;
-    if (!sum.Prepare() || !OpenRead(Table1, JmSS)) return false;
-    bool ok = HasLayout(Table1, ZorSDefPath());
-    if (ok) sum.AddBalances(Table1);
+    if (!OpenRead(Table1, JmSS)) return false;
+    CdsTable movements("ZorO");
+    const bool ok = OpenRead(movements, JmSO) && StNoveTables(Table1, movements, JmS2);
+    movements.Close();
     Table1.Close();
-    if (!ok || !OpenRead(Table1, JmSO)) return false;
-    ok = HasLayout(Table1, ZorODefPath());
-    if (ok) sum.AddMovements(Table1);
-    Table1.Close();
-    return ok && sum.Write(Table2, JmS2);
+    return ok;
   }
+}
+
+namespace {
+
+// The new balances of the rows `s` and `o` written to JmS2, or (with `content`) kept there.
+template <typename Rows>
+bool StNoveRows(CdsTable& work, Rows s, Rows o, int s_fields, int o_fields, const std::string& JmS2,
+                TableContent* content) {
+  // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
+  // receipt rows of type "100", then the movements.
+  BalanceSum sum;
+  if (!sum.Prepare()) return false;
+  if (s_fields < kSFields || o_fields < kOFields) {
+    InfoBox(std::string(s_fields < kSFields ? ZorSDefPath() : ZorODefPath()) + "\r\r" +
+            "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+    return false;
+  }
+  sum.AddBalances(s);
+  sum.AddMovements(o);
+  if (content != nullptr) {
+    sum.Content(content);
+    return true;
+  }
+  sum.Write(work, JmS2);
+  return FileExistsQuiet(JmS2);
+}
+
+}  // namespace
+
+bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {
+  if (!HasLayout(s, ZorSDefPath()) || !HasLayout(o, ZorODefPath())) return false;
+  return StNoveRows(Table2, TableRows(s), TableRows(o), s.FieldCount(), o.FieldCount(), JmS2, nullptr);
+}
+
+bool TZorProc::StNoveContent(const TableContent& s, const TableContent& o, TableContent* out) {
+  return StNoveRows(Table2, ContentRows(s), ContentRows(o), static_cast<int>(s.fields.size()),
+                    static_cast<int>(o.fields.size()), "", out);
 }
 
 void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {
@@ -393,12 +507,12 @@ void TZorProc::ObZmZn(const std::string& JmS1, const std::string& JmS2) {
   Table2.Close();
 }
 
-void TZorProc::Oprava(const std::string& JmS1, const std::string& JmS2) {
-  if (!FileExistsQuiet(JmS1) || !FileExistsQuiet(JmS2)) return;
-  if (!OpenRead(Table1, JmS1)) return;
+bool TZorProc::Oprava(const std::string& JmS1, const std::string& JmS2) {
+  if (!FileExistsQuiet(JmS1) || !FileExistsQuiet(JmS2)) return false;
+  if (!OpenRead(Table1, JmS1)) return false;
   if (!OpenWrite(Table2, JmS2)) {
     Table1.Close();
-    return;
+    return false;
   }
   Table2.EmptyDataSet();
   const int fields = std::min(Table1.FieldCount(), Table2.FieldCount());
@@ -408,7 +522,7 @@ void TZorProc::Oprava(const std::string& JmS1, const std::string& JmS2) {
     Table2.Post();
   }
   Table1.Close();
-  Table2.Close();
+  return Table2.Close();
 }
 
 std::string TZorProc::XHelp(const std::string& name) {

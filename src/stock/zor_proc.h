@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tables/table.h"
+#include "tables/table_file.h"
 
 namespace zorw {
 
@@ -95,12 +96,19 @@ class TZorProc {
   // table that does not have the layout of its Def is refused with the engine's message. True when
   // JmS2 was written whole; false after the failing step's message (JmS2 then as it was).
   bool StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO);
+  // StNove of an opening balance table and a movement table that are open already (both files
+  // exist), into JmS2; the tables stay open at an unspecified record. True when JmS2 was written.
+  bool StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2);
+  // The same for the whole contents of the two files, read already, with the result kept in `out`
+  // (the fields of ZorS.Def and the records StNove would write).
+  bool StNoveContent(const TableContent& s, const TableContent& o, TableContent* out);
   // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS.
   void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
   // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.
   void ObZmZn(const std::string& JmS1, const std::string& JmS2);
-  // When both exist: the target JmS2 emptied and refilled with the rows of the edited table JmS1.
-  void Oprava(const std::string& JmS1, const std::string& JmS2);
+  // When both exist: the target JmS2 emptied and refilled with the rows of the edited table JmS1,
+  // under the target's writer lock. True when the target was written.
+  bool Oprava(const std::string& JmS1, const std::string& JmS2);
 
   // {root}\QZorW\Dokum\<name>.Rtf, opened in the help viewer unless a help text is open already
   // ("Uzavrete predeslou napovedu, a akci opakujte."). Returns the path.
