@@ -7,6 +7,7 @@
 #include "common/text_helpers.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/sort_table.h"
 #include "tables/table.h"
 
 namespace zorw {
@@ -24,8 +25,9 @@ int& EntriesHeadCount() {
   return head_count;
 }
 
-// Sorts `in` by the request's keys into `out` (kind 1, block 2000, blank keys left out).
-void SortByRequestKeys(const std::string& in, const std::string& out) {
+// Sorts `in` by the request's keys into `out` (kind 1, block 2000, blank keys left out); true when
+// the sorted table was written.
+bool SortByRequestKeys(const std::string& in, const std::string& out) {
   const CodeListRequest& request = CisRequest();
   TCdsProc& engine = CdsProc();
   DeleteFileQuiet(out);
@@ -36,7 +38,7 @@ void SortByRequestKeys(const std::string& in, const std::string& out) {
   const int count = std::clamp(request.CisKeyCount, 0, kCisMaxFields);
   engine.ProcSlovCount = count;
   for (int k = 1; k <= count; ++k) engine.ProcSlova[k] = request.CisKeys[k];
-  engine.SortFND(true);
+  return SortTableNoDef(engine, true);
 }
 
 }  // namespace
@@ -201,14 +203,28 @@ void SezDokl() {
   list.Close();
 }
 
-void SortCisProc() {
+bool SortCisProc() {
   CodeListRequest& request = CisRequest();
-  if (request.CisKeyCount < 1 || !FileExistsQuiet(request.CisFile)) return;
-  SortByRequestKeys(request.CisFile, kCisWorkFile);
-  // The list is replaced only when the sort produced its result.
-  if (!FileExistsQuiet(kCisWorkFile)) return;
-  DeleteFileQuiet(request.CisFile);
-  MoveOneFile(kCisWorkFile, request.CisFile);
+  if (request.CisKeyCount < 1 || !FileExistsQuiet(request.CisFile)) return false;
+  // The list's writer lock is held from reading it to replacing it, so no edit of another
+  // workstation falls between the two and is lost. It is taken through `list`, which then also
+  // carries the sorted records back under the list's name.
+  CdsTable list("CdsCis");
+  list.SetFileName(request.CisFile);
+  if (!list.LockFile()) return false;
+  bool sorted = SortByRequestKeys(request.CisFile, kCisWorkFile) && FileExistsQuiet(kCisWorkFile);
+  if (sorted) {
+    list.SetFileName(kCisWorkFile);
+    list.SetReadOnly(true);
+    sorted = list.Open();
+    list.SetFileName(request.CisFile);
+  }
+  // SaveToFile writes beside the list and renames over it in one step: the list is either the old
+  // one or the sorted one, never missing.
+  if (sorted) sorted = list.SaveToFile(request.CisFile);
+  list.Close();
+  if (!sorted) WarnBox(kCisNotSorted + ShownPath(request.CisFile));
+  return sorted;
 }
 
 }  // namespace zorw
