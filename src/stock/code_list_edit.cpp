@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/text_helpers.h"
+#include "tables/cds_proc.h"
+
 namespace zorw {
 
 namespace {
@@ -135,6 +138,43 @@ bool CodeListEditor::Save() {
   if (!file.Close()) return false;
   pending_ = false;
   return Reload();
+}
+
+int LocateKeyPrefix(CdsTable& table, const std::vector<int>& keys, const std::string& text) {
+  if (text.empty() || keys.empty() || table.IsEmpty()) return 0;
+  TCdsProc& engine = CdsProc();
+  size_t used = 0;
+  int k = 0;
+  for (int field : keys) {
+    if (k >= 20 || used >= text.size() || field < 1 || field > table.FieldCount()) break;
+    const size_t size = static_cast<size_t>(std::max(1, table.Field(field).size));
+    ++k;
+    engine.ProcKeys[static_cast<size_t>(k)] = CdsProcKeyX{text.substr(used, size), field};
+    used += size;
+  }
+  if (k == 0) return 0;
+  engine.ProcKeys[static_cast<size_t>(k) + 1] = CdsProcKeyX{"", 0};
+  int rec = 0, result = 3;
+  engine.LocateH(table, rec, result);
+  return std::clamp(rec, 1, table.RecordCount());
+}
+
+int FindFieldPrefix(CodeListEditor& editor, int after, int field, const std::string& text) {
+  const std::string sought = TrimLeft(UpperCz(text));
+  for (int row = std::max(0, after) + 1; row <= editor.RowCount(); ++row) {
+    if (TrimLeft(UpperCz(editor.Value(row, field))).rfind(sought, 0) == 0) return row;
+  }
+  return 0;
+}
+
+int FindTextInRow(CodeListEditor& editor, int after, const std::string& text) {
+  const std::string sought = UpperCz(text);
+  for (int row = std::max(0, after) + 1; row <= editor.RowCount(); ++row) {
+    for (int field = 1; field <= editor.FieldCount(); ++field) {
+      if (UpperCz(editor.Value(row, field)).find(sought) != std::string::npos) return row;
+    }
+  }
+  return 0;
 }
 
 }  // namespace zorw

@@ -60,4 +60,17 @@ class CodeListEditor {
   CdsTable view_{"CdsCis"};
 };
 
+// The incremental search of the editor: `text` cut into pieces as long as the key fields `keys`
+// (at most 20) in turn, until it is used up; the record LocateH finds for them, or the record it
+// stopped on. 0 for an empty text, no keys or an empty table. Moves the table's current record.
+int LocateKeyPrefix(CdsTable& table, const std::vector<int>& keys, const std::string& text);
+
+// "Vyhledani podle klice": from the row after `after`, the first row whose value in `field`,
+// upper-cased (Czech table) and without leading blanks, begins with `text` upper-cased and without
+// leading blanks; 0 when none.
+int FindFieldPrefix(CodeListEditor& editor, int after, int field, const std::string& text);
+// "Vyhledani retezce": from the row after `after`, the first row in which any field, upper-cased,
+// contains `text` upper-cased; 0 when none.
+int FindTextInRow(CodeListEditor& editor, int after, const std::string& text);
+
 }  // namespace zorw
