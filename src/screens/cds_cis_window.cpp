@@ -499,4 +499,10 @@ void TCdsCis::NavigSave() {
   if (edit_mode_) PostCurrent(true);
 }
 
+void VCisel(int HP, int column, QWidget* parent) {
+  if (!FindFieldCodeList(HP, column)) return;
+  TCdsCis window(parent);
+  window.Run();
+}
+
 }  // namespace zorw

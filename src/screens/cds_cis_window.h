@@ -119,4 +119,8 @@ class TCdsCis : public QDialog {
   DefInfo caller_model_;   // the field model to give back on closing
 };
 
+// VCisel: the code list of a field (HP 1: header column, 2: item column), if any, shown modally
+// for choosing; the chosen record comes back through CisRequest() (CisFound "A").
+void VCisel(int HP, int column, QWidget* parent = nullptr);
+
 }  // namespace zorw

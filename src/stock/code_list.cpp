@@ -113,7 +113,7 @@ void GCisel() {
   }
 }
 
-void KCisel(int HP, int column) {
+bool FindFieldCodeList(int HP, int column) {
   CodeListRequest& request = CisRequest();
   const int field = HP == 1 ? column + 1 : column + 1 + EntriesHeadCount();
   const auto& entries = Entries();
@@ -121,16 +121,20 @@ void KCisel(int HP, int column) {
                          [field](const FieldCodeList& e) { return e.field == field; });
   if (it == entries.end()) {
     request.CisHasList = "N";
-    return;
+    return false;
   }
   request.CisHasList = "A";
   request.CisFile = it->name;
   if (it->name == kOptionalCodeList) {
     WarnBox("Nebyl zadan volitelny ciselnik");
     request.CisFound = "N";
-    return;
+    return false;
   }
-  TestEx();
+  return true;
+}
+
+void KCisel(int HP, int column) {
+  if (FindFieldCodeList(HP, column)) TestEx();
 }
 
 void SezDokl() {

@@ -53,6 +53,10 @@ void GCisel();
 // The code list of a field (HP 1: header column `column`; HP 2: item column), then TestEx. Sets
 // CisHasList; an optional list warns "Nebyl zadan volitelny ciselnik" and leaves CisFound "N".
 void KCisel(int HP, int column);
+// The first step of KCisel and VCisel: sets CisHasList and CisFile from the field-to-code-list
+// table; true when the field has a list to look in (the optional list warns and gives false with
+// CisFound "N").
+bool FindFieldCodeList(int HP, int column);
 // Writes C:\A_Run\Work\SezDokl.Cds: one row per distinct key (CisKeys) of CisFile, holding the list
 // columns (CisListCols, or the keys when CisListCount is 0).
 void SezDokl();

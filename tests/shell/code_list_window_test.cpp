@@ -22,6 +22,7 @@
 #include "shell_tests.h"
 #include "stock/code_list.h"
 #include "stock/code_list_edit.h"
+#include "tables/def_file.h"
 #include "tables/table.h"
 
 namespace zorw::test {
@@ -220,6 +221,32 @@ class CodeListWindowTest : public QObject {
     QCOMPARE(found, std::string("520/002/501200"));
     QCOMPARE(request.CisFound, std::string("N"));
     QCOMPARE(request.CisValues[1], std::string());
+  }
+
+  // VCisel: a field whose Def names a code list shows it for choosing; a field without one shows
+  // nothing.
+  void aFieldsListIsShownForChoosing() {
+    ShellFixture f;
+    WriteList(f, kDp);
+    SetDataRoot("D:");
+    std::string line = DefLine(3, 1, "DruhPoh", "Druh", 0);
+    line = PadRight(line.substr(0, line.size() - 2), 85) + "D:\\QZorW\\Cisel\\DP.Cds\r\n";
+    QVERIFY(ReadDefText(line + DefLine(5, 2, "Cislo", "Cislo", 0), "test.Def"));
+    GCisel();
+    CodeListRequest& request = CisRequest();
+    request = CodeListRequest{};
+    OnNextModal(f.scripts(), [](QWidget* w) {
+      auto* window = qobject_cast<TCdsCis*>(w);
+      if (window == nullptr) return;
+      QTest::keyClicks(window->grid(), QStringLiteral("52"));
+      QTest::keyClick(window->grid(), Qt::Key_Return);
+    });
+    VCisel(1, 0);
+    QCOMPARE(request.CisHasList, std::string("A"));
+    QCOMPARE(request.CisFound, std::string("A"));
+    QCOMPARE(request.CisValues[1], std::string("520"));
+    VCisel(1, 1);
+    QCOMPARE(request.CisHasList, std::string("N"));
   }
 
   // With the edit permission: a cell typed into is stored at once; the next opening (also of
