@@ -215,7 +215,10 @@ bool SortCisProc() {
   // carries the sorted records back under the list's name.
   CdsTable list("CdsCis");
   list.SetFileName(request.CisFile);
-  if (!list.LockFile()) return false;
+  if (!list.LockFile()) {
+    WarnBox(kCisNotSorted + ShownPath(request.CisFile));
+    return false;
+  }
   bool sorted = SortByRequestKeys(request.CisFile, kCisWorkFile) && FileExistsQuiet(kCisWorkFile);
   if (sorted) {
     list.SetFileName(kCisWorkFile);
