@@ -1,11 +1,15 @@
 #include "app/command_wiring.h"
 
 #include "app/report_file_choice.h"
+#include "config/data_names.h"
+#include "config/local_paths.h"
 #include "dialogs/dialogs.h"
 #include "monthwin/month_commands.h"
 #include "reportwin/vyst_dialog.h"
 #include "screens/avyraz_dialog.h"
+#include "screens/cds_cis_window.h"
 #include "shell/zor_window.h"
+#include "stock/code_list.h"
 
 namespace zorw {
 
@@ -36,6 +40,38 @@ void WireCommands(TZor& window) {
   window.SetCommand("DosPrevStavy", [] { RunDosConversion(DosConversion::Balances); });
   window.SetCommand("DosPrevObraty", [] { RunDosConversion(DosConversion::Movements); });
   window.SetCommand("DosPrevCis", [] { RunDosConversion(DosConversion::CodeLists); });
+  // The menu "Ciselniky": each code list in the code-list window, for editing with the rights of
+  // the command, otherwise for viewing. Per-year lists are taken over from the year before when
+  // missing. The accounting rules have a key of two fields.
+  struct CodeListCommand {
+    const char* handler;
+    std::string (*file)();
+    const char* def;
+    int keys;
+  };
+  static const CodeListCommand kCodeLists[] = {
+      {"ACinn", [] { return EnsureYearCodeList(CinnFileName()); }, "Cinn.Def", 1},
+      {"AKonta", [] { return EnsureYearCodeList(KontaFileName()); }, "Konta.Def", 1},
+      {"AMS", [] { return EnsureYearCodeList(MatSkFileName()); }, "MatSk.Def", 1},
+      {"AMJ", MjFileName, "MJ.Def", 1},
+      {"ADP", DpFileName, "DP.Def", 1},
+      {"AMater", MaterFileName, "Mater.Def", 1},
+      {"AUcto", [] { return EnsureYearCodeList(UctoFileName()); }, "Ucto.Def", 2},
+  };
+  for (const CodeListCommand& command : kCodeLists) {
+    window.SetCommand(command.handler, [&window, &command] {
+      CodeListRequest& request = CisRequest();
+      request.CisFile = command.file();
+      request.CisDef = SharedPath(std::string("\\QZorW\\DefSoub\\") + command.def);
+      request.CisKeyCount = command.keys;
+      for (int k = 1; k <= command.keys; ++k) request.CisKeys[k] = k;
+      request.CisChoose = "A";
+      request.CisEdit = window.edit_permitted() ? "A" : "N";
+      TCdsCis dialog(&window);
+      dialog.SetToolsDir(window.program_dir());
+      dialog.Run();
+    });
+  }
 }
 
 }  // namespace zorw

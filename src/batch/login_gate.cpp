@@ -87,8 +87,9 @@ int Authorize(Context& ctx) {
   if (spec == nullptr) return ctx.Fail(kNoRight);
   switch (spec->gate) {
     case Gate::None:
-    case Gate::EditOrView:
       return kExitOk;
+    // A batch command under a view-or-edit command changes the data: it needs the editing rights.
+    case Gate::EditOrView:
     case Gate::Rights:
       return RightsAmong(spec->roles) ? kExitOk : kExitFailed;
     case Gate::Status:

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "access/login.h"
 #include "common/data_disk.h"
@@ -32,6 +33,15 @@
 
 namespace zorw {
 namespace {
+
+// CheckRights without its message: editing is allowed or the command opens for viewing.
+bool HoldsRole(const std::vector<std::string>& roles) {
+  const LoginIdentity& identity = CurrentIdentity();
+  if (identity.general_admin || identity.rights.find("|Admin|") != std::string::npos) return true;
+  return std::any_of(roles.begin(), roles.end(), [&identity](const std::string& role) {
+    return !role.empty() && identity.rights.find("|" + role + "|") != std::string::npos;
+  });
+}
 
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 539;
@@ -295,9 +305,11 @@ bool TZor::Permitted(const CommandSpec& spec) {
 bool TZor::RunCommand(const std::string& handler) {
   const auto command = commands_.find(handler);
   if (command == commands_.end()) return false;
+  edit_permitted_ = true;
   for (const CommandSpec& spec : CommandTable()) {
     if (spec.handler == handler) {
       if (!Permitted(spec)) return false;
+      if (spec.gate == Gate::EditOrView && rights_checks_) edit_permitted_ = HoldsRole(spec.roles);
       break;
     }
   }

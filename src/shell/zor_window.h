@@ -54,6 +54,10 @@ class TZor : public QMainWindow {
   void LoginAgain();
   void OpenRightsEditor();
 
+  // Whether the command being run may edit: its gate EditOrView found the roles (always true for
+  // other gates). Read by the command's action.
+  bool edit_permitted() const { return edit_permitted_; }
+
   const std::string& root() const { return root_; }
   const std::string& program_dir() const { return program_dir_; }
   bool start_pending() const { return start_pending_; }
@@ -80,6 +84,7 @@ class TZor : public QMainWindow {
   std::string root_;
   std::string program_dir_;
   bool rights_checks_ = false;
+  bool edit_permitted_ = true;
   bool start_pending_ = false;
   bool shown_once_ = false;
   bool activating_ = false;

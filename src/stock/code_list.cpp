@@ -25,8 +25,9 @@ int& EntriesHeadCount() {
   return head_count;
 }
 
-// Sorts `in` by the request's keys into `out` (kind 1, block 2000, blank keys left out).
-void SortByRequestKeys(const std::string& in, const std::string& out) {
+// Sorts `in` by the request's keys into `out` (kind 1, block 2000, blank keys left out); true when
+// the sorted table was written.
+bool SortByRequestKeys(const std::string& in, const std::string& out) {
   const CodeListRequest& request = CisRequest();
   DeleteFileQuiet(out);
   SortRequest sort;
@@ -38,7 +39,7 @@ void SortByRequestKeys(const std::string& in, const std::string& out) {
   sort.with_def = false;
   const int count = std::clamp(request.CisKeyCount, 0, kCisMaxFields);
   for (int k = 1; k <= count; ++k) sort.words.push_back(request.CisKeys[k]);
-  SortTable(sort);
+  return SortTable(sort);
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int fie
   return result;
 }
 
-void KCisel(int HP, int column) {
+bool FindFieldCodeList(int HP, int column) {
   CodeListRequest& request = CisRequest();
   const int field = HP == 1 ? column + 1 : column + 1 + EntriesHeadCount();
   const auto& entries = Entries();
@@ -144,16 +145,20 @@ void KCisel(int HP, int column) {
                          [field](const FieldCodeList& e) { return e.field == field; });
   if (it == entries.end()) {
     request.CisHasList = "N";
-    return;
+    return false;
   }
   request.CisHasList = "A";
   request.CisFile = it->name;
   if (it->name == kOptionalCodeList) {
     WarnBox("Nebyl zadan volitelny ciselnik");
     request.CisFound = "N";
-    return;
+    return false;
   }
-  TestEx();
+  return true;
+}
+
+void KCisel(int HP, int column) {
+  if (FindFieldCodeList(HP, column)) TestEx();
 }
 
 void SezDokl() {
@@ -226,14 +231,31 @@ void SezDokl() {
   list.Close();
 }
 
-void SortCisProc() {
+bool SortCisProc() {
   CodeListRequest& request = CisRequest();
-  if (request.CisKeyCount < 1 || !FileExistsQuiet(request.CisFile)) return;
-  SortByRequestKeys(request.CisFile, kCisWorkFile);
-  // The list is replaced only when the sort produced its result.
-  if (!FileExistsQuiet(kCisWorkFile)) return;
-  DeleteFileQuiet(request.CisFile);
-  MoveOneFile(kCisWorkFile, request.CisFile);
+  if (request.CisKeyCount < 1 || !FileExistsQuiet(request.CisFile)) return false;
+  // The list's writer lock is held from reading it to replacing it, so no edit of another
+  // workstation falls between the two and is lost. It is taken through `list`, which then also
+  // carries the sorted records back under the list's name.
+  CdsTable list("CdsCis");
+  list.SetFileName(request.CisFile);
+  if (!list.LockFile()) {
+    WarnBox(kCisNotSorted + ShownPath(request.CisFile));
+    return false;
+  }
+  bool sorted = SortByRequestKeys(request.CisFile, kCisWorkFile) && FileExistsQuiet(kCisWorkFile);
+  if (sorted) {
+    list.SetFileName(kCisWorkFile);
+    list.SetReadOnly(true);
+    sorted = list.Open();
+    list.SetFileName(request.CisFile);
+  }
+  // SaveToFile writes beside the list and renames over it in one step: the list is either the old
+  // one or the sorted one, never missing.
+  if (sorted) sorted = list.SaveToFile(request.CisFile);
+  list.Close();
+  if (!sorted) WarnBox(kCisNotSorted + ShownPath(request.CisFile));
+  return sorted;
 }
 
 }  // namespace zorw

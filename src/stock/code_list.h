@@ -17,6 +17,8 @@ inline constexpr int kCisMaxFields = 200;
 inline constexpr const char* kOptionalCodeList = "CdsCisVolitelny";
 inline constexpr const char* kCisWorkFile = "C:\\A_Run\\Work\\CdsCisWork.Cds";
 inline constexpr const char* kDocumentListFile = "C:\\A_Run\\Work\\SezDokl.Cds";
+// The warning of a sort that failed (followed by the list's path); the list is left unchanged.
+inline constexpr const char* kCisNotSorted = "Ciselnik se nepodarilo setridit, zustal beze zmeny:\r\r";
 
 // The request through which callers and the code-list window exchange everything. Arrays are
 // 1-based ([1..200]).
@@ -74,10 +76,17 @@ void GCisel();
 // The code list of a field (HP 1: header column `column`; HP 2: item column), then TestEx. Sets
 // CisHasList; an optional list warns "Nebyl zadan volitelny ciselnik" and leaves CisFound "N".
 void KCisel(int HP, int column);
+// The first step of KCisel and VCisel: sets CisHasList and CisFile from the field-to-code-list
+// table; true when the field has a list to look in (the optional list warns and gives false with
+// CisFound "N").
+bool FindFieldCodeList(int HP, int column);
 // Writes C:\A_Run\Work\SezDokl.Cds: one row per distinct key (CisKeys) of CisFile, holding the list
 // columns (CisListCols, or the keys when CisListCount is 0).
 void SezDokl();
-// Sorts CisFile by its keys (records with blank keys left out) and stores it back under its name.
-void SortCisProc();
+// Sorts CisFile by its keys (records with blank keys left out, key fields moved to the front) and
+// stores it back under its name, holding the list's writer lock throughout. The list is replaced by
+// one atomic rename only after the sort succeeded; otherwise it stays as it was, the warning
+// kCisNotSorted + the list's path is shown and the result is false.
+bool SortCisProc();
 
 }  // namespace zorw

@@ -39,13 +39,13 @@ std::vector<std::string> HelpUsageLines() {
 
 // The commands that need no login: they read or write only the files they are given, or show.
 const std::set<std::string> kUngated = {
-    "append",      "balances",     "cds2dat",         "dat2cds",   "document next-number",
-    "eval",        "kvd2cds",      "locate",          "make-demo", "mask",
-    "movements",   "normalize",    "print",           "reduce",    "report",
-    "shrink",      "sort",         "sort-nodef",      "sum",       "table def",
-    "table dump",  "table load",   "install",         "rtf-pages", "excel",
-    "excel dump",  "table layout", "table copy-text", "inventory", "regleta",
-    "stock-cards", "overview"};
+    "append",      "balances",     "cds2dat",         "dat2cds",       "document next-number",
+    "eval",        "kvd2cds",      "locate",          "make-demo",     "mask",
+    "movements",   "normalize",    "print",           "reduce",        "report",
+    "shrink",      "sort",         "sort-nodef",      "sum",           "table def",
+    "table dump",  "table load",   "install",         "rtf-pages",     "excel",
+    "excel dump",  "table layout", "table copy-text", "inventory",     "regleta",
+    "stock-cards", "overview",     "codelist find",   "codelist print"};
 
 // Every gated command with arguments that pass its own checks, and the menu command it answers to.
 struct GatedCase {
@@ -57,6 +57,7 @@ const std::vector<GatedCase>& GatedCases() {
   static const std::vector<GatedCase> cases = {
       {"archive", {}, "ArchFile"},
       {"close-month", {}, "UzavMes"},
+      {"codelist sort", {"list.Cds", "list.Def"}, "ACinn"},
       {"convert-dos", {"codelists"}, "DosPrevStavy"},
       {"document delete", {"17", "05", "01", "11", "01", "00001"}, "DataObraty"},
       {"document put", {"doc.tsv"}, "DataObraty"},
@@ -89,6 +90,7 @@ bool KeptOut(const CommandSpec& spec, const std::vector<std::string>& roles) {
   const std::string& status = roles.back();
   switch (spec.gate) {
     case Gate::Rights:
+    case Gate::EditOrView:  // a batch command under it edits: the editing rights
       if (has("Admin")) return false;
       for (const std::string& role : spec.roles) {
         if (has(role)) return false;
@@ -102,7 +104,6 @@ bool KeptOut(const CommandSpec& spec, const std::vector<std::string>& roles) {
     case Gate::AdminMenu:
       return status != "Admin";
     case Gate::None:
-    case Gate::EditOrView:
       return false;
   }
   return false;

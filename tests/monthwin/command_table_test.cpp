@@ -22,18 +22,21 @@ namespace {
 // The handlers the program wires today. Windows still to come are listed apart; when one is wired,
 // its handler moves from the second list to the first.
 const QSet<QString>& WiredHandlers() {
-  static const QSet<QString> wired = {
-      "DosPrevStavy",      "DosPrevObraty", "DosPrevCis", "Ucto",      "UzavMes", "ArchFile", "ObnovaDat",
-      "ObnovaDatPoslDokl", "NObdobi",       "DefInic",    "DefDoklP",  "DefDokl", "DefDoklZ", "DefInvP",
-      "DefInvR",           "DefInvZ",       "EditAt",     "EditRt",    "EditRv",  "EditIm",   "ProhlObr",
-      "PrehrMedii",        "VystSoub",      "AVyraz",     "ProgClose", "Datum",   "Cas"};
+  static const QSet<QString> wired = {"DosPrevStavy", "DosPrevObraty", "DosPrevCis", "Ucto",
+                                      "UzavMes",      "ArchFile",      "ObnovaDat",  "ObnovaDatPoslDokl",
+                                      "NObdobi",      "DefInic",       "DefDoklP",   "DefDokl",
+                                      "DefDoklZ",     "DefInvP",       "DefInvR",    "DefInvZ",
+                                      "EditAt",       "EditRt",        "EditRv",     "EditIm",
+                                      "ProhlObr",     "PrehrMedii",    "VystSoub",   "AVyraz",
+                                      "ProgClose",    "Datum",         "Cas",        "ACinn",
+                                      "AKonta",       "AMS",           "AMJ",        "ADP",
+                                      "AMater",       "AUcto"};
   return wired;
 }
 const QSet<QString>& HandlersBuiltElsewhere() {
-  static const QSet<QString> pending = {
-      "DataStavy",     "DataObraty",     "SesInv",      "SesReg", "SesSklK", "TabStavy", "TabObraty",
-      "TabObratyOdDo", "TabStavyObraty", "TabAktStavy", "ACinn",  "AKonta",  "AMS",      "AMJ",
-      "ADP",           "AMater",         "AUcto"};
+  static const QSet<QString> pending = {"DataStavy",      "DataObraty", "SesInv",    "SesReg",
+                                        "SesSklK",        "TabStavy",   "TabObraty", "TabObratyOdDo",
+                                        "TabStavyObraty", "TabAktStavy"};
   return pending;
 }
 

@@ -10,9 +10,10 @@ QObject* NewStartTest();
 QObject* NewLoginTest();
 QObject* NewMenuTest();
 QObject* NewWiringTest();
+QObject* NewCodeListWindowTest();
 
 inline std::vector<QObject*> Suites() {
-  return {NewStartTest(), NewLoginTest(), NewMenuTest(), NewWiringTest()};
+  return {NewStartTest(), NewLoginTest(), NewMenuTest(), NewWiringTest(), NewCodeListWindowTest()};
 }
 
 }  // namespace zorw::test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/messages.h"
+#include "platform/file_system.h"
+#include "stock/code_list_print.h"
 #include "stock/stock_fixture.h"
 #include "tables/def_file.h"
 
@@ -138,10 +140,94 @@ TEST_F(CodeListTest, SortingAListInPlaceDropsBlankKeys) {
   request_.CisKeyCount = 2;
   request_.CisKeys[1] = 1;
   request_.CisKeys[2] = 2;
-  SortCisProc();
+  EXPECT_TRUE(SortCisProc());
   std::vector<std::string> keys;
   for (const Row& r : ReadTable(kUcto)) keys.push_back(r[0] + r[1]);
   EXPECT_EQ(keys, (std::vector<std::string>{"110001", "110002", "520001"}));
+}
+
+// A sort that cannot finish leaves the shared list exactly as it was and says so.
+TEST_F(CodeListTest, AFailedSortKeepsTheListByteForByte) {
+  std::filesystem::create_directories(d_ + "/QZorW/Cisel");
+  WriteTable(kUcto, DefSoubPath("Ucto.Def"),
+             {{"520", "001", "501100", "112100"}, {"110", "002", "112200", "321000"}});
+  const std::string host = map_.map() + "/d/QZorW/Cisel/17Ucto.Cds";
+  const std::string before = *ReadWholeFile(host);
+  const std::string work = map_.map() + "/c/A_Run/Work/CdsCisWork.Cds";
+  struct Case {
+    const char* what;
+    int key;
+    bool block_work_file;
+  };
+  for (const Case& c :
+       {Case{"key field outside the record", 9, false}, Case{"work file cannot be written", 1, true}}) {
+    SCOPED_TRACE(c.what);
+    port_.Clear();
+    std::filesystem::remove_all(work);
+    if (c.block_work_file) std::filesystem::create_directories(work + "/in-the-way");
+    request_.CisFile = kUcto;
+    request_.CisKeyCount = 1;
+    request_.CisKeys[1] = c.key;
+    bool sorted = true;
+    try {
+      sorted = SortCisProc();
+    } catch (const ProgramEnded&) {
+      sorted = false;
+    }
+    EXPECT_FALSE(sorted);
+    EXPECT_EQ(*ReadWholeFile(host), before);
+    EXPECT_TRUE(port_.Saw(kCisNotSorted)) << ::testing::PrintToString(port_.texts());
+  }
+  std::filesystem::remove_all(work);
+}
+
+// The print of a list: the page header ends with "  STR:" and the page number in four, after the
+// text padded to the title line; pages turn when the line count passes the rows per page.
+TEST_F(CodeListTest, ThePrintPagesTheListUnderItsHeader) {
+  std::filesystem::create_directories(map_.map() + "/c/A_Run/Sestavy");
+  std::filesystem::create_directories(d_ + "/QZorW/Cisel");
+  const std::string list = "D:\\QZorW\\Cisel\\MJ.Cds";
+  std::filesystem::copy_file(DistPath("DefSoub/MJ.Def"), d_ + "/QZorW/DefSoub/MJ.Def");
+  std::vector<Row> rows;
+  for (const char* unit : {"KG", "KS", "L", "M", "M2", "M3", "T"})
+    rows.push_back({unit, std::string("unit ") + unit});
+  WriteTable(list, DefSoubPath("MJ.Def"), rows);
+  ASSERT_TRUE(ReadDef(ZorODefPath()));
+  const int fields_before = DefModel().FieldCount;
+
+  const std::string report = WriteCodeListReport(list, 10);
+  ASSERT_EQ(report, "C:\\A_Run\\Sestavy\\MJ.Ses");
+  EXPECT_EQ(DefModel().FieldCount, fields_before);  // the caller's field model is kept
+  const std::string text = *ReadWholeFile(map_.map() + "/c/A_Run/Sestavy/MJ.Ses");
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  // Derived Def: MJ text of 3 (heading "MJ" cut to 4), Nazev text of 20.
+  const std::string title = "  MJ   Nazev";
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "");
+  const std::string stamp = "Zobrazeni/opis souboru:  " + list + "     " + TodayText() + "  " + NowText();
+  EXPECT_EQ(lines[2], "  " + PadRight(stamp, static_cast<int>(lines[4].size()) - 2) + "  STR:   1");
+  EXPECT_EQ(lines[4].substr(0, title.size()), title);
+  EXPECT_EQ(lines[4].size(), 2u + 5 + 20);  // size + 2 each, the last two cut
+  EXPECT_EQ(lines[7], PadRight("  KG   unit KG", 27));
+  // 3 records fit on a page of 10 rows (the count starts at 8); 7 records make 3 pages.
+  int pages = 0;
+  for (const std::string& l : lines) {
+    if (l.find("  STR:") != std::string::npos) {
+      ++pages;
+      EXPECT_EQ(l.substr(l.size() - 10), "  STR:" + PadLeft(std::to_string(pages), 4));
+    }
+  }
+  EXPECT_EQ(pages, 3);
+  EXPECT_EQ(lines[10], "\f");
+  EXPECT_EQ(lines[12].substr(lines[12].size() - 10), "  STR:   2");
+  EXPECT_EQ(TrimRight(lines[17]), "  M    unit M");
 }
 
 }  // namespace
