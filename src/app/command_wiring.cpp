@@ -6,6 +6,7 @@
 #include "reportwin/vyst_dialog.h"
 #include "screens/avyraz_dialog.h"
 #include "shell/zor_window.h"
+#include "stockwin/stock_commands.h"
 
 namespace zorw {
 
@@ -36,6 +37,17 @@ void WireCommands(TZor& window) {
   window.SetCommand("DosPrevStavy", [] { RunDosConversion(DosConversion::Balances); });
   window.SetCommand("DosPrevObraty", [] { RunDosConversion(DosConversion::Movements); });
   window.SetCommand("DosPrevCis", [] { RunDosConversion(DosConversion::CodeLists); });
+
+  // Stock listings: the report windows, the overview tables and the editing of opening balances.
+  window.SetCommand("SesInv", [&window] { RunSesInv(&window); });
+  window.SetCommand("SesReg", [&window] { RunSesReg(&window); });
+  window.SetCommand("SesSklK", [&window] { RunSesSklK(&window); });
+  window.SetCommand("TabStavy", [] { RunOverview(Overview::Stavy); });
+  window.SetCommand("TabObraty", [] { RunOverview(Overview::Obraty); });
+  window.SetCommand("TabObratyOdDo", [] { RunOverview(Overview::ObratyOdDo); });
+  window.SetCommand("TabStavyObraty", [] { RunOverview(Overview::StavyObraty); });
+  window.SetCommand("TabAktStavy", [] { RunOverview(Overview::AktStavy); });
+  window.SetCommand("DataStavy", [&window] { RunDataStavy(&window); });
 }
 
 }  // namespace zorw

@@ -27,13 +27,16 @@ const QSet<QString>& WiredHandlers() {
       "ObnovaDatPoslDokl", "NObdobi",       "DefInic",    "DefDoklP",  "DefDokl", "DefDoklZ", "DefInvP",
       "DefInvR",           "DefInvZ",       "EditAt",     "EditRt",    "EditRv",  "EditIm",   "ProhlObr",
       "PrehrMedii",        "VystSoub",      "AVyraz",     "ProgClose", "Datum",   "Cas"};
-  return wired;
+  // The stock listings.
+  static const QSet<QString> stock_listings = {"DataStavy",     "SesInv",         "SesReg",
+                                               "SesSklK",       "TabStavy",       "TabObraty",
+                                               "TabObratyOdDo", "TabStavyObraty", "TabAktStavy"};
+  static const QSet<QString> all = wired + stock_listings;
+  return all;
 }
 const QSet<QString>& HandlersBuiltElsewhere() {
-  static const QSet<QString> pending = {
-      "DataStavy",     "DataObraty",     "SesInv",      "SesReg", "SesSklK", "TabStavy", "TabObraty",
-      "TabObratyOdDo", "TabStavyObraty", "TabAktStavy", "ACinn",  "AKonta",  "AMS",      "AMJ",
-      "ADP",           "AMater",         "AUcto"};
+  static const QSet<QString> pending = {"DataObraty", "ACinn", "AKonta", "AMS",
+                                        "AMJ",        "ADP",   "AMater", "AUcto"};
   return pending;
 }
 
