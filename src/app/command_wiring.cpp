@@ -10,6 +10,7 @@
 #include "screens/cds_cis_window.h"
 #include "shell/zor_window.h"
 #include "stock/code_list.h"
+#include "stockwin/stock_commands.h"
 
 namespace zorw {
 
@@ -72,6 +73,17 @@ void WireCommands(TZor& window) {
       dialog.Run();
     });
   }
+
+  // Stock listings: the report windows, the overview tables and the editing of opening balances.
+  window.SetCommand("SesInv", [&window] { RunSesInv(&window); });
+  window.SetCommand("SesReg", [&window] { RunSesReg(&window); });
+  window.SetCommand("SesSklK", [&window] { RunSesSklK(&window); });
+  window.SetCommand("TabStavy", [] { RunOverview(Overview::Stavy); });
+  window.SetCommand("TabObraty", [] { RunOverview(Overview::Obraty); });
+  window.SetCommand("TabObratyOdDo", [] { RunOverview(Overview::ObratyOdDo); });
+  window.SetCommand("TabStavyObraty", [] { RunOverview(Overview::StavyObraty); });
+  window.SetCommand("TabAktStavy", [] { RunOverview(Overview::AktStavy); });
+  window.SetCommand("DataStavy", [&window] { RunDataStavy(&window); });
 }
 
 }  // namespace zorw

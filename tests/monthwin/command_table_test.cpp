@@ -22,21 +22,22 @@ namespace {
 // The handlers the program wires today. Windows still to come are listed apart; when one is wired,
 // its handler moves from the second list to the first.
 const QSet<QString>& WiredHandlers() {
-  static const QSet<QString> wired = {"DosPrevStavy", "DosPrevObraty", "DosPrevCis", "Ucto",
-                                      "UzavMes",      "ArchFile",      "ObnovaDat",  "ObnovaDatPoslDokl",
-                                      "NObdobi",      "DefInic",       "DefDoklP",   "DefDokl",
-                                      "DefDoklZ",     "DefInvP",       "DefInvR",    "DefInvZ",
-                                      "EditAt",       "EditRt",        "EditRv",     "EditIm",
-                                      "ProhlObr",     "PrehrMedii",    "VystSoub",   "AVyraz",
-                                      "ProgClose",    "Datum",         "Cas",        "ACinn",
-                                      "AKonta",       "AMS",           "AMJ",        "ADP",
-                                      "AMater",       "AUcto"};
-  return wired;
+  static const QSet<QString> wired = {
+      "DosPrevStavy",      "DosPrevObraty", "DosPrevCis", "Ucto",      "UzavMes", "ArchFile", "ObnovaDat",
+      "ObnovaDatPoslDokl", "NObdobi",       "DefInic",    "DefDoklP",  "DefDokl", "DefDoklZ", "DefInvP",
+      "DefInvR",           "DefInvZ",       "EditAt",     "EditRt",    "EditRv",  "EditIm",   "ProhlObr",
+      "PrehrMedii",        "VystSoub",      "AVyraz",     "ProgClose", "Datum",   "Cas"};
+  // The code lists.
+  static const QSet<QString> code_lists = {"ACinn", "AKonta", "AMS", "AMJ", "ADP", "AMater", "AUcto"};
+  // The stock listings.
+  static const QSet<QString> stock_listings = {"DataStavy",     "SesInv",         "SesReg",
+                                               "SesSklK",       "TabStavy",       "TabObraty",
+                                               "TabObratyOdDo", "TabStavyObraty", "TabAktStavy"};
+  static const QSet<QString> all = wired + code_lists + stock_listings;
+  return all;
 }
 const QSet<QString>& HandlersBuiltElsewhere() {
-  static const QSet<QString> pending = {"DataStavy",      "DataObraty", "SesInv",    "SesReg",
-                                        "SesSklK",        "TabStavy",   "TabObraty", "TabObratyOdDo",
-                                        "TabStavyObraty", "TabAktStavy"};
+  static const QSet<QString> pending = {"DataObraty"};
   return pending;
 }
 
