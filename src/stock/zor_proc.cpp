@@ -27,7 +27,7 @@ namespace {
 // Movement (ZorO) and balance (ZorS) positions, 0-based; the table API counts from 1.
 constexpr int kOType = 6, kOQuantity = 23, kOAmount = 24;
 constexpr int kSPrice = 9, kSQuantity = 11, kSAmount = 12;
-constexpr int kSFields = 13;
+constexpr int kSFields = 13, kOFields = 26;
 
 bool OpenRead(CdsTable& table, const std::string& path) {
   table.Close();
