@@ -1,6 +1,7 @@
 #include "app/command_wiring.h"
 
 #include "app/report_file_choice.h"
+#include "app/table_screen_hooks.h"
 #include "dialogs/dialogs.h"
 #include "monthwin/month_commands.h"
 #include "reportwin/vyst_dialog.h"
@@ -36,6 +37,9 @@ void WireCommands(TZor& window) {
   window.SetCommand("DosPrevStavy", [] { RunDosConversion(DosConversion::Balances); });
   window.SetCommand("DosPrevObraty", [] { RunDosConversion(DosConversion::Movements); });
   window.SetCommand("DosPrevCis", [] { RunDosConversion(DosConversion::CodeLists); });
+
+  // The table screen's report and export buttons.
+  WireTableScreenHooks();
 }
 
 }  // namespace zorw
