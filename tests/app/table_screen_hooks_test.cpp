@@ -9,7 +9,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFragment>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -61,6 +63,19 @@ class PathGuard {
  private:
   QByteArray saved_;
 };
+
+// The colour of the text fragment holding `text`; invalid for the automatic colour or no such text.
+QColor ColorOf(const QTextEdit& editor, const QString& text) {
+  for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.text().contains(text)) continue;
+      const QTextCharFormat format = fragment.charFormat();
+      return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+    }
+  }
+  return QColor();
+}
 
 std::string ReadHost(const std::string& host) {
   std::ifstream in(host, std::ios::binary);
@@ -129,6 +144,9 @@ class TableScreenHooksTest : public QObject {
       for (const char* value : {"SROUB", "MATICE", "PODLOZKA"}) QVERIFY2(shown.contains(value), value);
       QVERIFY(shown.contains(QChar(0x2502)));  // the frames are drawn
       if (!header2.isEmpty()) QVERIFY(shown.contains(header2));
+      // The head line shows in maroon, the table in the automatic colour.
+      QCOMPARE(ColorOf(*ram->editor(), QStringLiteral("Zobrazeni/opis souboru")), QColor(128, 0, 0));
+      QVERIFY(!ColorOf(*ram->editor(), QStringLiteral("SROUB")).isValid());
       ram->reject();
     });
     Press(screen, "  Sestava II");
