@@ -27,16 +27,20 @@ Paragraph Para(std::vector<TextRun> runs, Align align = Align::Left) {
   return p;
 }
 
-CharStyle Colored(int color, bool bold = false) {
-  CharStyle s = Style(bold, false, false);
-  s.color = color;
-  return s;
-}
-
 RtfDocument Doc(std::vector<Paragraph> paragraphs) {
   RtfDocument d;
   d.fonts = {{0, "Courier New", 238}, {1, "Tahoma", 238}, {2, "Times New Roman", 0}};
   d.paragraphs = std::move(paragraphs);
+  return d;
+}
+
+// Runs in the automatic colour, maroon and sky blue.
+RtfDocument ColouredDoc() {
+  CharStyle maroon = Style(true, false, false), automatic = Style(false, false, false), sky = automatic;
+  maroon.color = 1;
+  sky.color = 2;
+  RtfDocument d = Doc({Para({{"maroon ", maroon}, {"auto ", automatic}, {"sky blue", sky}})});
+  d.colors = {ColorEntry{}, {false, 128, 0, 0}, {false, 166, 202, 240}};
   return d;
 }
 
@@ -56,45 +60,35 @@ TEST_P(RoundTrip, ReadsBackTheSameDocument) {
   EXPECT_EQ(WriteRtf(ReadRtf(file)), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Subset, RoundTrip,
-                         ::testing::
-                             Values(RoundTripCase{"Empty", Doc({})},
-                                    RoundTripCase{"PlainLines",
-                                                  Doc({Para({{"Doklad o pohybu materialu",
-                                                              Style(false, false, false)}}),
-                                                       Para({{"Druhy radek", Style(false, false, false)}})})},
-                                    RoundTripCase{
-                                        "EveryStyle", Doc({Para({{"tucne ", Style(true, false, false)},
-                                                                 {"kurziva ", Style(false, true, false)},
-                                                                 {"podtrzeno ", Style(false, false, true)},
-                                                                 {"vse", Style(true, true, true)},
-                                                                 {" nic", Style(false, false, false)}})})},
-                                    RoundTripCase{
-                                        "FontsAndSizes",
-                                        Doc({Para({{"Tahoma 10", Style(false, false, false, 1, 20)},
-                                                   {" Times 16", Style(true, false, false, 2, 32)},
-                                                   {" zpet", Style(false, false, false, 0, 24)}})})},
-                                    RoundTripCase{"Alignment", Doc({Para({{"vlevo", Style(false, false, false)}}, Align::Left), Para({{"na stred", Style(false, false, false)}}, Align::Center), Para({{"vpravo", Style(false, false, false)}}, Align::Right), Para({{"do bloku", Style(false, false, false)}}, Align::Justify)})}, RoundTripCase{"CzechAndOtherLetters", Doc({Para({{"Příliš žluťoučký kůň úpěl ďábelské ódy", Style(false, false, false)}}), Para({{"Grüße, £5, € 10, Ωμέγα, 漢字, 🙂", Style(false, true, false)}})})},
-                                    RoundTripCase{"EscapesTabsAndBreaks", Doc({Para({{"{skupina} "
-                                                                                      "\\cesta\\k\tsloupec\nn"
-                                                                                      "ovy radek",
-                                                                                      Style(false, false, false)}})})},
-                                    RoundTripCase{
-                                        "Colours",
-                                        [] {
-                                          RtfDocument d = Doc({Para({{"maroon ", Colored(1, true)},
-                                                                     {"auto ", Colored(0)},
-                                                                     {"sky blue", Colored(2)}})});
-                                          d.colors = {
-                                              ColorEntry{}, {false, 128, 0, 0}, {false, 166, 202, 240}};
-                                          return d;
-                                        }()},
-                                    RoundTripCase{"EmptyParagraphs",
-                                                  Doc({Para({}), Para({{"mezi", Style(true, false, false)}}),
-                                                       Para({}), Para({})})}),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Subset, RoundTrip,
+    ::testing::Values(
+        RoundTripCase{"Empty", Doc({})},
+        RoundTripCase{"PlainLines", Doc({Para({{"Doklad o pohybu materialu", Style(false, false, false)}}),
+                                         Para({{"Druhy radek", Style(false, false, false)}})})},
+        RoundTripCase{"EveryStyle", Doc({Para({{"tucne ", Style(true, false, false)},
+                                               {"kurziva ", Style(false, true, false)},
+                                               {"podtrzeno ", Style(false, false, true)},
+                                               {"vse", Style(true, true, true)},
+                                               {" nic", Style(false, false, false)}})})},
+        RoundTripCase{"FontsAndSizes", Doc({Para({{"Tahoma 10", Style(false, false, false, 1, 20)},
+                                                  {" Times 16", Style(true, false, false, 2, 32)},
+                                                  {" zpet", Style(false, false, false, 0, 24)}})})},
+        RoundTripCase{"Alignment", Doc({Para({{"vlevo", Style(false, false, false)}}, Align::Left),
+                                        Para({{"na stred", Style(false, false, false)}}, Align::Center),
+                                        Para({{"vpravo", Style(false, false, false)}}, Align::Right),
+                                        Para({{"do bloku", Style(false, false, false)}}, Align::Justify)})},
+        RoundTripCase{
+            "CzechAndOtherLetters",
+            Doc({Para({{"Příliš žluťoučký kůň úpěl ďábelské ódy", Style(false, false, false)}}),
+                 Para({{"Grüße, £5, € 10, Ωμέγα, 漢字, 🙂", Style(false, true, false)}})})},
+        RoundTripCase{
+            "EscapesTabsAndBreaks",
+            Doc({Para({{"{skupina} \\cesta\\k\tsloupec\nnovy radek", Style(false, false, false)}})})},
+        RoundTripCase{"Colours", ColouredDoc()},
+        RoundTripCase{"EmptyParagraphs",
+                      Doc({Para({}), Para({{"mezi", Style(true, false, false)}}), Para({}), Para({})})}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 TEST(RtfWriter, CzechLettersCarryTheirWindows1250ByteAsFallback) {
   const std::string file = WriteRtf(Doc({Para({{"čé", Style(false, false, false)}})}));
