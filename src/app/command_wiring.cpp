@@ -1,6 +1,7 @@
 #include "app/command_wiring.h"
 
 #include "app/report_file_choice.h"
+#include "app/table_screen_hooks.h"
 #include "config/data_names.h"
 #include "config/local_paths.h"
 #include "dialogs/dialogs.h"
@@ -84,6 +85,9 @@ void WireCommands(TZor& window) {
   window.SetCommand("TabStavyObraty", [] { RunOverview(Overview::StavyObraty); });
   window.SetCommand("TabAktStavy", [] { RunOverview(Overview::AktStavy); });
   window.SetCommand("DataStavy", [&window] { RunDataStavy(&window); });
+
+  // The table screen's report and export buttons.
+  WireTableScreenHooks();
 }
 
 }  // namespace zorw

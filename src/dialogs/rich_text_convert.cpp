@@ -1,5 +1,6 @@
 #include "dialogs/rich_text_convert.h"
 
+#include <QColor>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -61,6 +62,8 @@ void FillTextDocument(const rtf::RtfDocument& source, QTextDocument& target, con
       format.setFontWeight(run.style.bold ? QFont::Bold : QFont::Normal);
       format.setFontItalic(run.style.italic);
       format.setFontUnderline(run.style.underline);
+      if (const rtf::ColorEntry* color = source.FindColor(run.style.color))
+        format.setForeground(QColor(color->red, color->green, color->blue));
       QString text = QString::fromStdString(run.text);
       text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
       cursor.insertText(text, format);
@@ -81,6 +84,16 @@ rtf::RtfDocument FromTextDocument(const QTextDocument& source, const QFont& base
     doc.fonts.push_back(rtf::FontEntry{number, name, 238});
     return number;
   };
+  // Entry 0 is the automatic colour; the others are added as the text uses them.
+  const auto color_index = [&doc](const QColor& color) {
+    if (doc.colors.empty()) doc.colors.push_back(rtf::ColorEntry{});
+    const rtf::ColorEntry entry{false, color.red(), color.green(), color.blue()};
+    for (size_t i = 1; i < doc.colors.size(); ++i) {
+      if (doc.colors[i] == entry) return static_cast<int>(i);
+    }
+    doc.colors.push_back(entry);
+    return static_cast<int>(doc.colors.size()) - 1;
+  };
   const double base_points = base.pointSizeF() > 0 ? base.pointSizeF() : 12.0;
   for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
     rtf::Paragraph paragraph;
@@ -94,6 +107,8 @@ rtf::RtfDocument FromTextDocument(const QTextDocument& source, const QFont& base
       style.italic = format.fontItalic();
       style.underline = format.fontUnderline();
       style.font = font_number(FamilyOf(format, base));
+      if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        style.color = color_index(format.foreground().color());
       const double points = format.fontPointSize() > 0 ? format.fontPointSize() : base_points;
       style.half_points = std::max(1, static_cast<int>(std::lround(points * 2)));
       QString text = fragment.text();

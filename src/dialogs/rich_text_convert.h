@@ -1,6 +1,7 @@
 // Between the rich-text model of the reader and writer and the editor's QTextDocument: paragraphs
 // become blocks with their alignment, runs become fragments with bold, italic, underline, family and
-// point size; line breaks inside a paragraph are line separators.
+// point size and colour (the colour table gets the automatic colour first, then each colour used);
+// line breaks inside a paragraph are line separators.
 #pragma once
 
 #include <QFont>

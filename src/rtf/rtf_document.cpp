@@ -33,4 +33,10 @@ void RtfDocument::Append(Paragraph& paragraph, const std::string& text, const Ch
   }
 }
 
+const ColorEntry* RtfDocument::FindColor(int index) const {
+  if (index < 0 || index >= static_cast<int>(colors.size())) return nullptr;
+  const ColorEntry& entry = colors[static_cast<size_t>(index)];
+  return entry.automatic ? nullptr : &entry;
+}
+
 }  // namespace zorw::rtf

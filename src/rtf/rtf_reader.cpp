@@ -1,5 +1,6 @@
 #include "rtf/rtf_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -13,7 +14,7 @@
 namespace zorw::rtf {
 namespace {
 
-enum class Dest { Body, FontTable, Skip };
+enum class Dest { Body, FontTable, ColorTable, Skip };
 
 struct Group {
   CharStyle style;
@@ -254,6 +255,20 @@ class Reader {
       g.dest = Dest::FontTable;
       return;
     }
+    if (word == "colortbl") {
+      g.dest = Dest::ColorTable;
+      color_ = ColorEntry{};
+      return;
+    }
+    if (g.dest == Dest::ColorTable) {
+      // Components out of range are clamped, so a damaged table still gives valid colours.
+      const int value = std::clamp(has_param ? param : 0, 0, 255);
+      if (word == "red") color_.red = value;
+      if (word == "green") color_.green = value;
+      if (word == "blue") color_.blue = value;
+      if (word == "red" || word == "green" || word == "blue") color_.automatic = false;
+      return;
+    }
     if (SkippedDestinations().count(word) > 0) {
       // A destination word opens its group; the same word elsewhere is a plain control word.
       if (at_start || word == "pict" || word == "fldinst") g.dest = Dest::Skip;
@@ -294,6 +309,8 @@ class Reader {
       g.style.font = doc_.default_font;
     } else if (word == "f") {
       g.style.font = param;
+    } else if (word == "cf") {
+      g.style.color = has_param && param > 0 ? param : 0;
     } else if (word == "fs") {
       g.style.half_points = has_param && param > 0 ? param : 24;
     } else if (word == "deff") {
@@ -387,6 +404,13 @@ class Reader {
   void Put(uint32_t cp) {
     const Group& g = group();
     if (g.dest == Dest::Skip) return;
+    if (g.dest == Dest::ColorTable) {
+      if (cp == ';') {
+        doc_.colors.push_back(color_);
+        color_ = ColorEntry{};
+      }
+      return;
+    }
     if (g.dest == Dest::FontTable) {
       if (!font_pending_) return;
       if (cp == ';') {
@@ -441,6 +465,7 @@ class Reader {
   bool finished_ = false;
   bool font_pending_ = false;
   FontEntry font_;
+  ColorEntry color_;  // the colour table entry being read
   std::string font_name_utf8_;
 };
 

@@ -81,6 +81,17 @@ std::string WriteRtf(const RtfDocument& document) {
     out += ";}";
   }
   out += "}\r\n";
+  if (!document.colors.empty()) {
+    out += "{\\colortbl";
+    for (const ColorEntry& color : document.colors) {
+      if (!color.automatic) {
+        out += "\\red" + std::to_string(color.red) + "\\green" + std::to_string(color.green) + "\\blue" +
+               std::to_string(color.blue);
+      }
+      out += ';';
+    }
+    out += "}\r\n";
+  }
   // The state the reader has after \plain.
   CharStyle current;
   current.font = document.default_font;
@@ -94,6 +105,7 @@ std::string WriteRtf(const RtfDocument& document) {
       const size_t before = out.size();
       if (s.font != current.font) out += "\\f" + std::to_string(s.font);
       if (s.half_points != current.half_points) out += "\\fs" + std::to_string(s.half_points);
+      if (s.color != current.color) out += "\\cf" + std::to_string(s.color);
       if (s.bold != current.bold) out += s.bold ? "\\b" : "\\b0";
       if (s.italic != current.italic) out += s.italic ? "\\i" : "\\i0";
       if (s.underline != current.underline) out += s.underline ? "\\ul" : "\\ulnone";

@@ -102,8 +102,9 @@ TCdsScr::TCdsScr(QWidget* parent) : QDialog(parent) {
       {"Row-", QKeyCombination(Qt::Key_Up)},
       {"Col+", QKeyCombination(Qt::Key_Right)},
       {"Col-", QKeyCombination(Qt::Key_Left)}};
-  for (const auto& [caption, combination] : keys) {
-    moves->addAction(QString::fromLatin1(caption), this, [this, combination] {
+  for (const auto& entry : keys) {
+    const QKeyCombination combination = entry.second;
+    moves->addAction(QString::fromLatin1(entry.first), this, [this, combination] {
       grid_->setFocus();
       QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
       QApplication::sendEvent(grid_, &press);
@@ -135,10 +136,10 @@ TCdsScr::TCdsScr(QWidget* parent) : QDialog(parent) {
   add1("  Sestava I", "", [this] { SestavaI(); });
   add1("  Sestava II", "", [this] { SestavaII(); });
   add1("  Sestava III", "", [this] { SestavaIII(); });
-  add1("  Excel", "", [this] {
+  add1("  Excel", "", [] {
     if (CdsScrHooks().excel) CdsScrHooks().excel(CdsScrSet().table_file, CdsScrSet().def_file);
   });
-  add1("  Word", "", [this] {
+  add1("  Word", "", [] {
     if (CdsScrHooks().word) CdsScrHooks().word(CdsScrSet().table_file, CdsScrSet().def_file);
   });
   add1("  Schranka", "", [this] { CopyToClipboard(); });

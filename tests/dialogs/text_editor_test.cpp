@@ -119,6 +119,10 @@ class TextEditorTest : public QObject {
     rtf::CharStyle plain;
     rtf::RtfDocument::Append(first, "Tučně", bold);
     rtf::RtfDocument::Append(first, " a\tdál\nnový řádek", plain);
+    rtf::CharStyle maroon;
+    maroon.color = 1;
+    rtf::RtfDocument::Append(first, " hlavička", maroon);
+    doc.colors = {rtf::ColorEntry{}, rtf::ColorEntry{false, 128, 0, 0}};
     doc.paragraphs = {first, rtf::Paragraph{}};
     QTextDocument text;
     const QFont base(QStringLiteral("Courier New"), 12);

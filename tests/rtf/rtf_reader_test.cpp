@@ -160,5 +160,25 @@ TEST(RtfReader, FontEntryWithoutSemicolonIsKept) {
   EXPECT_EQ(doc.fonts[1].charset, 0);
 }
 
+// A colour table as a report page writes it: the automatic entry first, then the colours; \cf picks
+// an entry, \plain goes back to the automatic one, and an index past the table shows no colour.
+TEST(RtfReader, ColourTableAndTextColours) {
+  const RtfDocument doc = ReadRtf(
+      "{\\rtf1{\\fonttbl{\\f0 Courier New;}}{\\colortbl ;\\red128\\green0\\blue0;\\red999\\green-4\\blue240;}"
+      "\\cf1 a\\cf2 b\\plain c\\cf7 d\\par}");
+  ASSERT_EQ(doc.colors.size(), 3u);
+  EXPECT_TRUE(doc.colors[0].automatic);
+  EXPECT_EQ(doc.colors[1], (ColorEntry{false, 128, 0, 0}));
+  EXPECT_EQ(doc.colors[2], (ColorEntry{false, 255, 0, 240}));  // out of range: clamped
+  ASSERT_EQ(doc.paragraphs.size(), 1u);
+  const std::vector<TextRun>& runs = doc.paragraphs[0].runs;
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].style.color, 1);
+  EXPECT_EQ(runs[1].style.color, 2);
+  EXPECT_EQ(runs[2].style.color, 0);
+  EXPECT_EQ(doc.FindColor(runs[3].style.color), nullptr);
+  EXPECT_EQ(doc.paragraphs[0].Text(), "abcd");
+}
+
 }  // namespace
 }  // namespace zorw::rtf

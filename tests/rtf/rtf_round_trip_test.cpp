@@ -34,6 +34,16 @@ RtfDocument Doc(std::vector<Paragraph> paragraphs) {
   return d;
 }
 
+// Runs in the automatic colour, maroon and sky blue.
+RtfDocument ColouredDoc() {
+  CharStyle maroon = Style(true, false, false), automatic = Style(false, false, false), sky = automatic;
+  maroon.color = 1;
+  sky.color = 2;
+  RtfDocument d = Doc({Para({{"maroon ", maroon}, {"auto ", automatic}, {"sky blue", sky}})});
+  d.colors = {ColorEntry{}, {false, 128, 0, 0}, {false, 166, 202, 240}};
+  return d;
+}
+
 struct RoundTripCase {
   const char* name;
   RtfDocument doc;
@@ -75,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{
             "EscapesTabsAndBreaks",
             Doc({Para({{"{skupina} \\cesta\\k\tsloupec\nnovy radek", Style(false, false, false)}})})},
+        RoundTripCase{"Colours", ColouredDoc()},
         RoundTripCase{"EmptyParagraphs",
                       Doc({Para({}), Para({{"mezi", Style(true, false, false)}}), Para({}), Para({})})}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });

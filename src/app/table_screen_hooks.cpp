@@ -1,0 +1,56 @@
+#include "app/table_screen_hooks.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "common/messages.h"
+#include "dialogs/strip_windows.h"
+#include "pagewin/ram_window.h"
+#include "qtbase/qt_port.h"
+#include "reports/print_settings.h"
+#include "xlsx/spreadsheet_opener.h"
+#include "xlsx/table_export.h"
+
+namespace zorw {
+
+RamPageInput RamInputFor(const CdsScrReportRun& run) {
+  RamPageInput in;
+  in.report_file = run.report_file;
+  in.layout = run.layout;
+  in.top_lines = run.results.top_lines;
+  in.bottom_lines = run.results.bottom_lines;
+  in.top_ram = run.results.top_ram;
+  in.bottom_ram = run.results.bottom_ram;
+  in.head_count = static_cast<int>(in.top_lines.size()) + in.layout.header_lines;
+  in.heading_count = 1;
+  in.output_font = PrintSettings().Font;
+  in.frames = true;
+  return in;
+}
+
+void WireTableScreenHooks() {
+  CdsScrHooks().framed_rtf = [](const CdsScrReportRun& run) {
+    // The table screen is the modal window that pressed the button: the report window lies over it.
+    TRam window(QApplication::activeModalWidget());
+    window.SetInput(RamInputFor(run));
+    window.SetAutoGenerate(true);
+    ExecModal(window);
+  };
+  CdsScrHooks().excel = [](const std::string& table, const std::string& def) {
+    const char* env = std::getenv("PATH");
+    const std::string path = env != nullptr ? env : "";
+    if (SpreadsheetOpener(path).empty()) {
+      InfoBox(kExcelMissing);  // nothing else happens
+      return;
+    }
+    // The hourglass and the progress strip while the workbook is written, gone on every way out.
+    struct Strip {
+      TVp window{QApplication::activeModalWidget()};
+      Strip() { window.ShowProgress(); }
+      ~Strip() { window.CloseProgress(); }
+    } strip;
+    ExportTableAndOpen(table, def, PrintSettings().Font, path);
+  };
+}
+
+}  // namespace zorw

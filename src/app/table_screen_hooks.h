@@ -1,0 +1,19 @@
+// Fills the table screen's action hooks with the windows and exports of the program: "  Sestava II"
+// opens the framed report window TRam on the screen's report and column layout and makes its pages
+// at once; "  Excel" writes the shown table as a workbook and hands it to the desktop's program for
+// spreadsheets. "  Sestava III" and "  Word" stay unset (their buttons stay disabled).
+#pragma once
+
+#include "reports/rtf_pages.h"
+#include "screens/cds_scr_window.h"
+
+namespace zorw {
+
+// The framed window's input for a report made by "Sestava II": the report file and layout, the
+// page-top and page-bottom lines with their fonts, the head count (page-top lines plus the header
+// lines), one heading line and the report font as the output font.
+RamPageInput RamInputFor(const CdsScrReportRun& run);
+
+void WireTableScreenHooks();
+
+}  // namespace zorw

@@ -1,0 +1,216 @@
+// The table screen as the program assembles it: the wired buttons are enabled and the others stay
+// off; "  Sestava II" opens the framed report window on the screen's report and column layout with
+// the pages made; "  Excel" writes the shown table as a workbook and hands it to the opener found on
+// PATH, and with none there shows only its message.
+#include "app/table_screen_hooks.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextFragment>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "pagewin/ram_window.h"
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "reports/table_screen_settings.h"
+#include "screens/cds_scr_window.h"
+#include "screens_fixture.h"
+#include "xlsx/table_export.h"
+#include "xlsx/xlsx_reader.h"
+
+namespace zorw::test {
+
+namespace {
+
+const char* const kTable = "C:\\A_Run\\Work\\Sklad.Cds";
+const char* const kDef = "C:\\A_Run\\Work\\Sklad.Def";
+const char* const kWorkbook = "C:\\A_Run\\Work\\Sklad.xlsx";
+
+void MakeStock(const Workstation& w) {
+  w.MakeTable(kTable, kDef, {{6, "Kod"}, {12, "Nazev"}, {4, "Mj"}},
+              {{"A1", "SROUB", "KS"}, {"B2", "MATICE", "KS"}, {"A10", "PODLOZKA", "KG"}});
+}
+
+void Show(TCdsScr& screen, const std::string& header2 = "") {
+  CdsScrSettings& s = CdsScrSet();
+  s.table_file = kTable;
+  s.def_file = kDef;
+  s.header2 = header2;
+  screen.ShowSteps();
+  screen.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&screen));
+}
+
+void Press(TCdsScr& screen, const char* caption) {
+  QPushButton* b = screen.button(QString::fromLatin1(caption));
+  QVERIFY(b != nullptr && b->isEnabled());
+  QTest::keyClick(b, Qt::Key_Space);
+}
+
+// PATH set to one directory for the test's life, the previous value back afterwards.
+class PathGuard {
+ public:
+  explicit PathGuard(const QString& dir) : saved_(qgetenv("PATH")) { qputenv("PATH", dir.toLocal8Bit()); }
+  ~PathGuard() { qputenv("PATH", saved_); }
+
+ private:
+  QByteArray saved_;
+};
+
+// The colour of the text fragment holding `text`; invalid for the automatic colour or no such text.
+QColor ColorOf(const QTextEdit& editor, const QString& text) {
+  for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.text().contains(text)) continue;
+      const QTextCharFormat format = fragment.charFormat();
+      return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+    }
+  }
+  return QColor();
+}
+
+std::string ReadHost(const std::string& host) {
+  std::ifstream in(host, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+class TableScreenHooksTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { CdsScrHooks() = CdsScrActions{}; }
+  void cleanup() { CdsScrHooks() = CdsScrActions{}; }
+
+  void theWiredButtonsAreEnabledAndTheOthersStayOff() {
+    Workstation w;
+    MakeStock(w);
+    {
+      TCdsScr screen;
+      Show(screen);
+      for (const char* caption : {"  Sestava II", "  Sestava III", "  Word", "  Excel"})
+        QVERIFY2(!screen.button(QString::fromLatin1(caption))->isEnabled(), caption);
+      screen.close();
+    }
+    WireTableScreenHooks();
+    TCdsScr screen;
+    Show(screen);
+    QVERIFY(screen.button(QStringLiteral("  Sestava II"))->isEnabled());
+    QVERIFY(screen.button(QStringLiteral("  Excel"))->isEnabled());
+    QVERIFY(!screen.button(QStringLiteral("  Sestava III"))->isEnabled());
+    QVERIFY(!screen.button(QStringLiteral("  Word"))->isEnabled());
+    screen.close();
+  }
+
+  void sestavaIIOpensTheFramedPages_data() {
+    QTest::addColumn<QString>("header2");
+    QTest::addColumn<int>("head_count");
+    QTest::newRow("one header line") << QString() << 1;
+    QTest::newRow("header II") << QStringLiteral("Stav k 15.5.") << 2;
+  }
+  void sestavaIIOpensTheFramedPages() {
+    QFETCH(QString, header2);
+    QFETCH(int, head_count);
+    Workstation w;
+    MakeStock(w);
+    WireTableScreenHooks();
+    TCdsScr screen;
+    Show(screen, header2.toStdString());
+    const std::string page1 = "C:\\A_Run\\Sestavy\\R_SSklad_0001.Rtf";
+    bool seen = false;
+    OnNextModal(&screen, [&](QWidget* modal) {
+      auto* ram = qobject_cast<TRam*>(modal);
+      if (ram == nullptr) return;
+      seen = true;
+      const RamPageInput& in = ram->model().input();
+      QCOMPARE(in.report_file, screen.report_file());
+      QCOMPARE(in.layout, ComputeColumnLayout({6, 12, 4}, 0, LayoutKind::FramedRtf, !header2.isEmpty()));
+      QCOMPARE(in.head_count, head_count);
+      QCOMPARE(ram->model().page_count(), 1);
+      QVERIFY(PathIsFile(page1));
+      QVERIFY(!PathIsFile("C:\\A_Run\\Sestavy\\R_SSklad_0002.Rtf"));
+      const QString shown = ram->editor()->toPlainText();
+      for (const char* value : {"SROUB", "MATICE", "PODLOZKA"}) QVERIFY2(shown.contains(value), value);
+      QVERIFY(shown.contains(QChar(0x2502)));  // the frames are drawn
+      if (!header2.isEmpty()) QVERIFY(shown.contains(header2));
+      // The head line shows in maroon, the table in the automatic colour.
+      QCOMPARE(ColorOf(*ram->editor(), QStringLiteral("Zobrazeni/opis souboru")), QColor(128, 0, 0));
+      QVERIFY(!ColorOf(*ram->editor(), QStringLiteral("SROUB")).isValid());
+      ram->reject();
+    });
+    Press(screen, "  Sestava II");
+    QVERIFY(seen);
+    QVERIFY(!PathIsFile(page1));  // closing the window removed its pages
+    screen.close();
+  }
+
+  void excelWritesTheWorkbookAndOpensIt() {
+    Workstation w;
+    MakeStock(w);
+    QTemporaryDir bin;
+    const QString opened = bin.filePath(QStringLiteral("opened.txt"));
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    {
+      QFile script(opener);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
+      script.close();
+      QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    PathGuard path(bin.path());
+    WireTableScreenHooks();
+    TCdsScr screen;
+    Show(screen);
+    Press(screen, "  Excel");
+    QVERIFY(!w.port.Saw(kExcelMissing));
+    const std::string host = w.Host(kWorkbook);
+    const std::optional<xlsx::Sheet> sheet = xlsx::ReadXlsx(ReadHost(host));
+    QVERIFY(sheet.has_value());
+    QCOMPARE(sheet->rows.size(), size_t(5));  // names, an empty row, three records
+    const std::vector<std::vector<std::string>> expected = {
+        {"Kod", "Nazev", "Mj"}, {}, {"A1", "SROUB", "KS"}, {"B2", "MATICE", "KS"}, {"A10", "PODLOZKA", "KG"}};
+    for (size_t r = 0; r < expected.size(); ++r) {
+      std::vector<std::string> row;
+      for (const xlsx::Cell& cell : sheet->rows[r])
+        if (cell.kind != xlsx::Cell::Kind::Empty) row.push_back(cell.text);
+      QCOMPARE(row, expected[r]);
+    }
+    QTRY_COMPARE(ReadHost(opened.toStdString()), host);  // the opener runs on its own
+    screen.close();
+  }
+
+  void excelWithoutAnOpenerShowsOnlyTheMessage() {
+    Workstation w;
+    MakeStock(w);
+    QTemporaryDir empty;
+    PathGuard path(empty.path());
+    WireTableScreenHooks();
+    TCdsScr screen;
+    Show(screen);
+    w.port.Clear();
+    Press(screen, "  Excel");
+    QVERIFY(w.port.Saw(kExcelMissing));
+    QCOMPARE(w.port.messages().size(), size_t(1));
+    QVERIFY(!PathIsFile(kWorkbook));
+    screen.close();
+  }
+};
+
+QObject* NewTableScreenHooksTest() {
+  return new TableScreenHooksTest;
+}
+
+}  // namespace zorw::test
+
+#include "table_screen_hooks_test.moc"
