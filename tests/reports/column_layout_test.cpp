@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Layout,
     ::testing::Values(
         LayoutCase{"plain", {10, 20, 5}, 0, LayoutKind::FramedRtf, {1, 13, 35, 42}, {11, 21, 6}, false},
-        LayoutCase{
-            "wide_columns_cut_at_50", {80, 50}, 0, LayoutKind::Graphic, {1, 53, 105}, {51, 51}, false},
+        LayoutCase{"wide_columns_cut_at_50", {80, 50}, 0, LayoutKind::Graphic, {1, 53, 105}, {51, 51}, false},
         LayoutCase{"right_text_framed", {10}, 30, LayoutKind::FramedRtf, {1, 13, 43}, {11, 29}, false},
         LayoutCase{"right_text_graphic", {10}, 30, LayoutKind::Graphic, {1, 15, 48}, {11, 32}, true},
         LayoutCase{"no_columns", {}, 0, LayoutKind::FramedRtf, {1}, {}, false}),
