@@ -1,5 +1,5 @@
 // Desktop entries for data disks whose paths hold spaces, quotes, "%", "=", backslashes and shell
-// characters: the entry passes desktop-file-validate, its Exec line read as the specification reads
+// characters: the entry passes desktop-file-validate, its Exec line read as the Desktop Entry rules read
 // it names the one program with the one argument, and starting it runs that program and nothing else.
 #include "installer_core/desktop_entry.h"
 
