@@ -340,7 +340,7 @@ def signatures():
     """The signature line: issued by in 2-40 and the rest from 87 on, so that the shortened listing
     keeps every signature."""
     line = framed(" Vystavil: ............................")
-    line = overlay(line, SHORT_RESUME, "Schvalil: ............................")
+    line = overlay(line, SHORT_RESUME, " Schvalil: ...........................")
     line = overlay(line, 129, "Prevzal: ............................")
     return overlay(line, 168, "Datum: ........")
 
