@@ -20,7 +20,8 @@ std::string Cut(const std::string& text, int width) {
   return PadRight(text.substr(0, static_cast<size_t>(std::max(width, 0))), width);
 }
 
-// The ZorO.Def the document was prepared with; read from the installation when it was not.
+// The ZorO.Def the document was prepared with; read from the installation when it was not (nullopt
+// after a message when that fails or does not describe the document's fields).
 std::optional<DefInfo> ListingDef(const TZorDokl& doc) {
   if (doc.Def().FieldCount >= doc.H + doc.I) return doc.Def();
   std::optional<DefInfo> def = ReadDefInfo(ZorODefPath());
@@ -128,9 +129,11 @@ bool WriteDocListing(const TZorDokl& doc, const std::string& path) {
   return WriteListingFile(path, lines);
 }
 
-std::vector<std::string> DocFramedLines(const TZorDokl& doc, bool short_form, const std::string& before,
-                                        const std::string& frame, const std::string& after) {
-  const DefInfo& def = doc.Def();
+namespace {
+
+std::vector<std::string> FramedLines(const TZorDokl& doc, const DefInfo& def, bool short_form,
+                                     const std::string& before, const std::string& frame,
+                                     const std::string& after) {
   std::vector<std::string> lines = SplitLines(before);
   auto frame_line = [&](const std::string& line) { lines.push_back(short_form ? Shortened(line) : line); };
 
@@ -153,8 +156,7 @@ std::vector<std::string> DocFramedLines(const TZorDokl& doc, bool short_form, co
     if (IsBlank(row[kItemMaterial])) continue;
     std::string line = pattern;
     for (int c = kItemMaterial; c <= kItemText; ++c) {
-      const int width = def.Width[doc.H + c + 1];
-      LayOver(line, kFrameItemPos[c], Cut(row[c], std::max(width, static_cast<int>(row[c].size()))));
+      LayOver(line, kFrameItemPos[c], PadRight(row[c], def.Width[doc.H + c + 1]));
     }
     frame_line(line);
     total += TextToFloat(row[kItemAmount]);
@@ -174,6 +176,13 @@ std::vector<std::string> DocFramedLines(const TZorDokl& doc, bool short_form, co
   return lines;
 }
 
+}  // namespace
+
+std::vector<std::string> DocFramedLines(const TZorDokl& doc, bool short_form, const std::string& before,
+                                        const std::string& frame, const std::string& after) {
+  return FramedLines(doc, doc.Def(), short_form, before, frame, after);
+}
+
 bool WriteDocFramed(const TZorDokl& doc, bool short_form, const std::string& path) {
   std::string texts[3];
   const char* names[3] = {"DoklP.Def", "Dokl.Def", "DoklZ.Def"};
@@ -188,11 +197,9 @@ bool WriteDocFramed(const TZorDokl& doc, bool short_form, const std::string& pat
     }
     texts[k] = std::move(*text);
   }
-  if (doc.Def().FieldCount < doc.H + doc.I) {
-    WarnBox("Chybna definice souboru ZorO.Def !");
-    return false;
-  }
-  return WriteListingFile(path, DocFramedLines(doc, short_form, texts[0], texts[1], texts[2]));
+  const std::optional<DefInfo> def = ListingDef(doc);
+  if (!def) return false;
+  return WriteListingFile(path, FramedLines(doc, *def, short_form, texts[0], texts[1], texts[2]));
 }
 
 }  // namespace zorw

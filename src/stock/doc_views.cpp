@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "config/data_names.h"
+#include "config/local_paths.h"
 #include "stock/zor_proc.h"
 
 namespace zorw {
@@ -17,6 +18,10 @@ bool SaveDocumentAlone(TZorDokl& doc) {
 
 std::string DocViewDefFile() {
   return ZorODefPath();
+}
+
+std::string KvadraProgramFile() {
+  return ProgramDir() + "\\" + kKvadraProgram;
 }
 
 std::string TabDoklParameter() {

@@ -16,7 +16,7 @@ inline constexpr const char* kDocViewFile = "C:\\A_Run\\Work\\ZorWork.Cds";
 inline constexpr const char* kDocViewHeader1 = "ZorW";
 inline constexpr const char* kDocViewHeader2 = "Doklad o pohybu materialu";
 inline constexpr const char* kDocFileViewHeader2 = "Doklady o pohybu materialu - prehled";
-// The table browser's program in {root}\QZorW\Programy.
+// The table browser's program in {root}\QZorW\Programy, started without waiting.
 inline constexpr const char* kKvadraProgram = "Kvadra.Exe";
 
 // Deletes the work file and saves the document alone into it (UlozDokl); the document's remembered
@@ -24,6 +24,8 @@ inline constexpr const char* kKvadraProgram = "Kvadra.Exe";
 bool SaveDocumentAlone(TZorDokl& doc);
 // The definition the views show with: {root}\QZorW\DefSoub\ZorO.Def.
 std::string DocViewDefFile();
+// {root}\QZorW\Programy\Kvadra.Exe
+std::string KvadraProgramFile();
 // The single parameter of Kvadra.Exe for TabDokl: the work file, the definition and " Zobrazeni".
 std::string TabDoklParameter();
 // The single parameter of Kvadra.Exe for TabCelSoub: the current period's movement file, the

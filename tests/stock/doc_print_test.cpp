@@ -221,6 +221,7 @@ TEST_F(DocPrintTest, TheDocumentIsSavedAloneForTheViews) {
   EXPECT_EQ(doc_.remembered, "1705011101");
   EXPECT_FALSE(std::filesystem::exists(d_ + "/QZorW/Data/170501ZorO.Cds"));
 
+  EXPECT_EQ(KvadraProgramFile(), "D:\\QZorW\\Programy\\Kvadra.Exe");
   EXPECT_EQ(TabDoklParameter(), "C:\\A_Run\\Work\\ZorWork.Cds D:\\QZorW\\DefSoub\\ZorO.Def Zobrazeni");
   EXPECT_EQ(TabCelSoubParameter(), "D:\\QZorW\\Data\\170501ZorO.Cds D:\\QZorW\\DefSoub\\ZorO.Def Zobrazeni");
 }
