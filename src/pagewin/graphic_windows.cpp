@@ -96,12 +96,13 @@ void TIma::done(int result) {
 }
 
 TTxIma::TTxIma(QWidget* parent)
-    : PageImageWindow(QStringLiteral(" Prevedeni textove sestavy do grafickeho rezimu "), PageKind::Text, parent) {
+    : PageImageWindow(QStringLiteral(" Prevedeni textove sestavy do grafickeho rezimu "), PageKind::Text,
+                      parent) {
   AddButton("Font", "Volba fontu pro polozky", [this] {
     if (!Ready()) return;
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, GraphicQFont(input_.font), this,
-                                            QStringLiteral("Volba fontu pro polozky"));
+    const QFont font =
+        QFontDialog::getFont(&ok, GraphicQFont(input_.font), this, QStringLiteral("Volba fontu pro polozky"));
     RethrowIfEnding();
     if (ok) ApplyFont(font);
   });

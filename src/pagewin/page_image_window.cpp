@@ -34,7 +34,8 @@ constexpr const char* kRulerText = "QWERTYUIOPqwertyuiopASDFGHJKLasdfghjklZXCVBN
 
 QImage LoadImage(const std::string& system_path) {
   QImage image;
-  if (const std::optional<std::string> host = HostPath(system_path)) image.load(QString::fromStdString(*host));
+  if (const std::optional<std::string> host = HostPath(system_path))
+    image.load(QString::fromStdString(*host));
   return image;
 }
 
@@ -225,7 +226,8 @@ void PageImageWindow::PrintWithDialog(int first, int last) {
   QPrinter printer(QPrinter::HighResolution);
   const QImage page1 = LoadImage(PageFile(1));
   if (!page1.isNull())
-    printer.setPageOrientation(page1.width() >= page1.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(page1.width() >= page1.height() ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
   QPrintDialog dialog(&printer, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   printer.setDocName(Qs(PageFile(first)));

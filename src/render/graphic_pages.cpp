@@ -131,6 +131,15 @@ std::string Cell(const std::string& line, int from, int to) {
   return line.substr(start, static_cast<size_t>(to - from));
 }
 
+// The character boundaries the cells are cut at. The report puts the right-hand text at the last
+// boundary before the graphic layout moved it 2 to the right; cutting at the moved boundary would
+// put the right-hand text's first characters into the last column.
+std::vector<int> CutBounds(const ColumnLayout& layout) {
+  std::vector<int> cut = layout.bounds;
+  if (layout.right_hand && cut.size() >= 3) cut[cut.size() - 2] -= 2;
+  return cut;
+}
+
 bool IsTotalLine(const std::string& line, const std::string& label) {
   return !label.empty() && line.compare(0, label.size(), label) == 0;
 }
@@ -167,10 +176,11 @@ void DrawRow(QPainter& painter, const TableContext& c, const std::string& line, 
   const QFontMetrics fm = Metrics(c.body_font);
   const int shift = c.body_font.italic() ? fm.horizontalAdvance(QLatin1Char('W')) / 3 : 0;
   const bool total = IsTotalLine(line, c.in.total_label);
+  const std::vector<int> cut = CutBounds(layout);
   for (int i = 0; i < layout.Columns(); ++i) {
     const size_t k = static_cast<size_t>(i);
     const bool right_hand = layout.right_hand && i + 1 == layout.Columns();
-    std::string text = Cell(line, layout.bounds[k], layout.bounds[k + 1]);
+    std::string text = Cell(line, cut[k], cut[k + 1]);
     text = right_hand ? TrimRight(text) : Trim(text);
     bool right = !right_hand && k < c.numeric.size() && c.numeric[k];
     if (i == 0 && total) {
@@ -278,8 +288,9 @@ int LayPage(const TableContext& c, const std::vector<std::string>& lines, QPaint
     if (painter) {
       painter->setFont(font);
       painter->setPen(color);
-      painter->drawText(px.front(), y + Metrics(font).ascent(),
-                        Qs(LeftSpaces(in.bottom_ima, i - bottom_start) + TrimRight(lines[static_cast<size_t>(i)])));
+      painter->drawText(
+          px.front(), y + Metrics(font).ascent(),
+          Qs(LeftSpaces(in.bottom_ima, i - bottom_start) + TrimRight(lines[static_cast<size_t>(i)])));
     }
     y += TextHeight(font) + kLineGap;
   }
@@ -306,6 +317,7 @@ TableGeometry Measure(const TablePagesInput& in, const std::vector<std::string>&
   if (layout.bounds.size() < 2) return g;
   const QFontMetrics fm = Metrics(body);
   std::vector<int> widest(static_cast<size_t>(layout.Columns()), 0);
+  const std::vector<int> cut = CutBounds(layout);
   int skip = in.head_count;  // the head lines of the first page
   const std::string total_as = "S" + Spaces(static_cast<int>(in.total_label.size()) - 1);
   for (const std::string& source : lines) {
@@ -321,7 +333,7 @@ TableGeometry Measure(const TablePagesInput& in, const std::vector<std::string>&
     if (IsTotalLine(line, in.total_label)) line.replace(0, in.total_label.size(), total_as);
     for (int i = 0; i < layout.Columns(); ++i) {
       const size_t k = static_cast<size_t>(i);
-      const std::string text = Trim(Cell(line, layout.bounds[k], layout.bounds[k + 1]));
+      const std::string text = Trim(Cell(line, cut[k], cut[k + 1]));
       if (!text.empty()) widest[k] = std::max(widest[k], fm.horizontalAdvance(Qs(text)));
     }
   }
@@ -334,7 +346,8 @@ TableGeometry Measure(const TablePagesInput& in, const std::vector<std::string>&
   const int head = TextHeight(header) + kLineGap;
   const int row = TextHeight(body) + kLineGap;
   const int rest = std::max(0, in.rows_per_page - in.head_count - in.heading_count);
-  g.estimated_height = 31 + in.head_count * head + 7 + in.heading_count * row + 6 + rest * row + kEstimateTail;
+  g.estimated_height =
+      31 + in.head_count * head + 7 + in.heading_count * row + 6 + rest * row + kEstimateTail;
   return g;
 }
 
@@ -347,8 +360,8 @@ std::optional<std::vector<std::string>> ReadReportLines(const std::string& repor
 }  // namespace
 
 std::string GraphicPageFile(PageKind kind, const std::string& report_file, int page) {
-  return std::string("C:\\A_Run\\Sestavy\\") + Prefix(kind) + BaseName(report_file) + "_" + IntTextZ(page, 4) +
-         ".Jpg";
+  return std::string("C:\\A_Run\\Sestavy\\") + Prefix(kind) + BaseName(report_file) + "_" +
+         IntTextZ(page, 4) + ".Jpg";
 }
 
 std::string GraphicWorkBitmap(PageKind kind, const std::string& report_file) {
@@ -509,7 +522,8 @@ PagesResult GenerateTablePages(const TablePagesInput& in) {
       return false;
     }
     result.files.push_back(GraphicPageFile(PageKind::Table, in.report_file, number));
-    if (c.geometry.estimated_height < height) InfoBox(std::string(kTooShort) + "\rStrana:" + IntText(number, 7));
+    if (c.geometry.estimated_height < height)
+      InfoBox(std::string(kTooShort) + "\rStrana:" + IntText(number, 7));
     page.clear();
     Gauge(in.progress, result.PageCount() * 100 / total_pages);
     return true;
