@@ -15,6 +15,7 @@ namespace zorw {
 
 TIma::TIma(QWidget* parent)
     : PageImageWindow(QStringLiteral("  Vytvoreni sestavy v grafickem rezimu "), PageKind::Table, parent) {
+  SetGaugeHold(0);  // the progress strip tells the end; the gauge goes back to 0 at once
   AddButton("Font H", "Volba fontu pro hlavicku", [this] { ChooseFont(true); });
   AddButton("Font P", "Volba fontu pro polozky", [this] { ChooseFont(false); });
   frames_ = new QCheckBox(QStringLiteral("Ramecky"), toolbar());
