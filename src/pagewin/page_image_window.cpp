@@ -195,12 +195,15 @@ void PageImageWindow::ShowStr1() {
   if (Ready()) ShowPage(model_.ShowStr1());
 }
 
-bool PageImageWindow::PrintPages(QPagedPaintDevice& device, int first, int last) {
+bool PageImageWindow::PrintPages(QPagedPaintDevice& device, int first, int last, bool orient) {
   const QImage page1 = LoadImage(PageFile(1));
   if (page1.isNull() || first > last) return false;
   scale_->setText(Qs(model_.ReadScaleBox(Cp(scale_->text()))));
-  const bool landscape = page1.width() >= page1.height();
-  device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (orient) {
+    device.setPageOrientation(page1.width() >= page1.height() ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
+  }
+  const bool landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
   QPainter painter;
   bool started = false;
   for (int page = first; page <= last; ++page) {
@@ -231,7 +234,7 @@ void PageImageWindow::PrintWithDialog(int first, int last) {
   QPrintDialog dialog(&printer, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   printer.setDocName(Qs(PageFile(first)));
-  PrintPages(printer, first, last);
+  PrintPages(printer, first, last, false);  // the orientation as the print dialog left it
 }
 
 void PageImageWindow::PrintCurrent() {

@@ -45,8 +45,9 @@ class PageImageWindow : public QDialog {
   void EditPage();
   void ExportPdf();
   // Prints pages first..last onto a device, one page image per printed page, scaled by the scale
-  // box; false when nothing was printed.
-  bool PrintPages(QPagedPaintDevice& device, int first, int last);
+  // box; `orient` first turns the paper as page 1 lies (portrait when taller than wide). False when
+  // nothing was printed.
+  bool PrintPages(QPagedPaintDevice& device, int first, int last, bool orient = true);
 
   PageWindowModel& model() { return model_; }
   const QImage& page_image() const { return image_; }

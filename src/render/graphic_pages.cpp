@@ -517,8 +517,7 @@ PagesResult GenerateTablePages(const TablePagesInput& in) {
       LayPage(c, page, &painter);
     }
     if (!WritePage(image, PageKind::Table, in.report_file, number)) {
-      const std::string file = GraphicPageFile(PageKind::Table, in.report_file, number);
-      InfoBox("Chyba" + std::to_string(kErrGeneral) + " -Soubor nelze vytvorit !\r" + ShownPath(file));
+      InfoBox(kTextFailed);
       return false;
     }
     result.files.push_back(GraphicPageFile(PageKind::Table, in.report_file, number));

@@ -66,7 +66,8 @@ struct TextPagesInput {
 
 // Each line starting with a form feed ends a page (the line itself is not drawn); the page width is
 // the widest line of the whole report + 60, the height 31 + the sum of (line height + 2) + 62; lines
-// drawn at x = 31 from y = 31. Failures show "Sestavu nelze prevest do grafickeho formatu !".
+// drawn at x = 31 from y = 31. Failures (also a page with a side above 65000 pixels, which no JPEG
+// file holds) show "Sestavu nelze prevest do grafickeho formatu !".
 PagesResult GenerateTextPages(const TextPagesInput& in);
 
 // The table pages of `TIma`.
@@ -89,16 +90,21 @@ struct TablePagesInput {
 
 // The pixel geometry of the table pages, measured over the whole report.
 struct TableGeometry {
-  std::vector<int> bounds;   // pixel boundaries, one more than the columns
-  int page_width = 0;        // last boundary + 32
-  int header_width = 0;      // last boundary - 26: the room of the head lines
-  int estimated_height = 0;  // the page height the rows per page need
+  std::vector<int> bounds;  // pixel boundaries, one more than the columns
+  int page_width = 0;       // last boundary + 32
+  int header_width = 0;     // last boundary - 26: the room of the head lines
+  // The page height the rows per page need: 31 + head lines x (header height + 2) + 7 + heading
+  // lines x (body height + 2) + 6 + the other rows x (body height + 2) + 19 (the closing rule and
+  // the bottom margin), so that a full page in the two fonts fits exactly.
+  int estimated_height = 0;
 };
-// Measures the report (nullopt-like empty bounds when it cannot be read).
+// Measures the report; empty bounds when it cannot be read.
 TableGeometry MeasureTablePages(const TablePagesInput& in);
 
 // Makes the pages (pages of an earlier run deleted first). A page drawn taller than estimated gives
 // "Vyska strany je mensi nez vyska vlozeneho textu !" with its number; its image is still written.
+// A page that cannot be drawn or written (a side above 65000 pixels, a full disk) stops the
+// generation with "Sestavu nelze prevest do grafickeho formatu !".
 PagesResult GenerateTablePages(const TablePagesInput& in);
 
 // The head-line fitting of the table pages: while `line` is wider than `width` pixels and holds three

@@ -165,6 +165,15 @@ TEST_F(TextPagesTest, AnUnwritablePageIsReported) {
   EXPECT_EQ(port_.texts(), std::vector<std::string>{"Sestavu nelze prevest do grafickeho formatu !"});
 }
 
+TEST_F(TextPagesTest, APageTooTallForAJpegIsRefused) {
+  std::string content;
+  for (int i = 0; i < 6000; ++i) content += "radek\r\n";
+  const PagesResult r = GenerateTextPages(Input(content));
+  EXPECT_EQ(r.status, PagesStatus::kFailed);
+  EXPECT_EQ(r.PageCount(), 0);
+  EXPECT_EQ(port_.texts(), std::vector<std::string>{"Sestavu nelze prevest do grafickeho formatu !"});
+}
+
 TEST_F(TextPagesTest, StoppingAfterAPageKeepsThePagesSoFar) {
   TextPagesInput in = Input("1\r\n\f\r\n2\r\n\f\r\n3\r\n\f\r\n4\r\n");
   std::vector<int> gauge;
