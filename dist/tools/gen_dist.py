@@ -314,7 +314,11 @@ def genpoh():
     put_text("DefSoub", "GenPoh.Def", lines)
 
 
-FRAME = 183
+# The frame's lines: the border, 182 characters inside (positions 2-183) and the border at 184, so
+# that the "|Celkem" line (183 characters and "|") and the rule after it close on the border.
+FRAME = 184
+# The shortened listing keeps characters 1-40 and 87 onward of every frame line.
+SHORT_KEEP, SHORT_RESUME = 40, 87
 HEAD_POS = [112, 116, 120, 124, 128, 132, 138, 142, 147, 152, 158, 168, 179]
 ITEM_POS = [2, 15, 41, 48, 53, 59, 70, 86, 97, 101, 118, 134]
 
@@ -332,6 +336,15 @@ def rule_line(ch="-"):
     return "|" + ch * (FRAME - 2) + "|"
 
 
+def signatures():
+    """The signature line: issued by in 2-40 and the rest from 87 on, so that the shortened listing
+    keeps every signature."""
+    line = framed(" Vystavil: ............................")
+    line = overlay(line, SHORT_RESUME, "Schvalil: ............................")
+    line = overlay(line, 129, "Prevzal: ............................")
+    return overlay(line, 168, "Datum: ........")
+
+
 def dokl():
     top = "+" + "-" * (FRAME - 2) + "+"
     captions = ["Rok", "Mes", "Zav", "Spr", "Str", "Dokl.", "DP", "PZav", "PSpr", "PStr",
@@ -339,8 +352,8 @@ def dokl():
     title = framed(" DOKLAD O POHYBU MATERIALU")
     for pos, cap in zip(HEAD_POS, captions):
         title = overlay(title, pos, cap)
-    values = framed(" Organizacni jednotka, cislo a druh dokladu:")
-    item_caps = ["Kod materialu", "Nazev materialu", "Tr.", "Skup", "Cinn", "Ucet", "Anal.",
+    values = framed(" Jednotka, cislo a druh dokladu:")
+    item_caps = ["Kod mat.", "Nazev materialu", "Tr.", "Skup", "Cinn", "Ucet", "Anal.",
                  "      Cena", "MJ", "        Mnozstvi", "       Suma EUR", "Text polozky"]
     items_title = framed()
     for pos, cap in zip(ITEM_POS, item_caps):
@@ -357,8 +370,7 @@ def dokl():
         pattern,          # 8: item pattern
         rule_line(),      # 9: closes the items, written again as a full rule after the total
         framed(),
-        framed(" Vystavil: ............................    Schvalil: ............................"
-               "    Prevzal: ............................    Datum: ..............."),
+        signatures(),
         framed(),
         "+" + "-" * (FRAME - 2) + "+",
     ]
@@ -366,6 +378,8 @@ def dokl():
         assert len(line) == FRAME, (len(line), line)
     for pos, cap in zip(HEAD_POS, captions):
         assert title[pos - 1:pos - 1 + len(cap)] == cap
+    for line in lines:
+        assert line[SHORT_KEEP:SHORT_RESUME - 1].strip(" -") == "" or line is title or line is items_title, line
     put_text("DefSoub", "Dokl.Def", lines)
     put_text("DefSoub", "DoklP.Def", [
         "",

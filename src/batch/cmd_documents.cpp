@@ -1,10 +1,12 @@
 // zorw-batch document commands: one document put into the current period's movement file (with its
-// follow-up documents on request), a document deleted, and the next document number of a unit.
+// follow-up documents on request), a document deleted, a stored document's listing written, and the
+// next document number of a unit.
 #include <string>
 #include <vector>
 
 #include "batch/batch.h"
 #include "batch/login_gate.h"
+#include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
 #include "config/period_state.h"
@@ -13,6 +15,7 @@
 #include "stock/doc_columns.h"
 #include "stock/doc_document.h"
 #include "stock/doc_entry.h"
+#include "stock/doc_print.h"
 #include "tables/def_file.h"
 
 namespace zorw::batch {
@@ -85,6 +88,31 @@ int RunDocumentDelete(Context& ctx) {
   return kExitOk;
 }
 
+// The listing the document window writes for "Zobrazeni a tisk dokladu" or "Doklad v ramecku", of a
+// stored document of the current period, written to OUT instead of the workstation's report file.
+int RunDocumentPrint(Context& ctx) {
+  ctx.RequireArgs(7);
+  const bool framed = ctx.Has("--framed");
+  const bool short_form = ctx.Has("--short");
+  if (short_form && !framed) throw UsageError("--short belongs to --framed");
+  const std::string out = ctx.Path(ctx.args[6]);
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
+  LoadStockState(ctx);
+  TZorDokl doc;
+  if (!doc.Prepare()) return kExitFailed;
+  for (int c = 0; c < kDocIdentCells; ++c) doc.header[c] = ctx.Text(ctx.args[c]);
+  // Reading would create a missing movement file; a listing changes nothing.
+  if (!FileExistsQuiet(MovementFileName(CurrentPeriod().period))) {
+    return ctx.Fail("Doklad s touto identifikaci nebyl nalezen !\rDoklad:  " +
+                    DocumentIdentificationText(doc));
+  }
+  if (!doc.CtiDokl()) return kExitFailed;
+  const bool written = framed ? WriteDocFramed(doc, short_form, out) : WriteDocListing(doc, out);
+  if (!written) return kExitFailed;
+  ctx.Print(DocumentIdentificationText(doc) + "\n");
+  return kExitOk;
+}
+
 int RunDocumentNextNumber(Context& ctx) {
   ctx.RequireArgs(3);
   LoadStockState(ctx);
@@ -111,6 +139,11 @@ BatchCommand delete_cmd{"document delete",
                         {kUserOption},
                         RunDocumentDelete,
                         MenuGate("DataObraty")};
+BatchCommand print_cmd{"document print",
+                       "document print YY MM CC AA SS NNNNN OUT [--framed [--short]] --user NAME",
+                       {{"--framed", false}, {"--short", false}, kUserOption},
+                       RunDocumentPrint,
+                       MenuGate("DataObraty")};
 BatchCommand next_cmd{
     "document next-number", "document next-number CC AA SS", {}, RunDocumentNextNumber, kNoGate};
 

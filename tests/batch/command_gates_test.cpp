@@ -60,6 +60,7 @@ const std::vector<GatedCase>& GatedCases() {
       {"codelist sort", {"list.Cds", "list.Def"}, "ACinn"},
       {"convert-dos", {"codelists"}, "DosPrevStavy"},
       {"document delete", {"17", "05", "01", "11", "01", "00001"}, "DataObraty"},
+      {"document print", {"17", "05", "01", "11", "01", "00001", "out.Ses"}, "DataObraty"},
       {"document put", {"doc.tsv"}, "DataObraty"},
       {"period", {"1705"}, "NObdobi"},
       {"restore", {"archive.Cds", "--movements"}, "ObnovaDat"},

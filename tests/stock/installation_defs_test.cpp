@@ -89,14 +89,14 @@ TEST_F(InstallationDefsTest, MovementAndBalanceLayoutsHaveTheWidthsTheProgramWri
   }
 }
 
-TEST_F(InstallationDefsTest, DocumentFrameLinesAre183CharactersWithTheCaptionsInPlace) {
+TEST_F(InstallationDefsTest, DocumentFrameLinesAre184CharactersWithTheCaptionsInPlace) {
   const std::vector<std::string> frame = Lines(HostDef("Dokl.Def"));
   ASSERT_GE(frame.size(), 10u);
-  for (const std::string& line : frame) EXPECT_EQ(line.size(), 183u);
+  for (const std::string& line : frame) EXPECT_EQ(line.size(), 184u);
   EXPECT_EQ(frame[1].substr(111, 3), "Rok");
   EXPECT_EQ(frame[1].substr(131, 5), "Dokl.");
-  EXPECT_EQ(frame[5].substr(1, 13), "Kod materialu");
-  EXPECT_EQ(frame[7], "|" + std::string(181, ' ') + "|");
+  EXPECT_EQ(frame[5].substr(1, 8), "Kod mat.");
+  EXPECT_EQ(frame[7], "|" + std::string(182, ' ') + "|");
   for (const char* name : {"DoklP.Def", "DoklZ.Def", "InvP.Def", "InvR.Def", "InvZ.Def"}) {
     EXPECT_FALSE(Lines(HostDef(name)).empty()) << name;
   }
