@@ -25,6 +25,7 @@
 #include "dialogs/calendar_window.h"
 #include "dialogs/clock_window.h"
 #include "dialogs/dialogs.h"
+#include "monthwin/progress_scope.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
 #include "qtbase/window_place.h"
@@ -36,7 +37,10 @@
 #include "screens/cds_scr_window.h"
 #include "stock/code_list.h"
 #include "stock/doc_columns.h"
+#include "stock/doc_print.h"
+#include "stock/doc_views.h"
 #include "stock/zor_proc.h"
+#include "tables/def_file.h"
 
 namespace zorw {
 
@@ -597,35 +601,53 @@ void TZorDoklWindow::ShowReport(const std::string& file, int font_size) {
   dialog.Run();
 }
 
-void TZorDoklWindow::Tisk() {}
+void TZorDoklWindow::Tisk() {
+  if (WriteDocListing(model_.doc)) ShowReport(kDocListingFile, kDocListingFontSize);
+}
 
-void TZorDoklWindow::DoklRam() {}
+void TZorDoklWindow::DoklRam() {
+  const bool short_form = AskYesNo(kDocShortQuestion);
+  bool written = false;
+  {
+    ProgressScope progress;
+    written = WriteDocFramed(model_.doc, short_form);
+  }
+  if (written) ShowReport(kDocFramedFile, kDocFramedFontSize);
+  ReadDef(ZorODefPath());
+  GCisel();
+}
 
-void TZorDoklWindow::Zobraz() {}
-
-void TZorDoklWindow::TabDokl() {}
-
-void TZorDoklWindow::ZobrazCelSoub() {
-  const std::string file = MovementFileName(CurrentPeriod().period);
-  if (!model_.SaveCurrent()) return;
+// The table screen on `file`; `editable` lets the user edit it, read-only again afterwards.
+void TZorDoklWindow::ShowInScreen(const std::string& file, const char* header2, bool editable) {
   CdsScrSettings& s = CdsScrSet();
   s.Reset();
   s.table_file = file;
-  s.def_file = ZorODefPath();
-  s.header1 = "ZorW";
-  s.header2 = "Doklady o pohybu materialu - prehled";
-  s.edit_permission = "A";
+  s.def_file = DocViewDefFile();
+  s.header1 = kDocViewHeader1;
+  s.header2 = header2;
+  s.edit_permission = editable ? "A" : "N";
   {
     TCdsScr screen(this);
     screen.Run();
   }
-  // Read-only again for every later showing.
   CdsScrSet().Reset();
 }
 
+void TZorDoklWindow::Zobraz() {
+  if (SaveDocumentAlone(model_.doc)) ShowInScreen(kDocViewFile, kDocViewHeader2, false);
+}
+
+void TZorDoklWindow::ZobrazCelSoub() {
+  if (model_.SaveCurrent()) ShowInScreen(MovementFileName(CurrentPeriod().period), kDocFileViewHeader2, true);
+}
+
+void TZorDoklWindow::TabDokl() {
+  if (SaveDocumentAlone(model_.doc))
+    RunProgram(SharedPath("\\QZorW\\Programy\\") + kKvadraProgram, TabDoklParameter(), false);
+}
+
 void TZorDoklWindow::TabCelSoub() {
-  const std::string parameter = MovementFileName(CurrentPeriod().period) + " " + ZorODefPath() + " Zobrazeni";
-  RunProgram(SharedPath("\\QZorW\\Programy\\Kvadra.Exe"), parameter, false);
+  RunProgram(SharedPath("\\QZorW\\Programy\\") + kKvadraProgram, TabCelSoubParameter(), false);
 }
 
 void RunDataObraty(QWidget* parent) {

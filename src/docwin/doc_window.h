@@ -93,6 +93,7 @@ class TZorDoklWindow : public QDialog {
   void ItemCodeList(int row, int column);
   bool MouseInto(bool items);
   void ShowReport(const std::string& file, int font_size);
+  void ShowInScreen(const std::string& file, const char* header2, bool editable);
   int Row() const;
   int Column(bool items) const;
 
