@@ -242,7 +242,7 @@ bool DocWindowModel::LeaveItem(int row, int column) {
   if (!edited) return true;
   doc.code_line.clear();
   if (!doc.Control2(row, column)) {
-    Refuse(TrimRight(doc.items[row][column]));
+    Refuse(Trim(doc.items[row][column]));
     return false;
   }
   edited = false;
@@ -266,7 +266,7 @@ void DocWindowModel::ItemEnter(int row, int column) {
   if (edited) {
     doc.code_line.clear();
     if (!doc.Control2(row, column)) {
-      Refuse(TrimRight(cells[column]));
+      Refuse(Trim(cells[column]));
       return;
     }
     edited = false;
@@ -404,7 +404,7 @@ bool DocWindowModel::CheckedSave(const std::function<bool()>& save) {
   doc.CenikSklAtSave();
   bool ok = false;
   if (const int row = doc.OverdrawnRow(); row > 0) {
-    Refuse(TrimRight(doc.items[row][kItemQuantity]));
+    Refuse(Trim(doc.items[row][kItemQuantity]));
     cursor = DocCursor{true, row, kItemQuantity};
   } else {
     ok = save();
