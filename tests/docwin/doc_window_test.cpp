@@ -20,7 +20,12 @@
 #include "config/period_state.h"
 #include "demo_fixture.h"
 #include "qtbase/qt_text.h"
+#include "reports/print_settings.h"
+#include "reports/table_screen_settings.h"
+#include "reportwin/vyst_dialog.h"
 #include "screens/cds_cis_window.h"
+#include "screens/cds_scr_window.h"
+#include "screens/table_grid_model.h"
 #include "shell/zor_window.h"
 #include "stock/doc_columns.h"
 #include "tables/table.h"
@@ -74,11 +79,12 @@ class Driver {
 };
 
 // Chooses in the next code-list window by typing `digits` (its search by key) and Enter.
-void ChooseNext(DemoFixture& f, const QString& digits) {
-  OnNextModal(f.scripts(), [digits](QWidget* widget) {
+void ChooseNext(DemoFixture& f, const QString& digits, const QString& shot = QString()) {
+  OnNextModal(f.scripts(), [digits, shot](QWidget* widget) {
     auto* list = qobject_cast<TCdsCis*>(widget);
     if (list == nullptr) return;
     QTest::keyClicks(list->grid(), digits);
+    if (!shot.isEmpty()) SaveShot(list, shot);
     QTest::keyClick(list->grid(), Qt::Key_Return);
     if (list->isVisible()) list->reject();
   });
@@ -198,7 +204,7 @@ class DocWindowTest : public QObject {
           d.Key(Qt::Key_Tab, Qt::ControlModifier);
           QCOMPARE(d.m().cursor, d.At(true, 1, 1));
 
-          ChooseNext(f, kMaterial1);
+          ChooseNext(f, kMaterial1, "doc_window_material_choice");
           d.Key(Qt::Key_F1, Qt::ControlModifier);
           after_material = d.m().cursor;
           d.Cell("0100");
@@ -416,6 +422,84 @@ class DocWindowTest : public QObject {
     for (const char* n : {"90001", "90002", "90003", "90004"})
       QCOMPARE(docs.count(std::string("020101 ") + n), size_t{1});
     QCOMPARE(S(docs.at("020101 90001").front()[kDocFollowUp]), S(std::string("90002")));
+  }
+
+  // The listings and views of a document read from the demo disk: each button writes its file and
+  // shows it in its viewer with the listing's print font size, the views' headers and permission.
+  void listingsAndViews_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");  // the file of the output dialog, or the table screen's header II
+    QTest::addColumn<int>("setting");    // print font size, or 1 when the screen may edit
+    QTest::addColumn<bool>("asks_short");
+    QTest::newRow("text listing") << "Zobrazeni a tisk dokladu"
+                                  << "C:\\A_Run\\Aplikace\\QZorW\\Sestavy\\ZorD.Ses" << 6 << false;
+    QTest::newRow("framed listing") << "Doklad v ramecku"
+                                    << "C:\\A_Run\\Aplikace\\QZorW\\Sestavy\\UcQDokl.Ses" << 5 << true;
+    QTest::newRow("document in the table screen") << "Zobrazeni a tisk dokladu v rezime tabulky"
+                                                  << "Doklad o pohybu materialu" << 0 << false;
+    QTest::newRow("whole file in the table screen") << "Zobrazeni/Tisk celeho souboru"
+                                                    << "Doklady o pohybu materialu - prehled" << 1 << false;
+  }
+  void listingsAndViews() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(int, setting);
+    QFETCH(bool, asks_short);
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    const int report_size = PrintSettings().Font.Size;
+    QString seen;
+    int seen_setting = -1, rows = 0;
+    std::string edit_after;
+    QVERIFY(RunWindow(f, [&](Driver& d) {
+      d.Enter(5);
+      d.Cell("00001");
+      QVERIFY(d.m().doc.loaded);
+      // The viewer is looked for past the progress window that may show first.
+      std::function<void(QWidget*)> viewer = [&](QWidget* widget) {
+        if (auto* vyst = qobject_cast<TVyst*>(widget)) {
+          seen = vyst->file_edit()->text();
+          seen_setting = PrintSettings().Font.Size;
+          SaveShot(vyst, "doc_window_" + QString::number(setting));
+          vyst->reject();
+        } else if (auto* screen = qobject_cast<TCdsScr*>(widget)) {
+          seen = Qs(CdsScrSet().header2);
+          seen_setting = CdsScrSet().edit_permission == "A" ? 1 : 0;
+          rows = screen->model()->rowCount();
+          screen->close();
+        } else {
+          OnNextModal(f.scripts(), viewer);
+        }
+      };
+      OnNextModal(f.scripts(), viewer);
+      f.port.Script({Answer::No});
+      d.Click(button.toLatin1().constData());
+      edit_after = CdsScrSet().edit_permission;
+    }));
+    QCOMPARE(seen, shown);
+    QCOMPARE(seen_setting, setting);
+    QCOMPARE(f.port.Saw("Zkrateny tisk ?"), asks_short);
+    QCOMPARE(PrintSettings().Font.Size, report_size);
+    QCOMPARE(S(edit_after), S("N"));
+    if (shown.startsWith(QStringLiteral("Doklad"))) QVERIFY(rows > 0);
+  }
+
+  // The table browser views start Kvadra.Exe with the work file or the movement file, the
+  // definition and "Zobrazeni".
+  void browserViews() {
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    QVERIFY(RunWindow(f, [&](Driver& d) {
+      d.Enter(5);
+      d.Cell("00001");
+      d.Click("Doklad v rezimu tabulky");
+      d.Click("Cely soubor v rezimu tabulky");
+    }));
+    const auto host = [&f](const char* relative) { return f.host(relative); };
+    const std::string def = host("d/QZorW/DefSoub/ZorO.Def");
+    const std::string expected = host("c/A_Run/Work/ZorWork.Cds") + " " + def + " Zobrazeni\n" +
+                                 host("d/QZorW/Data/170501ZorO.Cds") + " " + def + " Zobrazeni\n";
+    QTRY_COMPARE(QString::fromStdString(f.BrowserRuns()), QString::fromStdString(expected));
   }
 };
 
