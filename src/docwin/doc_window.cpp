@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -194,6 +195,7 @@ TZorDoklWindow::TZorDoklWindow(QWidget* parent) : QDialog(parent) {
                           QAbstractItemView::EditKeyPressed);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     return grid;
@@ -212,6 +214,8 @@ TZorDoklWindow::TZorDoklWindow(QWidget* parent) : QDialog(parent) {
     indicator->setMaximumWidth(50);
   }
   totals_ = new QLabel(this);
+  totals_->setMinimumWidth(totals_->fontMetrics().horizontalAdvance(
+      QStringLiteral("Mnozstvi:  000000000,000      EUR:  000000000,00")));
 
   auto* tools = new QHBoxLayout;
   const auto tool = [this, tools](const char* caption, std::function<void()> action) {
@@ -317,12 +321,17 @@ bool TZorDoklWindow::Run() {
   item_model_->Refresh();
   emit header_model_->headerDataChanged(Qt::Horizontal, 0, model_.doc.H - 1);
   emit item_model_->headerDataChanged(Qt::Horizontal, 0, model_.doc.I - 1);
+  // The widths count 7 pixels a character; a wider screen font gets its own character width.
+  const int char_width = std::max(7, header_->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+  const auto width_of = [this, char_width](bool items, int column) {
+    return (model_.ColumnWidth(items, column) - 10) / 7 * char_width + 10;
+  };
   int header_width = 17;
   for (int c = 0; c < model_.doc.H; ++c) {
-    header_->setColumnWidth(c, model_.ColumnWidth(false, c));
-    header_width += model_.ColumnWidth(false, c);
+    header_->setColumnWidth(c, width_of(false, c));
+    header_width += width_of(false, c);
   }
-  for (int c = 0; c < model_.doc.I; ++c) items_->setColumnWidth(c, model_.ColumnWidth(true, c));
+  for (int c = 0; c < model_.doc.I; ++c) items_->setColumnWidth(c, width_of(true, c));
   header_->setMinimumWidth(std::min(header_width, 900));
   header_->setFixedHeight(header_->horizontalHeader()->sizeHint().height() +
                           header_->verticalHeader()->defaultSectionSize() + 20);
@@ -362,6 +371,8 @@ void TZorDoklWindow::Apply() {
   const QModelIndex index = grid->model()->index(cursor.items ? cursor.row - 1 : 0, cursor.column);
   grid->setCurrentIndex(index);
   grid->scrollTo(index);
+  // The row numbers stay in sight while the cursor is in the first columns.
+  if (cursor.column <= 1) grid->horizontalScrollBar()->setValue(0);
   grid->setFocus(Qt::OtherFocusReason);
   column_indicator_->setText(Qs(IntTextZ(cursor.column, 4)));
   row_indicator_->setText(Qs(IntTextZ(cursor.items ? cursor.row : 0, 4)));
