@@ -381,7 +381,9 @@ void TZorDoklWindow::Apply() {
 
 bool TZorDoklWindow::EditorKey(QWidget* editor, QKeyEvent* key) {
   const bool items = editor->parentWidget() == items_->viewport();
-  if (Printable(key)) {
+  // Erasing in the editor changes the cell as typing does.
+  const bool erase = (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) && !Ctrl(key);
+  if (Printable(key) || erase) {
     if (items) {
       model_.ItemTyped(Row(), Column(true));
     } else {
@@ -505,9 +507,9 @@ bool TZorDoklWindow::ItemKey(QKeyEvent* key) {
 }
 
 bool TZorDoklWindow::MouseInto(bool items) {
-  if (items == in_items_) {
+  if (items && in_items_) {
     // A click inside the item grid leaves the current cell: it is checked first.
-    if (items && !model_.LeaveItem(Row(), Column(true))) {
+    if (!model_.LeaveItem(Row(), Column(true))) {
       Apply();
       return true;
     }
@@ -521,13 +523,17 @@ bool TZorDoklWindow::MouseInto(bool items) {
     in_items_ = true;
     return false;
   }
-  // Into the header: the edited item cell is checked, the header cell re-checked without a message.
-  if (!model_.LeaveItem(Row(), Column(true))) {
+  // Into the header: an edited item cell is checked, the edited header cell re-checked without a
+  // message (a refused one keeps the cursor).
+  if (in_items_ && !model_.LeaveItem(Row(), Column(true))) {
     Apply();
     return true;
   }
-  model_.RecheckHeader(false);
   in_items_ = false;
+  if (!model_.RecheckHeader(false)) {
+    Apply();
+    return true;
+  }
   return false;
 }
 
