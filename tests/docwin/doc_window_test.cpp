@@ -280,6 +280,7 @@ class DocWindowTest : public QObject {
       d.Cell(Number(available + 1));
       refused_line = Cp(d.w->code_line()->text());
       red = d.w->code_line()->font().bold();
+      SaveShot(d.w, "doc_window_refused");
       at = d.m().cursor;
       d.w->close();
       open_after_close = d.w->isVisible();
