@@ -5,6 +5,7 @@
 #include "config/data_names.h"
 #include "config/local_paths.h"
 #include "dialogs/dialogs.h"
+#include "docwin/doc_window.h"
 #include "monthwin/month_commands.h"
 #include "reportwin/vyst_dialog.h"
 #include "screens/avyraz_dialog.h"
@@ -88,6 +89,9 @@ void WireCommands(TZor& window) {
 
   // The table screen's report and export buttons.
   WireTableScreenHooks();
+
+  // Movement documents: "Data" > "Obraty" and the first tool button.
+  window.SetCommand("DataObraty", [&window] { RunDataObraty(&window); });
 }
 
 }  // namespace zorw

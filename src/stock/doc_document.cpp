@@ -120,7 +120,8 @@ bool TZorDokl::Open() {
 
 bool TZorDokl::NovyDokl() {
   if (!valid) return false;
-  UlozDokl(MovementFileName(CurrentPeriod().period));
+  // A save that did not run keeps the document: opening again would lose it.
+  if (!UlozDokl(MovementFileName(CurrentPeriod().period))) return false;
   return Open();
 }
 
@@ -316,7 +317,8 @@ bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
       break;
     }
   }
-  if (exists && ident != remembered && !TNulDokl()) {
+  // Rows of a document other than the one loaded would go, items or not: ask first.
+  if (exists && ident != remembered) {
     if (!AskYesNo("Doklad s touto identifikaci jiz existuje ! Ma byt prepsan ?", SixValues(header, false))) {
       return false;
     }

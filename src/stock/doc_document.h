@@ -63,7 +63,8 @@ class TZorDokl {
   // program), the follow-up rules, the workstation backup of the movement file, the price list when
   // missing, the grids and a new document proposed. False when a copy or the definition failed.
   bool Open();
-  // NovyDokl: when the valid flag is set, saves into the current period's file, then opens again.
+  // NovyDokl: when the valid flag is set, saves into the current period's file, then opens again;
+  // a save that did not run keeps the document (false).
   bool NovyDokl();
   // NavDokl: opens the follow-up document of header cell 12 in the partner unit.
   bool NavDokl();
@@ -95,6 +96,8 @@ class TZorDokl {
   std::string CisDoklNav();
   bool CtiDokl();
   bool CtiDoklP(const std::vector<std::string>& chosen);
+  // Saving asks "Doklad s touto identifikaci jiz existuje ! Ma byt prepsan ?" whenever rows of a
+  // document other than the one read or saved last would be deleted (No: nothing saved, false).
   bool UlozDokl(const std::string& target);
   bool UlozDoklNav(const std::string& target);
   int NavPoh() const;  // 1-based rule index for the movement type; 0 when none

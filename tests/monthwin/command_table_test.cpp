@@ -33,11 +33,13 @@ const QSet<QString>& WiredHandlers() {
   static const QSet<QString> stock_listings = {"DataStavy",     "SesInv",         "SesReg",
                                                "SesSklK",       "TabStavy",       "TabObraty",
                                                "TabObratyOdDo", "TabStavyObraty", "TabAktStavy"};
-  static const QSet<QString> all = wired + code_lists + stock_listings;
+  // The movement documents.
+  static const QSet<QString> documents = {"DataObraty"};
+  static const QSet<QString> all = wired + code_lists + stock_listings + documents;
   return all;
 }
 const QSet<QString>& HandlersBuiltElsewhere() {
-  static const QSet<QString> pending = {"DataObraty"};
+  static const QSet<QString> pending = {};
   return pending;
 }
 
