@@ -1,5 +1,6 @@
 #include "app/command_wiring.h"
 
+#include "app/help_window.h"
 #include "app/report_file_choice.h"
 #include "app/table_screen_hooks.h"
 #include "config/data_names.h"
@@ -88,6 +89,9 @@ void WireCommands(TZor& window) {
 
   // The table screen's report and export buttons.
   WireTableScreenHooks();
+
+  // "Napoveda" of the windows: their help texts in the read-only text viewer.
+  ZorProc().SetHelpViewer(QtHelpViewer());
 }
 
 }  // namespace zorw
