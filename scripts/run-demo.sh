@@ -62,7 +62,7 @@ else
   fi
 fi
 
-program=build/src/shell/ZorW
+program=build/src/app/ZorW
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "== no display: this machine has no X or Wayland display to show the windows on."
   echo "   Start it under a virtual X server instead:"

@@ -450,10 +450,17 @@ def dokum():
         "Cenik.",
         "Vydej prevodem (510) na jine stredisko vytvori na partnerskem stredisku prijem (410).",
     ]))
+    # One paragraph per entry; "\\" in the RTF text is a backslash.
     put_text("Dokum", "ZorObn.Rtf", rtf("Obnova dat po havarii", [
-        "Mesicni obraty: obnovi soubor obratu aktualniho obdobi z posledni ulozene kopie",
-        "na pracovni stanici.",
-        "Pocatecni mesicni stavy: obnovi soubor pocatecnich stavu z vybrane archivni generace.",
+        "Obnovi soubor aktualniho obdobi z archivni generace v adresari \\\\QZorW\\\\Archiv "
+        "na datovem disku.",
+        "Mesicni obraty: obnovi soubor obratu aktualniho obdobi.",
+        "Pocatecni mesicni stavy: obnovi soubor pocatecnich stavu aktualniho obdobi.",
+        "Po vyberu souboru se jeho obsah zobrazi v prohlizeci tabulek; po zavreni prohlizece "
+        "program pozada o potvrzeni a teprve potom soubor nahradi. Soubor, ktery neni tabulkou "
+        "spravne struktury, obnoven nebude.",
+        "Archivni generace vznikaji pri spusteni programu a prikazem Servis - Archivace - "
+        "Ulozeni dat; nejnovejsi generace ma nejvyssi cislo.",
     ]))
 
 

@@ -1,5 +1,6 @@
 #include "app/command_wiring.h"
 
+#include "app/help_window.h"
 #include "app/report_file_choice.h"
 #include "app/table_screen_hooks.h"
 #include "config/data_names.h"
@@ -92,6 +93,9 @@ void WireCommands(TZor& window) {
 
   // Movement documents: "Data" > "Obraty" and the first tool button.
   window.SetCommand("DataObraty", [&window] { RunDataObraty(&window); });
+
+  // "Napoveda" of the windows: their help texts in the read-only text viewer.
+  ZorProc().SetHelpViewer(QtHelpViewer());
 }
 
 }  // namespace zorw

@@ -49,7 +49,7 @@ TVEText::TVEText(QWidget* parent) : ZorDialog(parent) {
   auto* bar = new QToolBar(this);
   save_ = bar->addAction(Qs("Ulozit"));
   save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  bar->addSeparator();
+  separators_[0] = bar->addSeparator();
   bold_ = bar->addAction(Qs("Tucne"));
   bold_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   italic_ = bar->addAction(Qs("Kurziva"));
@@ -57,7 +57,7 @@ TVEText::TVEText(QWidget* parent) : ZorDialog(parent) {
   underline_ = bar->addAction(Qs("Podtrzeni"));
   underline_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   for (QAction* a : {bold_, italic_, underline_}) a->setCheckable(true);
-  bar->addSeparator();
+  separators_[1] = bar->addSeparator();
   QAction* close = bar->addAction(Qs("Konec"));
   column->addWidget(bar);
   editor_ = new QTextEdit(this);
@@ -96,7 +96,7 @@ bool TVEText::Open(const std::string& path) {
     content = std::move(*read);
   }
   rtf_ = content.empty() ? EndsWithRtf(path) : rtf::LooksLikeRtf(content);
-  for (QAction* a : {bold_, italic_, underline_}) a->setEnabled(rtf_);
+  for (QAction* a : {bold_, italic_, underline_}) a->setEnabled(rtf_ && !view_only_);
   editor_->setAcceptRichText(rtf_);
   editor_->document()->setDefaultFont(report_font_);
   editor_->setFont(report_font_);
@@ -162,7 +162,21 @@ std::optional<std::string> TVEText::Content() const {
   return content;
 }
 
+void TVEText::SetViewOnly(bool on) {
+  view_only_ = on;
+  editor_->setReadOnly(on);
+  // Help paragraphs are written as one line each; text to edit keeps its lines as they are.
+  editor_->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+  // Read-only text still takes the keyboard, so that it can be scrolled and copied from.
+  if (on) editor_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  for (QAction* a : {save_, separators_[0], bold_, italic_, underline_, separators_[1]}) {
+    a->setVisible(!on);
+    a->setEnabled(!on);
+  }
+}
+
 bool TVEText::Save() {
+  if (view_only_) return false;
   const std::optional<std::string> content = Content();
   if (!content) return false;
   const int error = WriteFileAtomic(path_, *content, true);
@@ -182,7 +196,7 @@ void TVEText::CloseEditor() {
 }
 
 void TVEText::ToggleStyle(QAction* action) {
-  if (!rtf_) return;
+  if (!rtf_ || view_only_) return;
   QTextCharFormat format;
   if (action == bold_) format.setFontWeight(action->isChecked() ? QFont::Bold : QFont::Normal);
   if (action == italic_) format.setFontItalic(action->isChecked());

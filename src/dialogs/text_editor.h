@@ -1,7 +1,8 @@
 // TVEText: the text editor window in which definition texts, help texts, report files and page texts
 // are opened. It opens a text file (Windows-1250, its line ends kept) or a rich-text file modally in
 // the report font, lets the user edit it and save it (Ctrl+S; written whole through a temporary
-// file), asks before dropping changes, and returns when closed.
+// file), asks before dropping changes, and returns when closed. In view-only mode (help texts) it
+// shows the text without any means to change or save it.
 #pragma once
 
 #include <QFont>
@@ -31,6 +32,9 @@ class TVEText : public ZorDialog {
   bool Save();
   // Closing: asks "Ulozit zmeny ?" when the text changed; Yes saves (a failed save keeps the window).
   void CloseEditor();
+  // View-only: the text cannot be changed and the tool bar offers only "Konec". Set before Open.
+  void SetViewOnly(bool on);
+  bool view_only() const { return view_only_; }
 
   // The face of text files and the default of rich-text files; the print page settings' report
   // font unless set.
@@ -63,11 +67,13 @@ class TVEText : public ZorDialog {
   QAction* bold_ = nullptr;
   QAction* italic_ = nullptr;
   QAction* underline_ = nullptr;
+  QAction* separators_[2] = {nullptr, nullptr};
   std::string path_;
   std::string line_end_ = "\r\n";
   bool final_line_end_ = true;
   bool rtf_ = false;
   bool saved_ = false;
+  bool view_only_ = false;
 };
 
 }  // namespace zorw

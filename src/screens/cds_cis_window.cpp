@@ -191,9 +191,14 @@ bool TCdsCis::FormShow() {
   model_->SetHeadings(headings);
   model_->Refresh();
   const QFontMetrics metrics = grid_->horizontalHeader()->fontMetrics();
+  // Eight pixels a character as designed, widened where the grid font and the cell's margins need
+  // more: a cut-off key is of no use in a list to choose from.
+  const int digit = (grid_->fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) + 9) / 10;
   for (int n = 1; n <= editor_->FieldCount(); ++n) {
     const int title = metrics.horizontalAdvance(Qs(headings[static_cast<size_t>(n) - 1])) + 11;
-    grid_->setColumnWidth(n - 1, std::max(title, editor_->Field(n).size * 8 + 1));
+    const int size = editor_->Field(n).size;
+    const int cell = std::max(size * 8 + 1, size * digit + 12);
+    grid_->setColumnWidth(n - 1, std::max(title, cell));
   }
 
   resize(592, 600);

@@ -65,14 +65,18 @@ void ListingWindow::FormShow() {
 }
 
 bool ListingWindow::Proved() {
-  computed_ = false;
-  for (QPushButton* button : listing_buttons_) button->setEnabled(false);
+  ListingReplaced();
   {
     ProgressScope progress;
     computed_ = Compute();
   }
   for (QPushButton* button : listing_buttons_) button->setEnabled(computed_);
   return computed_;
+}
+
+void ListingWindow::ListingReplaced() {
+  computed_ = false;
+  for (QPushButton* button : listing_buttons_) button->setEnabled(false);
 }
 
 void ListingWindow::Zobr() {

@@ -50,6 +50,9 @@ class ListingWindow : public QDialog {
   virtual bool Compute() = 0;
   virtual TableShow Shown() const = 0;
   bool computed() const { return computed_; }
+  // The work table was replaced by something else than this window's listing: "  Zobraz" and
+  // "  Tabulka" are disabled until the next "  Proved".
+  void ListingReplaced();
 
  private:
   QLabel* period_ = nullptr;

@@ -1,10 +1,19 @@
 #include "stockwin/stock_cards_window.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/text_helpers.h"
+#include "monthwin/progress_scope.h"
+#include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
+#include "screens/cds_cis_window.h"
+#include "stock/code_list.h"
+#include "stock/listing_show.h"
+#include "stock/zor_proc.h"
 
 namespace zorw {
 
@@ -27,6 +36,40 @@ TZorSklK::TZorSklK(QWidget* parent)
     controls()->addWidget(new QLabel(QString::fromLatin1(kEdits[n].caption), this), n, 0);
     controls()->addWidget(edits_[n], n, 1, Qt::AlignLeft);
   }
+  edits_[3]->installEventFilter(this);
+}
+
+bool TZorSklK::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edits_[3] && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+      Guarded([this] { MaterialList(); });
+      return true;
+    }
+  }
+  return ListingWindow::eventFilter(watched, event);
+}
+
+void TZorSklK::MaterialList() {
+  bool made = false;
+  {
+    ProgressScope progress;
+    made = StockCards::MaterialList(Cp(edits_[4]->text()), Cp(edits_[5]->text()));
+  }
+  ListingReplaced();
+  if (!made) return;
+  CodeListRequest& request = CisRequest();
+  request.CisFile = kZorWorkCds;
+  request.CisDef = kZorWorkDef;
+  request.CisKeyCount = 1;
+  request.CisKeys[1] = 1;
+  request.CisListCount = 0;
+  request.CisChoose = "A";
+  request.CisEdit = "N";
+  TCdsCis list(this);
+  list.Run();
+  if (request.CisFound == "A") edits_[3]->setText(Qs(Trim(request.CisValues[1])));
+  edits_[3]->setFocus();
 }
 
 void TZorSklK::FormShow() {

@@ -1,6 +1,8 @@
 // The stock-card window TZorSklK ("  Skladove karty"): the unit edits "Zavod:", "Sprava:",
 // "Stredisko:", the material prefix "Material:" and the period range "Obdobi od:" / "Do:", and the
 // buttons of every report window. Units given out of order are refused before anything is computed.
+// Ctrl+F1 in the material edit shows the materials moved in the period range (those whose signed
+// movements do not net to zero) read-only in the code-list window; the chosen code goes into the edit.
 #pragma once
 
 #include "stock/stock_reports.h"
@@ -21,6 +23,9 @@ class TZorSklK : public ListingWindow {
   void FormShow() override;
   // The request of the six edits as typed.
   StockCardRequest Request() const;
+  // Ctrl+F1 in the material edit. The list replaces the work table, so a listing computed before
+  // must be computed again before it can be shown.
+  void MaterialList();
 
   QLineEdit* company_edit() const { return edits_[0]; }
   QLineEdit* administration_edit() const { return edits_[1]; }
@@ -31,6 +36,7 @@ class TZorSklK : public ListingWindow {
 
  protected:
   bool Compute() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   TableShow Shown() const override { return cards_.Show(); }
 
  private:

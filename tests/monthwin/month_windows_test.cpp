@@ -4,20 +4,24 @@
 // the conversions of earlier data.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "app/command_wiring.h"
+#include "app/help_window.h"
 #include "config/data_names.h"
 #include "config/organisation.h"
 #include "config/period_state.h"
 #include "demo_fixture.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/text_editor.h"
 #include "monthwin/closing_window.h"
 #include "monthwin/restore_window.h"
 #include "monthwin/transfer_window.h"
@@ -278,6 +282,83 @@ class MonthWindowsTest : public QObject {
     QCOMPARE(
         QString::fromStdString(f.BrowserRuns()).trimmed(),
         QString::fromStdString(f.host(generation) + " " + f.host("d/QZorW/DefSoub/ZorO.Def") + " Zobrazeni"));
+  }
+
+  // "Napoveda" opens the window's help text read-only beside it; a second one is refused while the
+  // first is open, closing it lets the next one open, and the help closes with its window. A missing
+  // help file is reported and opens nothing.
+  void restoreHelpOpensOnce() {
+    DemoFixture f;
+    QVERIFY(f.ok);
+    TZor zor({"d"});
+    WireCommands(zor);
+    struct Seen {
+      bool opened = false, view_only = false, refused_kept_first = false, closed = false, reopened = false;
+      std::string path;
+      QString text, after_typing;
+      size_t messages_after_refusal = 0, messages_after_reopen = 0;
+    } seen;
+    auto help_of = [](QWidget* window) {
+      for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Napoveda")) return button;
+      }
+      return static_cast<QPushButton*>(nullptr);
+    };
+    OnNextModal(f.scripts(), [&](QWidget* w) {
+      auto* window = qobject_cast<TZorObn*>(w);
+      if (window == nullptr) return;
+      QTest::mouseClick(help_of(window), Qt::LeftButton);
+      TVEText* first = OpenHelpWindow();
+      seen.opened = first != nullptr;
+      if (first != nullptr) {
+        seen.view_only = first->view_only();
+        seen.path = first->path();
+        seen.text = first->editor()->toPlainText();
+        QTest::keyClicks(first->editor(), QStringLiteral("xyz"));
+        QTest::keyClick(first->editor(), Qt::Key_Delete);
+        seen.after_typing = first->editor()->toPlainText();
+      }
+      QTest::mouseClick(help_of(window), Qt::LeftButton);
+      seen.refused_kept_first = first != nullptr && OpenHelpWindow() == first;
+      seen.messages_after_refusal = f.port.messages().size();
+      if (first != nullptr) QTest::keyClick(first->editor(), Qt::Key_Escape);
+      seen.closed = OpenHelpWindow() == nullptr;
+      QTest::mouseClick(help_of(window), Qt::LeftButton);
+      seen.reopened = OpenHelpWindow() != nullptr;
+      seen.messages_after_reopen = f.port.messages().size();
+      if (OpenHelpWindow() != nullptr) SaveShot(OpenHelpWindow(), "TZorObn-Napoveda");
+      window->reject();
+    });
+    QVERIFY(zor.RunCommand("ObnovaDat"));
+    QVERIFY(seen.opened);
+    QVERIFY(seen.view_only);
+    QCOMPARE(seen.path, std::string("d:\\QZorW\\Dokum\\ZorObn.Rtf"));
+    QVERIFY2(seen.text.startsWith(QStringLiteral("Obnova dat po havarii")), qPrintable(seen.text));
+    QVERIFY2(seen.text.contains(QStringLiteral("\\QZorW\\Archiv na datovem disku")), qPrintable(seen.text));
+    // The text takes no typing.
+    QCOMPARE(seen.after_typing, seen.text);
+    QVERIFY(seen.refused_kept_first);
+    QCOMPARE(seen.messages_after_refusal, size_t{1});
+    QCOMPARE(f.port.messages()[0].text, std::string("Uzavrete predeslou napovedu, a akci opakujte."));
+    QCOMPARE(f.port.messages()[0].caption, std::string("Napovedu nelze otevrit !"));
+    QVERIFY(seen.closed);
+    QVERIFY(seen.reopened);
+    QCOMPARE(seen.messages_after_reopen, size_t{1});
+    QVERIFY(OpenHelpWindow() == nullptr);
+
+    QVERIFY(QFile::remove(QString::fromStdString(f.host("d/QZorW/Dokum/ZorObn.Rtf"))));
+    bool opened_missing = true;
+    OnNextModal(f.scripts(), [&](QWidget* w) {
+      auto* window = qobject_cast<TZorObn*>(w);
+      if (window == nullptr) return;
+      QTest::mouseClick(help_of(window), Qt::LeftButton);
+      opened_missing = OpenHelpWindow() != nullptr;
+      window->reject();
+    });
+    QVERIFY(zor.RunCommand("ObnovaDat"));
+    QVERIFY(!opened_missing);
+    QVERIFY(f.port.Saw("ZorObn.Rtf"));
+    QVERIFY(f.port.Saw("nebyl nalezen"));
   }
 
   // "Obnova dat s poslednim ulozenym dokladem" without a workstation copy says why nothing happens.

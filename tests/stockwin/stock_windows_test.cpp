@@ -19,6 +19,7 @@
 #include "platform/drives.h"
 #include "qtbase/qt_text.h"
 #include "reports/table_screen_settings.h"
+#include "screens/cds_cis_window.h"
 #include "screens/cds_scr_window.h"
 #include "screens/table_grid_model.h"
 #include "shell/zor_window.h"
@@ -73,6 +74,19 @@ void SeeNextScreen(QObject* scripts, ScreenSeen* seen, const QString& shot = QSt
       SaveShot(screen, shot);
     }
     screen->close();
+  });
+}
+
+// Runs `script` on the next modal window of type W; windows of other types shown before it (the
+// progress strip, the window that opens it) are passed over.
+template <class W>
+void OnNextModalOf(QObject* owner, std::function<void(W*)> script) {
+  OnNextModal(owner, [owner, script](QWidget* w) {
+    if (auto* window = qobject_cast<W*>(w)) {
+      script(window);
+    } else {
+      OnNextModalOf<W>(owner, script);
+    }
   });
 }
 
@@ -275,6 +289,59 @@ class StockWindowsTest : public QObject {
     QVERIFY(f.port.Saw("Chybne zadane organizacni jednotky !"));
     QVERIFY(!can_show);
     QVERIFY(!f.HostExists("c/A_Run/Work/ZorWork.Cds"));
+  }
+
+  // Ctrl+F1 in the material edit lists the materials moved in the range, read-only, in the code-list
+  // window: a chosen row puts its code into the edit, closing the list keeps what was typed. The list
+  // replaces the work table, so a stock card computed before can no longer be shown.
+  void stockCardsMaterialList_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("third material chosen") << true;
+    QTest::newRow("list closed") << false;
+  }
+  void stockCardsMaterialList() {
+    QFETCH(bool, choose);
+    DemoFixture f;
+    QVERIFY(f.ok);
+    TZor zor({"d"});
+    WireCommands(zor);
+    QString material, chosen, title;
+    int listed = 0;
+    bool editable = true, could_show = false, can_show = true;
+    OnNextModal(f.scripts(), [&](QWidget* w) {
+      auto* window = qobject_cast<TZorSklK*>(w);
+      if (window == nullptr) return;
+      window->from_edit()->setText(QStringLiteral("1705"));
+      Click(window->proved_button());
+      could_show = window->show_button()->isEnabled();
+      OnNextModalOf<TCdsCis>(f.scripts(), [&](TCdsCis* list) {
+        title = list->windowTitle();
+        listed = list->grid()->model()->rowCount();
+        editable = list->edit_button()->isEnabled();
+        if (!choose) {
+          QTest::keyClick(list->grid(), Qt::Key_Escape);
+          return;
+        }
+        QTest::keyClick(list->grid(), Qt::Key_Down);
+        QTest::keyClick(list->grid(), Qt::Key_Down);
+        chosen = list->grid()->model()->index(2, 0).data().toString().trimmed();
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+      });
+      window->material_edit()->setText(QStringLiteral("12"));
+      QTest::keyClick(window->material_edit(), Qt::Key_F1, Qt::ControlModifier);
+      material = window->material_edit()->text();
+      can_show = window->show_button()->isEnabled();
+      Click(window->close_button());
+    });
+    QVERIFY(zor.RunCommand("SesSklK"));
+    QVERIFY(title.endsWith(QStringLiteral("C:\\A_Run\\Work\\ZorWork.Cds")));
+    QVERIFY(listed > 2);
+    QCOMPARE(listed, DemoFixture::RowCount("C:\\A_Run\\Work\\ZorWork.Cds"));
+    QVERIFY(!editable);
+    QCOMPARE(material, choose ? chosen : QStringLiteral("12"));
+    if (choose) QCOMPARE(material.size(), 12);
+    QVERIFY(could_show);
+    QVERIFY(!can_show);
   }
 
   // Each overview is computed and handed to the browser under its title; the sign question is asked

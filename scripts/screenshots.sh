@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the windows under a virtual X server, so that they can be remade
+# after every change of a window: builds the programs, makes a demo data disk (zorw-batch make-demo,
+# period 17 05) on a temporary drive map, logs in as the installation's first administrator and saves
+# the main window, the material code list, the inventory list in the table screen, the output dialog
+# with the inventory report, and ZorWSet, as docs/screenshots/*.png (optimised when optipng or
+# pngquant is installed).
+#
+#   bash scripts/screenshots.sh [OUT-DIR]        (default: docs/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" != "--inside-x" ]; then
+  out=$(realpath -m "${1:-docs/screenshots}")
+  build=${ZORW_BUILD_DIR:-build}
+  for tool in xvfb-run xdotool import; do
+    command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 1; }
+  done
+  echo "== building"
+  [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  nice cmake --build "$build" -j 2 --target zorw-batch ZorW ZorWSet readme_shots
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  echo "== demo data disk"
+  mkdir -p "$work/drives/c"
+  "$build/src/batch/zorw-batch" --drives "$work/drives" --today 15.06.2017 make-demo --disk d
+  # Back to May, whose movements the listings show (June holds only its opening balance).
+  printf '17 05\r\n' >"$work/drives/c/A_Run/PomSoub/ObdobiZorW.Txt"
+  mkdir -p "$out"
+  echo "== pictures into $out"
+  ZORW_DRIVES="$work/drives" xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside-x "$out" "$build" "$work"
+  if command -v optipng >/dev/null; then
+    optipng -quiet -o2 "$out"/*.png
+  elif command -v pngquant >/dev/null; then
+    pngquant --force --skip-if-larger --ext .png 256 "$out"/*.png || true
+  fi
+  ls -l "$out"
+  exit 0
+fi
+
+# Inside the virtual X server: $2 the output folder, $3 the build folder, $4 the work folder.
+out=$2
+build=$3
+work=$4
+export QT_QPA_PLATFORM=xcb
+"$build/tests/app/readme_shots" "$out" 2>"$work/readme_shots.log" || {
+  cat "$work/readme_shots.log" >&2
+  exit 1
+}
+
+# The document window: its picture (document-window.png) is added here with that window.
+
+# ZorWSet as the desktop shows it, taken from the screen.
+"$build/src/installer/ZorWSet" &
+zorwset=$!
+window=$(xdotool search --sync --onlyvisible --name "Instalace programu ZorW" | head -n1)
+sleep 1
+import -window "$window" "$out/zorwset.png"
+kill "$zorwset"
+wait "$zorwset" 2>/dev/null || true

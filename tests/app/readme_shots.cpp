@@ -1,0 +1,144 @@
+// readme_shots DIR: the README's pictures of ZorW, taken from the demo disk D: of the drive map in
+// $ZORW_DRIVES (as `zorw-batch make-demo` leaves it) after the login of the installation's first
+// administrator (Admin / admin): the main window, the material code list, the inventory list by
+// company and material group in the table screen, the output dialog with its report, and the report
+// itself as "Zobraz.." shows it. Each window is
+// saved as DIR/<name>.png at a fixed size. Messages are written to stderr instead of being shown.
+// scripts/screenshots.sh runs it under a virtual X server; exit 1 when a window did not appear.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cstdio>
+#include <set>
+
+#include "app/command_wiring.h"
+#include "dialogs/text_editor.h"
+#include "platform/clock.h"
+#include "platform/message_port.h"
+#include "platform/scripted_port.h"
+#include "qtbase/qt_port.h"
+#include "qtbase/qt_text.h"
+#include "render/fonts.h"
+#include "reportwin/vyst_dialog.h"
+#include "screens/cds_cis_window.h"
+#include "screens/cds_scr_window.h"
+#include "shell/zor_window.h"
+#include "shell_fixture.h"
+#include "stockwin/inventory_window.h"
+
+namespace zorw::test {
+namespace {
+
+QString g_dir;
+std::set<QString> g_saved;
+
+// Saves the window at `width` x `height` (0: as it is); a picture wider than 1024 pixels is scaled
+// down to that width, so that the README's pictures stay small.
+void Save(QWidget* window, const QString& name, int width = 0, int height = 0) {
+  if (width > 0) window->resize(width, height);
+  QApplication::processEvents();
+  QPixmap picture = window->grab();
+  if (picture.width() > 1024) picture = picture.scaledToWidth(1024, Qt::SmoothTransformation);
+  if (picture.save(g_dir + "/" + name + ".png", "PNG", 0)) g_saved.insert(name);
+}
+
+// Runs `script` on the next modal window of type W, passing over others (progress strips).
+template <class W>
+void OnNextModalOf(QObject* owner, std::function<void(W*)> script) {
+  OnNextModal(owner, [owner, script](QWidget* w) {
+    if (auto* window = qobject_cast<W*>(w)) {
+      script(window);
+    } else {
+      OnNextModalOf<W>(owner, script);
+    }
+  });
+}
+
+int Run() {
+  QObject scripts;
+  TZor zor({"d"});
+  WireCommands(zor);
+  OnNextModal(&scripts, [](QWidget* w) { TypeLogin(w, QStringLiteral("Admin"), QStringLiteral("admin")); });
+  zor.resize(1024, 768);
+  zor.show();
+  // The start sequence (login, greeting, archiving) runs from the event loop after showing.
+  QTest::qWait(3000);
+  Save(&zor, QStringLiteral("main-window"));
+
+  OnNextModalOf<TCdsCis>(&scripts, [](TCdsCis* list) {
+    Save(list, QStringLiteral("code-list"), 720, 560);
+    list->reject();
+  });
+  zor.RunCommand("AMater");
+
+  OnNextModalOf<TZorInv>(&scripts, [&scripts](TZorInv* window) {
+    window->level_radio(ListLevel::Zavod)->click();
+    window->groups_box()->setChecked(true);
+    window->proved_button()->click();
+    OnNextModalOf<TCdsScr>(&scripts, [&scripts](TCdsScr* screen) {
+      Save(screen, QStringLiteral("table-screen"), 1280, 720);
+      OnNextModalOf<TVyst>(&scripts, [&scripts](TVyst* output) {
+        output->adjustSize();
+        Save(output, QStringLiteral("output-dialog"));
+        OnNextModalOf<TVEText>(&scripts, [](TVEText* view) {
+          Save(view, QStringLiteral("inventory-report"), 1000, 700);
+          view->CloseEditor();
+        });
+        output->View();
+        output->reject();
+      });
+      screen->button(QStringLiteral("  Sestava I"))->click();
+      screen->close();
+    });
+    window->report_button()->click();
+    window->close_button()->click();
+  });
+  zor.RunCommand("SesInv");
+
+  // The document window: its picture ("document-window") is added here with that window.
+
+  zor.close();
+  int missing = 0;
+  for (const char* name : {"main-window", "code-list", "table-screen", "output-dialog", "inventory-report"}) {
+    if (g_saved.count(QString::fromLatin1(name)) == 0) {
+      std::fprintf(stderr, "readme_shots: no picture of %s\n", name);
+      ++missing;
+    }
+  }
+  return missing == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zorw::test
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: readme_shots DIR\n");
+    return 2;
+  }
+  zorw::test::g_dir = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(zorw::test::g_dir);
+  zorw::InstallFontSubstitutions();
+  zorw::ScriptedPort port;
+  port.SetFallback(zorw::Answer::No);
+  zorw::SetPort(&port);
+  zorw::QtClock clock;
+  zorw::SetClock(&clock);
+  int code = 1;
+  try {
+    code = zorw::test::Run();
+  } catch (const zorw::ProgramEnded& ended) {
+    std::fprintf(stderr, "readme_shots: the program ended (%d)\n", ended.code());
+  }
+  for (const zorw::RecordedMessage& m : port.messages()) {
+    std::fprintf(stderr, "message: %s | %s\n", zorw::Qs(m.caption).toLocal8Bit().constData(),
+                 zorw::Qs(m.text).toLocal8Bit().constData());
+  }
+  zorw::SetClock(nullptr);
+  zorw::SetPort(nullptr);
+  return code;
+}
