@@ -1,7 +1,8 @@
 // Fills the table screen's action hooks with the windows and exports of the program: "  Sestava II"
 // opens the framed report window TRam on the screen's report and column layout and makes its pages
 // at once; "  Excel" writes the shown table as a workbook and hands it to the desktop's program for
-// spreadsheets. "  Sestava III" and "  Word" stay unset (their buttons stay disabled).
+// spreadsheets; "  Word" puts the report made with paging off into a visible word-processor document
+// in the report font. "  Sestava III" stays unset (its button stays disabled).
 #pragma once
 
 #include "reports/rtf_pages.h"
