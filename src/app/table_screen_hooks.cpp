@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "dialogs/strip_windows.h"
+#include "pagewin/graphic_windows.h"
 #include "pagewin/ram_window.h"
 #include "qtbase/qt_port.h"
 #include "render/report_print.h"
@@ -30,11 +31,37 @@ RamPageInput RamInputFor(const CdsScrReportRun& run) {
   return in;
 }
 
+TablePagesInput ImaInputFor(const CdsScrReportRun& run) {
+  TablePagesInput in;
+  in.report_file = run.report_file;
+  in.def_file = kReportWorkDef;
+  in.layout = run.layout;
+  in.top_lines = run.results.top_lines;
+  in.bottom_lines = run.results.bottom_lines;
+  in.top_ima = run.results.top_ima;
+  in.bottom_ima = run.results.bottom_ima;
+  in.head_count = static_cast<int>(in.top_lines.size()) + in.layout.header_lines;
+  in.heading_count = 1;
+  in.rows_per_page = run.rows_per_page;
+  const ReportFont& font = PrintSettings().Font;
+  in.header_font = ReportFont{"Courier New", font.Size, kFontBold, font.Color};
+  in.body_font = ReportFont{"Courier New", font.Size, font.Style, font.Color};
+  in.frame_color = kFrameBlue;
+  in.frames = true;
+  return in;
+}
+
 void WireTableScreenHooks() {
   CdsScrHooks().framed_rtf = [](const CdsScrReportRun& run) {
     // The table screen is the modal window that pressed the button: the report window lies over it.
     TRam window(QApplication::activeModalWidget());
     window.SetInput(RamInputFor(run));
+    window.SetAutoGenerate(true);
+    ExecModal(window);
+  };
+  CdsScrHooks().graphic_pages = [](const CdsScrReportRun& run) {
+    TIma window(QApplication::activeModalWidget());
+    window.SetInput(ImaInputFor(run));
     window.SetAutoGenerate(true);
     ExecModal(window);
   };

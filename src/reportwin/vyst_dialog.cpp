@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "dialogs/text_editor.h"
+#include "pagewin/graphic_windows.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "qtbase/qt_port.h"
@@ -84,8 +85,7 @@ TVyst::TVyst(QWidget* parent) : QDialog(parent) {
   add("&T-Zobraz", [this] { StartViewer(); });
   add("&Editor..", [this] { StartEditor(); });
   add("  Consolovy tisk", [this] { StartConsole(); });
-  // Filled by the graphic pages; present but unavailable until then.
-  add("&Grafika", {});
+  add("&Grafika", [this] { ShowGraphic(); });
   add("      Graficky tisk", [this] { PrintGraphic(); });
   add("      Textovy tisk", [this] { PrintText(); });
   add("Font pro tisk", [this] { ChooseFont(); });
@@ -219,6 +219,17 @@ void TVyst::StartTool(const char* program) {
   const std::string path = JoinPath(tools_dir_, program);
   if (!FileFound(path)) return;
   RunProgram(path, file, false);
+}
+
+void TVyst::ShowGraphic() {
+  // The masked copy when there is one; the page window warns about a missing file and closes.
+  TTxIma window(this);
+  TextPagesInput in;
+  in.report_file = OutputFileName(report_file_);
+  in.rows_per_page = PrintSettings().NumRow;
+  in.font = PrintSettings().Font;
+  window.SetInput(in);
+  ExecModal(window);
 }
 
 void TVyst::StartViewer() {

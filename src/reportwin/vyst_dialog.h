@@ -50,6 +50,7 @@ class TVyst : public QDialog {
   void StartViewer();   // "&T-Zobraz": Vidnar.Exe
   void StartEditor();   // "&Editor..": Ostra.Exe
   void StartConsole();  // "  Consolovy tisk": Prelo.Exe
+  void ShowGraphic();   // "&Grafika": the report as text pages in TTxIma
   void PrintGraphic();  // "      Graficky tisk"
   void PrintText();     // "      Textovy tisk"
   void ChooseFont();    // "Font pro tisk"

@@ -1,8 +1,9 @@
 // The table screen as the program assembles it: the wired buttons are enabled and the others stay
 // off; "  Sestava II" opens the framed report window on the screen's report and column layout with
-// the pages made; "  Excel" writes the shown table as a workbook and hands it to the opener found on
-// PATH, and with none there shows only its message; "  Word" pastes the report made with paging off into
-// a document in the report font that the opener gets, or shows only its message without one.
+// the pages made, "  Sestava III" the graphic page window likewise; "  Excel" writes the shown table as a
+// workbook and hands it to the opener found on PATH, and with none there shows only its message;
+// "  Word" pastes the report made with paging off into a document in the report font that the opener
+// gets, or shows only its message without one.
 #include "app/table_screen_hooks.h"
 
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "pagewin/graphic_windows.h"
 #include "pagewin/ram_window.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -114,8 +116,8 @@ class TableScreenHooksTest : public QObject {
     Show(screen);
     QVERIFY(screen.button(QStringLiteral("  Sestava II"))->isEnabled());
     QVERIFY(screen.button(QStringLiteral("  Excel"))->isEnabled());
+    QVERIFY(screen.button(QStringLiteral("  Sestava III"))->isEnabled());
     QVERIFY(screen.button(QStringLiteral("  Word"))->isEnabled());
-    QVERIFY(!screen.button(QStringLiteral("  Sestava III"))->isEnabled());
     screen.close();
   }
 
@@ -156,6 +158,40 @@ class TableScreenHooksTest : public QObject {
       ram->reject();
     });
     Press(screen, "  Sestava II");
+    QVERIFY(seen);
+    QVERIFY(!PathIsFile(page1));  // closing the window removed its pages
+    screen.close();
+  }
+
+  void sestavaIIIOpensTheGraphicPages() {
+    Workstation w;
+    MakeStock(w);
+    WireTableScreenHooks();
+    TCdsScr screen;
+    Show(screen, "Stav k 15.5.");
+    const std::string page1 = "C:\\A_Run\\Sestavy\\I_SSklad_0001.Jpg";
+    bool seen = false;
+    OnNextModal(&screen, [&](QWidget* modal) {
+      auto* ima = qobject_cast<TIma*>(modal);
+      if (ima == nullptr) return;
+      seen = true;
+      const TablePagesInput& in = ima->input();
+      QCOMPARE(in.report_file, screen.report_file());
+      QCOMPARE(in.def_file, std::string(kReportWorkDef));
+      QCOMPARE(in.layout, ComputeColumnLayout({6, 12, 4}, 0, LayoutKind::Graphic, true));
+      QCOMPARE(in.head_count, 2);
+      QCOMPARE(in.rows_per_page, PrintSettings().NumRow - 2);
+      QCOMPARE(in.header_font.Name, std::string("Courier New"));
+      QVERIFY(in.header_font.Style & kFontBold);
+      QCOMPARE(in.body_font.Size, PrintSettings().Font.Size);
+      QCOMPARE(in.frame_color, kFrameBlue);
+      // The pages were made at once and page 1 is shown.
+      QCOMPARE(ima->model().page_count(), 1);
+      QVERIFY(PathIsFile(page1));
+      QVERIFY(!ima->page_image().isNull());
+      ima->reject();
+    });
+    Press(screen, "  Sestava III");
     QVERIFY(seen);
     QVERIFY(!PathIsFile(page1));  // closing the window removed its pages
     screen.close();

@@ -38,14 +38,17 @@ std::vector<std::string> HelpUsageLines() {
 }
 
 // The commands that need no login: they read or write only the files they are given, or show.
+// clang-format off
 const std::set<std::string> kUngated = {
-    "append",    "balances",    "cds2dat",      "dat2cds",         "document next-number",
-    "word save", "eval",        "kvd2cds",      "locate",          "make-demo",
-    "mask",      "movements",   "normalize",    "print",           "reduce",
-    "report",    "shrink",      "sort",         "sort-nodef",      "sum",
-    "table def", "table dump",  "table load",   "install",         "rtf-pages",
-    "excel",     "excel dump",  "table layout", "table copy-text", "inventory",
-    "regleta",   "stock-cards", "overview",     "codelist find",   "codelist print"};
+    "append",      "balances",     "cds2dat",         "dat2cds",       "document next-number",
+    "eval",        "kvd2cds",      "locate",          "make-demo",     "mask",
+    "movements",   "normalize",    "print",           "reduce",        "report",
+    "shrink",      "sort",         "sort-nodef",      "sum",           "table def",
+    "table dump",  "table load",   "install",         "rtf-pages",     "excel",
+    "excel dump",  "table layout", "table copy-text", "inventory",     "regleta",
+    "stock-cards", "overview",     "codelist find",   "codelist print",  "pages text",
+    "pages table", "word save"};
+// clang-format on
 
 // Every gated command with arguments that pass its own checks, and the menu command it answers to.
 struct GatedCase {

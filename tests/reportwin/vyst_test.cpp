@@ -15,6 +15,8 @@
 
 #include "dialogs/text_editor.h"
 #include "office_convert.h"
+#include "pagewin/graphic_windows.h"
+#include "reports/print_settings.h"
 #include "reports/ses_output.h"
 #include "reportwin/vyst_dialog.h"
 #include "reportwin_fixture.h"
@@ -64,10 +66,9 @@ class VystTest : public QObject {
     QCOMPARE(dialog.from_edit()->text(), QStringLiteral("  001"));
     QCOMPARE(dialog.to_edit()->text(), QStringLiteral("  100"));
     QVERIFY(!w.Exists(kCopy));
-    QVERIFY(!dialog.button(QStringLiteral("&Grafika"))->isEnabled());
-    for (const char* action :
-         {"&Upravit..", "&Zobraz..", "&T-Zobraz", "&Editor..", "  Consolovy tisk", "      Graficky tisk",
-          "      Textovy tisk", "Font pro tisk", "      Tiskarny", "&Word...", " Z&pet...", "&Konec"})
+    for (const char* action : {"&Upravit..", "&Zobraz..", "&T-Zobraz", "&Editor..", "  Consolovy tisk",
+                               "&Grafika", "      Graficky tisk", "      Textovy tisk", "Font pro tisk",
+                               "      Tiskarny", "&Word...", " Z&pet...", "&Konec"})
       QVERIFY2(dialog.button(QString::fromLatin1(action))->isEnabled(), action);
   }
 
@@ -269,6 +270,40 @@ class VystTest : public QObject {
     QVERIFY(unzip.waitForFinished(30000));
     QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains(dialog.print_font().family()));
     QVERIFY(w.port.messages().empty());
+  }
+
+  void grafikaShowsTheOutputFileAsTextPages_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the report") << "x1/y1 x2/y2 ... xn/yn" << QString::fromLatin1(kReport);
+    QTest::newRow("the masked copy") << "1/6" << QString::fromLatin1(kCopy);
+  }
+  void grafikaShowsTheOutputFileAsTextPages() {
+    QFETCH(QString, mask);
+    QFETCH(QString, file);
+    Workstation w;
+    w.Put(kReport, MakeReport(3, 2));
+    TVyst dialog;
+    dialog.SetReportFile(kReport);
+    dialog.ShowStep();
+    dialog.mask_edit()->setText(mask);
+    dialog.Adjust();
+    TextPagesInput seen;
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+      auto* window = qobject_cast<TTxIma*>(QApplication::activeModalWidget());
+      if (window == nullptr) return;
+      seen = window->input();
+      window->Generate();
+      pages = window->model().page_count();
+      window->reject();
+    });
+    dialog.button(QStringLiteral("&Grafika"))->click();
+    QCOMPARE(QString::fromStdString(seen.report_file), file);
+    QCOMPARE(seen.font, PrintSettings().Font);
+    QCOMPARE(seen.rows_per_page, PrintSettings().NumRow);
+    QCOMPARE(pages, 3);
+    QVERIFY(!w.Exists(GraphicPageFile(PageKind::Text, file.toStdString(), 1)));  // gone with the window
   }
 
   void closingRemovesTheMaskedCopy() {
