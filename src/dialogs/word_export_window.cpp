@@ -80,7 +80,7 @@ bool WordSaveTextAs(QWidget* parent, const std::string& text, const std::string&
 
 bool WordSavePagesAs(QWidget* parent, const std::string& report_file,
                      const std::function<std::string(int page)>& page_file, int from, int to, int code,
-                     const std::function<void(int page, int percent)>& show_page) {
+                     const std::function<void(int page, int percent)>& show_page, int page_height) {
   if (WordExtension(code).empty() || from < 1 || to < from) return false;
   if (!WordPageFilesFound(page_file, from, to)) return false;
   const std::optional<std::string> target = ChooseTarget(parent, report_file, code);
@@ -95,7 +95,7 @@ bool WordSavePagesAs(QWidget* parent, const std::string& report_file,
     } strip(parent);
     TInfo info(parent);
     bool info_shown = false;
-    made = WordSavePages(page_file, from, to, code, *target, [&](int page, int percent) {
+    made = WordSavePages(page_file, from, to, code, *target, page_height, [&](int page, int percent) {
       if (page > 0) {
         if (show_page) show_page(page, percent);
       } else {
@@ -111,6 +111,17 @@ bool WordSavePagesAs(QWidget* parent, const std::string& report_file,
   }
   if (made) WordOfferToOpen(*target);
   return made;
+}
+
+bool WordSavePagesAsPdf(QWidget* parent, const PagePicturesRequest& request) {
+  const auto page_file = [&request](int page) {
+    return GraphicPageFile(request.kind, request.report_file, page);
+  };
+  const auto show = [&request](int page, int) {
+    if (request.show_page) request.show_page(page);
+  };
+  return WordSavePagesAs(parent, request.report_file, page_file, request.from, request.to, kWordPdf, show,
+                         request.page_height);
 }
 
 }  // namespace zorw

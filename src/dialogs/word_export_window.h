@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "render/graphic_pages.h"
+
 class QWidget;
 
 namespace zorw {
@@ -31,9 +33,14 @@ bool WordSaveTextAs(QWidget* parent, const std::string& text, const std::string&
 // Report pages as pictures (the page windows' "  PDF"): the page files `page_file(from..to)` are
 // checked, the save dialog starts at the report file, then the pages are saved with the progress strip
 // and the information window, and the user may open the target. `show_page` gets each page and the
-// gauge's percentage as it is inserted, and (from, 0) when all are in. True when the target was made.
+// gauge's percentage as it is inserted, and (from, 0) when all are in; `page_height` as for
+// WordPagePicture. True when the target was made.
 bool WordSavePagesAs(QWidget* parent, const std::string& report_file,
                      const std::function<std::string(int page)>& page_file, int from, int to, int code,
-                     const std::function<void(int page, int percent)>& show_page = {});
+                     const std::function<void(int page, int percent)>& show_page = {}, int page_height = 0);
+
+// The page windows' "  PDF": their pages Str1..Str2 as a PDF, the page shown in the Str1 box as it
+// is inserted.
+bool WordSavePagesAsPdf(QWidget* parent, const PagePicturesRequest& request);
 
 }  // namespace zorw

@@ -118,9 +118,9 @@ bool WordPageFilesFound(const std::function<std::string(int page)>& page_file, i
   return true;
 }
 
-QImage WordPagePicture(const QImage& page) {
+QImage WordPagePicture(const QImage& page, int page_height) {
   const int width = page.width();
-  const int height = std::max(page.height(), static_cast<int>(width * 1.5));
+  const int height = std::max({page.height(), page_height, static_cast<int>(width * 1.5)});
   QImage picture(width, height, QImage::Format_RGB32);
   picture.fill(Qt::white);
   QPainter painter(&picture);
@@ -129,8 +129,8 @@ QImage WordPagePicture(const QImage& page) {
 }
 
 bool WordSavePages(const std::function<std::string(int page)>& page_file, int from, int to, int code,
-                   const std::string& target, const std::function<void(int page, int percent)>& progress,
-                   const WordPrograms& programs) {
+                   const std::string& target, int page_height,
+                   const std::function<void(int page, int percent)>& progress, const WordPrograms& programs) {
   if (WordExtension(code).empty()) return false;
   WordDocument doc(programs);
   if (!doc.CanSave(code) || !doc.CanSave(kWordDoc)) {
@@ -149,7 +149,7 @@ bool WordSavePages(const std::function<std::string(int page)>& page_file, int fr
       InfoBox("Sestavu nelze prevest do grafickeho formatu !", ShownPath(file));
       return false;
     }
-    doc.AddPicture(WordPagePicture(image));
+    doc.AddPicture(WordPagePicture(image, page_height));
   }
   if (progress) progress(0, 100);
   return SaveTargetAndWorkCopy(doc, code, target);

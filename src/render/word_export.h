@@ -38,14 +38,15 @@ bool WordSaveText(const std::string& text, const QFont& font, const QColor& colo
 // warning and the result is false.
 bool WordPageFilesFound(const std::function<std::string(int page)>& page_file, int from, int to);
 
-// Report pages as pictures: pages from `to` down to `from` are read, each made at least 1.5 times as
-// tall as wide (white below) and inserted at the start, so that they stand in page order; `progress`
-// gets each page and (to - page) * 100 / (to + 1) before it is inserted, and (0, 100) once before the
-// files are written. Then the target and the work copy are written as in
+// Report pages as pictures: pages from `to` down to `from` are read, each made as tall as the larger
+// of 1.5 times its width and `page_height` (white below; never cut) and inserted at the start, so that they
+// stand in page order; `progress` gets each page and (to - page) * 100 / (to + 1) before it is inserted, and
+// (0, 100) once before the files are written. Then the target and the work copy are written as in
 // WordSaveText. A page that cannot be read stops with FileFound's warning or the message
 // "Sestavu nelze prevest do grafickeho formatu !". True when the target exists afterwards.
 bool WordSavePages(const std::function<std::string(int page)>& page_file, int from, int to, int code,
-                   const std::string& target, const std::function<void(int page, int percent)>& progress = {},
+                   const std::string& target, int page_height = 0,
+                   const std::function<void(int page, int percent)>& progress = {},
                    const WordPrograms& programs = WordPrograms::FromEnvironment());
 
 // The offer after a save: when the target exists, "Byl vytvoren soubor: ...Ma byt zobrazen ?"; on yes
@@ -53,8 +54,8 @@ bool WordSavePages(const std::function<std::string(int page)>& page_file, int fr
 // with the result code.
 void WordOfferToOpen(const std::string& target);
 
-// The page picture inserted for a page image: the image on white, its height the larger of 1.5 times
-// its width and its own height.
-QImage WordPagePicture(const QImage& page);
+// The page picture inserted for a page image: the image on white, its height the largest of 1.5 times
+// its width, `page_height` (the page height of the table pages) and its own height.
+QImage WordPagePicture(const QImage& page, int page_height = 0);
 
 }  // namespace zorw

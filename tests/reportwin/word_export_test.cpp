@@ -238,16 +238,20 @@ class WordExportTest : public QObject {
 
   void pagePicturesAreAtLeastHalfAgainAsTallAsWide_data() {
     QTest::addColumn<QSize>("page");
+    QTest::addColumn<int>("page_height");
     QTest::addColumn<QSize>("picture");
-    QTest::newRow("wide page padded") << QSize(200, 100) << QSize(200, 300);
-    QTest::newRow("tall page kept") << QSize(100, 400) << QSize(100, 400);
+    QTest::newRow("wide page padded") << QSize(200, 100) << 0 << QSize(200, 300);
+    QTest::newRow("tall page kept") << QSize(100, 400) << 0 << QSize(100, 400);
+    QTest::newRow("padded to the table pages' height") << QSize(200, 100) << 500 << QSize(200, 500);
+    QTest::newRow("never cut") << QSize(100, 400) << 200 << QSize(100, 400);
   }
   void pagePicturesAreAtLeastHalfAgainAsTallAsWide() {
     QFETCH(QSize, page);
+    QFETCH(int, page_height);
     QFETCH(QSize, picture);
     QImage image(page, QImage::Format_RGB32);
     image.fill(Qt::black);
-    const QImage made = WordPagePicture(image);
+    const QImage made = WordPagePicture(image, page_height);
     QCOMPARE(made.size(), picture);
     QCOMPARE(made.pixelColor(0, 0), QColor(Qt::black));
     QCOMPARE(made.pixelColor(0, picture.height() - 1),
@@ -328,6 +332,42 @@ class WordExportTest : public QObject {
     QCOMPARE(run("6"), batch::kExitFailed);
     qunsetenv("ZORW_SOFFICE");
     QVERIFY(StartsWith(zorw::testing::ReadHostFile(target), "{\\rtf1"));
+  }
+
+  void batchWordPagesSavesARangeOfTheTextPages_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pages 2 to 3") << QStringList{"2", "3", "17"} << batch::kExitOk << 2 << QString();
+    QTest::newRow("beyond the last page")
+        << QStringList{"3", "9", "17"} << batch::kExitFailed << 0 << "Zvolena strana je mimo rozsah !";
+    QTest::newRow("from above to") << QStringList{"3", "2", "17"} << batch::kExitFailed << 0
+                                   << "Strana 1 je vetsi nez Strana 2 !";
+    QTest::newRow("a code that does nothing")
+        << QStringList{"1", "2", "5"} << batch::kExitFailed << 0 << QString();
+  }
+  void batchWordPagesSavesARangeOfTheTextPages() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(int, pages);
+    QFETCH(QString, message);
+    if (code == batch::kExitOk && zorw::testing::SofficePath().empty()) QSKIP("LibreOffice is not installed");
+    Workstation w;
+    w.Put("C:\\Data\\R.Ses", MakeReport(4, 3));
+    const std::string target = w.map.root() + "/Soupis.Pdf";
+    std::vector<std::string> argv = {"--drives", w.map.map(), "word", "pages", "C:\\Data\\R.Ses"};
+    for (const QString& a : args) argv.push_back(a.toStdString());
+    argv.push_back(target);
+    std::ostringstream out, err;
+    QCOMPARE(batch::RunBatch(argv, out, err, false), code);
+    QVERIFY2(QString::fromStdString(err.str()).contains(message), err.str().c_str());
+    if (pages == 0) {
+      QVERIFY(!std::filesystem::exists(target));
+      return;
+    }
+    QCOMPARE(PdfPageCount(target), pages);
+    QCOMPARE(PdfImageWidths(target).size(), pages);
   }
 };
 
