@@ -14,6 +14,7 @@ PACKAGES=(
   desktop-file-utils xdg-user-dirs
   libxlsxwriter-dev libzip-dev libexpat1-dev
   libreoffice-writer-nogui libreoffice-calc-nogui
+  ghostscript unzip
   time
 )
 missing=()

@@ -1,13 +1,17 @@
 #include "app/command_wiring.h"
 
+#include <QApplication>
+
 #include "app/help_window.h"
 #include "app/report_file_choice.h"
 #include "app/table_screen_hooks.h"
 #include "config/data_names.h"
 #include "config/local_paths.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/word_export_window.h"
 #include "docwin/doc_window.h"
 #include "monthwin/month_commands.h"
+#include "pagewin/page_image_window.h"
 #include "reportwin/vyst_dialog.h"
 #include "screens/avyraz_dialog.h"
 #include "screens/cds_cis_window.h"
@@ -96,6 +100,11 @@ void WireCommands(TZor& window) {
 
   // "Napoveda" of the windows: their help texts in the read-only text viewer.
   ZorProc().SetHelpViewer(QtHelpViewer());
+
+  // The page windows' "  PDF": their pages Str1..Str2 as pictures in a PDF.
+  PagePdfHook() = [](const PagePicturesRequest& request) {
+    WordSavePagesAsPdf(QApplication::activeModalWidget(), request);
+  };
 }
 
 }  // namespace zorw

@@ -8,6 +8,8 @@
 #include "pagewin/graphic_windows.h"
 #include "pagewin/ram_window.h"
 #include "qtbase/qt_port.h"
+#include "render/report_print.h"
+#include "render/word_export.h"
 #include "reports/print_settings.h"
 #include "xlsx/spreadsheet_opener.h"
 #include "xlsx/table_export.h"
@@ -77,6 +79,17 @@ void WireTableScreenHooks() {
       ~Strip() { window.CloseProgress(); }
     } strip;
     ExportTableAndOpen(table, def, PrintSettings().Font, path);
+  };
+  CdsScrHooks().word = [](const std::string& report_file) {
+    // In the report font of the print page settings, with its colour (stored as BGR).
+    const ReportFont& font = PrintSettings().Font;
+    const QColor color(static_cast<int>(font.Color & 0xFF), static_cast<int>((font.Color >> 8) & 0xFF),
+                       static_cast<int>((font.Color >> 16) & 0xFF));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+      ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    WordPasteFile(report_file, ReportQFont(font), color);
   };
 }
 

@@ -1,8 +1,8 @@
 // Fills the table screen's action hooks with the windows and exports of the program: "  Sestava II"
 // opens the framed report window TRam on the screen's report and column layout and makes its pages
 // at once; "  Sestava III" opens the graphic page window TIma likewise; "  Excel" writes the shown
-// table as a workbook and hands it to the desktop's program for spreadsheets. "  Word" stays unset
-// (its button stays disabled).
+// table as a workbook and hands it to the desktop's program for spreadsheets; "  Word" puts the
+// report made with paging off into a visible word-processor document in the report font.
 #pragma once
 
 #include "render/graphic_pages.h"

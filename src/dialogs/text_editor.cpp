@@ -1,17 +1,22 @@
 #include "dialogs/text_editor.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/messages.h"
 #include "dialogs/rich_text_convert.h"
+#include "dialogs/word_export_window.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "qtbase/qt_text.h"
 #include "qtbase/window_place.h"
+#include "render/word_document.h"
+#include "render/word_export.h"
 #include "reports/print_settings.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
@@ -58,6 +63,28 @@ TVEText::TVEText(QWidget* parent) : ZorDialog(parent) {
   underline_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   for (QAction* a : {bold_, italic_, underline_}) a->setCheckable(true);
   separators_[1] = bar->addSeparator();
+  word_ = bar->addAction(Qs("MSWord"));
+  auto* formats = new QMenu(this);
+  for (const auto& [code, caption] : std::vector<std::pair<int, const char*>>{{kWordDoc, "Doc"},
+                                                                              {kWordTxt, "Txt (Windows)"},
+                                                                              {kWordTxtDos, "Txt (DOS)"},
+                                                                              {kWordRtf, "Rtf"},
+                                                                              {kWordHtml, "Html"},
+                                                                              {kWordXml, "Xml"},
+                                                                              {kWordPdf, "Pdf"},
+                                                                              {kWordXps, "Xps"}}) {
+    QAction* entry = formats->addAction(Qs(caption));
+    word_formats_.emplace_back(code, entry);
+    connect(entry, &QAction::triggered, this, [this, code] {
+      Guard([this, code] { WordSaveTextAs(this, PlainText(), path_, report_font_, Qt::black, code); });
+    });
+  }
+  auto* save_as = new QToolButton(this);
+  save_as->setText(Qs("MSWord jako"));
+  save_as->setMenu(formats);
+  save_as->setPopupMode(QToolButton::InstantPopup);
+  word_as_ = bar->addWidget(save_as);
+  separators_[2] = bar->addSeparator();
   QAction* close = bar->addAction(Qs("Konec"));
   column->addWidget(bar);
   editor_ = new QTextEdit(this);
@@ -68,6 +95,8 @@ TVEText::TVEText(QWidget* parent) : ZorDialog(parent) {
   resize(820, 600);
 
   connect(save_, &QAction::triggered, this, [this] { Guard([this] { Save(); }); });
+  connect(word_, &QAction::triggered, this,
+          [this] { Guard([this] { WordPasteText(PlainText(), path_, report_font_, Qt::black); }); });
   connect(close, &QAction::triggered, this, [this] { Guard([this] { CloseEditor(); }); });
   for (QAction* a : {bold_, italic_, underline_}) {
     connect(a, &QAction::triggered, this, [this, a] { ToggleStyle(a); });
@@ -169,7 +198,8 @@ void TVEText::SetViewOnly(bool on) {
   editor_->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   // Read-only text still takes the keyboard, so that it can be scrolled and copied from.
   if (on) editor_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-  for (QAction* a : {save_, separators_[0], bold_, italic_, underline_, separators_[1]}) {
+  for (QAction* a :
+       {save_, separators_[0], bold_, italic_, underline_, separators_[1], word_, word_as_, separators_[2]}) {
     a->setVisible(!on);
     a->setEnabled(!on);
   }
@@ -193,6 +223,19 @@ bool TVEText::Save() {
 void TVEText::CloseEditor() {
   if (editor_->document()->isModified() && AskYesNo("Ulozit zmeny ?", ShownPath(path_)) && !Save()) return;
   done(saved_ ? QDialog::Accepted : QDialog::Rejected);
+}
+
+QAction* TVEText::word_format_action(int code) const {
+  for (const auto& [c, action] : word_formats_) {
+    if (c == code) return action;
+  }
+  return nullptr;
+}
+
+std::string TVEText::PlainText() const {
+  return Cp(editor_->toPlainText()
+                .replace(QChar(QChar::Nbsp), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 void TVEText::ToggleStyle(QAction* action) {

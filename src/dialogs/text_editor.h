@@ -1,13 +1,16 @@
 // TVEText: the text editor window in which definition texts, help texts, report files and page texts
 // are opened. It opens a text file (Windows-1250, its line ends kept) or a rich-text file modally in
 // the report font, lets the user edit it and save it (Ctrl+S; written whole through a temporary
-// file), asks before dropping changes, and returns when closed. In view-only mode (help texts) it
-// shows the text without any means to change or save it.
+// file), asks before dropping changes, and returns when closed. "MSWord" pastes the text into a visible
+// word-processor document in the editor's font; the entries of "MSWord jako" save it in one format each.
+// In view-only mode (help texts) it shows the text without any means to change, save or export it.
 #pragma once
 
 #include <QFont>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/zor_dialog.h"
 
@@ -51,12 +54,16 @@ class TVEText : public ZorDialog {
   QAction* bold_action() const { return bold_; }
   QAction* italic_action() const { return italic_; }
   QAction* underline_action() const { return underline_; }
+  QAction* word_action() const { return word_; }
+  // The entry of "MSWord jako" for a save-format code; nullptr for a code without one.
+  QAction* word_format_action(int code) const;
 
  protected:
   void EscapePressed() override { CloseEditor(); }
 
  private:
   void ToggleStyle(QAction* action);
+  std::string PlainText() const;
   // The file's bytes; nullopt when the user declined to save characters the code page lacks.
   std::optional<std::string> Content() const;
 
@@ -67,7 +74,10 @@ class TVEText : public ZorDialog {
   QAction* bold_ = nullptr;
   QAction* italic_ = nullptr;
   QAction* underline_ = nullptr;
-  QAction* separators_[2] = {nullptr, nullptr};
+  QAction* separators_[3] = {nullptr, nullptr, nullptr};
+  QAction* word_ = nullptr;
+  QAction* word_as_ = nullptr;  // the "MSWord jako" button
+  std::vector<std::pair<int, QAction*>> word_formats_;
   std::string path_;
   std::string line_end_ = "\r\n";
   bool final_line_end_ = true;

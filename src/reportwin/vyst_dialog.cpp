@@ -1,5 +1,6 @@
 #include "reportwin/vyst_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -17,6 +18,7 @@
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "qtbase/qt_port.h"
+#include "render/word_export.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
 #include "reportwin/report_printer.h"
@@ -88,7 +90,7 @@ TVyst::TVyst(QWidget* parent) : QDialog(parent) {
   add("      Textovy tisk", [this] { PrintText(); });
   add("Font pro tisk", [this] { ChooseFont(); });
   add("      Tiskarny", [this] { SetupPrinter(); });
-  add("&Word...", {});
+  add("&Word...", [this] { Word(); });
   add(" Z&pet...", [this] { Back(); });
   add("&Konec", [this] { reject(); });
 
@@ -183,6 +185,17 @@ void TVyst::ShowClampedRange(int from, int to) {
   to_edit_->setText(Qs(ClampedPageBoxText(to)));
   VystKept().from_text = Cp(from_edit_->text());
   VystKept().to_text = Cp(to_edit_->text());
+}
+
+void TVyst::Word() {
+  const std::string file = FileForOutput();
+  if (file.empty()) return;
+  // In the text editor's font: the dialog's print font.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restore {
+    ~Restore() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  WordPasteFile(file, print_font_, Qt::black);
 }
 
 void TVyst::Adjust() {

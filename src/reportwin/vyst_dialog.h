@@ -56,6 +56,7 @@ class TVyst : public QDialog {
   void ChooseFont();    // "Font pro tisk"
   bool SetupPrinter();  // "      Tiskarny"
   void Back();          // " Z&pet...": removes the masked copy
+  void Word();          // "&Word...": the output file into a visible word-processor document
 
   QLineEdit* file_edit() const { return file_edit_; }
   QLineEdit* from_edit() const { return from_edit_; }

@@ -139,9 +139,7 @@ TCdsScr::TCdsScr(QWidget* parent) : QDialog(parent) {
   add1("  Excel", "", [] {
     if (CdsScrHooks().excel) CdsScrHooks().excel(CdsScrSet().table_file, CdsScrSet().def_file);
   });
-  add1("  Word", "", [] {
-    if (CdsScrHooks().word) CdsScrHooks().word(CdsScrSet().table_file, CdsScrSet().def_file);
-  });
+  add1("  Word", "", [this] { Word(); });
   add1("  Schranka", "", [this] { CopyToClipboard(); });
   add1("  Najit klic", "", [this] { FindKey(); });
   add1("  Najit ret.", "", [this] { FindText(); });
@@ -757,13 +755,13 @@ ReportSettings TCdsScr::MakeReportSettings() const {
   return r;
 }
 
-bool TCdsScr::RunGenerator(int rows, ReportResults* results) {
+bool TCdsScr::RunGenerator(int rows, ReportResults* results, bool paging) {
   const CdsScrSettings& s = CdsScrSet();
   // The generator reads the table file: the edits made here are written first.
   if (table_.Active() && !table_.ReadOnly() && table_.Modified() && !table_.SaveToFile(table_.FileName()))
     return false;
   const bool ok =
-      GenerSes(MakeReportSettings(), true, rows, s.top_file, s.right_file, s.bottom_file, results);
+      GenerSes(MakeReportSettings(), paging, rows, s.top_file, s.right_file, s.bottom_file, results);
   DefModel() = def_;
   return ok;
 }
@@ -800,6 +798,16 @@ void TCdsScr::ReportII(bool graphic) {
   }
   DefModel() = def_;
   hook(run);
+}
+
+void TCdsScr::Word() {
+  if (!CdsScrHooks().word) return;
+  // Paging off with the full rows per page: one heading at the top, then the whole body.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = RunGenerator(PrintSettings().NumRow, nullptr, false);
+  QApplication::restoreOverrideCursor();
+  if (!ok || !FileFound(report_file_)) return;
+  CdsScrHooks().word(report_file_);
 }
 
 void TCdsScr::SestavaII() {

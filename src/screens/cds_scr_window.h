@@ -45,7 +45,7 @@ struct CdsScrReportRun {
 struct CdsScrActions {
   std::function<void(const CdsScrReportRun&)> framed_rtf;                       // "  Sestava II"
   std::function<void(const CdsScrReportRun&)> graphic_pages;                    // "  Sestava III"
-  std::function<void(const std::string& table, const std::string& def)> word;   // "  Word"
+  std::function<void(const std::string& report_file)> word;                     // "  Word"
   std::function<void(const std::string& table, const std::string& def)> excel;  // "  Excel"
 };
 CdsScrActions& CdsScrHooks();
@@ -73,6 +73,7 @@ class TCdsScr : public QDialog {
   void SestavaI();
   void SestavaII();
   void SestavaIII();
+  void Word();  // "  Word": the report with paging off handed to the Word hook
   void Param();
   void SaveCopy();                        // Ctrl+F2
   void SwitchPermission();                // Ctrl+Alt+U
@@ -125,7 +126,7 @@ class TCdsScr : public QDialog {
   void CloseTable();
   bool Normalise(int column, std::string& value);
   ReportSettings MakeReportSettings() const;
-  bool RunGenerator(int rows, ReportResults* results);
+  bool RunGenerator(int rows, ReportResults* results, bool paging = true);
   void ReportII(bool graphic);
   void MarkChanged() { changed_ = true; }
 

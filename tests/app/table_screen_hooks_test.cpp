@@ -1,10 +1,15 @@
 // The table screen as the program assembles it: the wired buttons are enabled and the others stay
 // off; "  Sestava II" opens the framed report window on the screen's report and column layout with
 // the pages made, "  Sestava III" the graphic page window likewise; "  Excel" writes the shown table as a
-// workbook and hands it to the opener found on PATH, and with none there shows only its message.
+// workbook and hands it to the opener found on PATH, and with none there shows only its message;
+// "  Word" pastes the report made with paging off into a document in the report font that the opener
+// gets, or shows only its message without one.
 #include "app/table_screen_hooks.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,6 +25,7 @@
 #include "pagewin/ram_window.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
+#include "render/word_document.h"
 #include "reports/print_settings.h"
 #include "reports/table_screen_settings.h"
 #include "screens/cds_scr_window.h"
@@ -111,7 +117,7 @@ class TableScreenHooksTest : public QObject {
     QVERIFY(screen.button(QStringLiteral("  Sestava II"))->isEnabled());
     QVERIFY(screen.button(QStringLiteral("  Excel"))->isEnabled());
     QVERIFY(screen.button(QStringLiteral("  Sestava III"))->isEnabled());
-    QVERIFY(!screen.button(QStringLiteral("  Word"))->isEnabled());
+    QVERIFY(screen.button(QStringLiteral("  Word"))->isEnabled());
     screen.close();
   }
 
@@ -223,6 +229,57 @@ class TableScreenHooksTest : public QObject {
       QCOMPARE(row, expected[r]);
     }
     QTRY_COMPARE(ReadHost(opened.toStdString()), host);  // the opener runs on its own
+    screen.close();
+  }
+
+  void wordPastesTheReportWithPagingOff_data() {
+    QTest::addColumn<bool>("opener");
+    QTest::newRow("opened in the report font") << true;
+    QTest::newRow("no opener: only the message, the clipboard filled") << false;
+  }
+  void wordPastesTheReportWithPagingOff() {
+    QFETCH(bool, opener);
+    Workstation w;
+    MakeStock(w);
+    QTemporaryDir bin;
+    const QString opened = bin.filePath(QStringLiteral("opened.txt"));
+    const QString program = bin.filePath(QStringLiteral("opener"));
+    {
+      QFile script(program);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
+      script.close();
+      QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    qputenv("ZORW_OPENER", opener ? program.toUtf8() : bin.filePath(QStringLiteral("none")).toUtf8());
+    QGuiApplication::clipboard()->clear();
+    WireTableScreenHooks();
+    TCdsScr screen;
+    Show(screen);
+    w.port.Clear();
+    Press(screen, "  Word");
+    qunsetenv("ZORW_OPENER");
+    // Paging off: one heading, no page header line and no page break.
+    const QString pasted = QGuiApplication::clipboard()->text();
+    for (const char* value : {"Kod", "SROUB", "MATICE", "PODLOZKA"}) QVERIFY2(pasted.contains(value), value);
+    QVERIFY(!pasted.contains(QStringLiteral("STR:")));
+    QVERIFY(!pasted.contains(QLatin1Char('\f')));
+    const std::string document = w.Host("C:\\A_Run\\Work\\SSklad.Odt");
+    if (!opener) {
+      QCOMPARE(w.port.texts(), std::vector<std::string>{kWordMissing});
+      QVERIFY(!PathIsFile(document));
+      screen.close();
+      return;
+    }
+    QVERIFY(w.port.messages().empty());
+    QTRY_COMPARE(ReadHost(opened.toStdString()), document);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {"-p", QString::fromStdString(document), "content.xml", "styles.xml"});
+    QVERIFY(unzip.waitForFinished(30000));
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    QVERIFY(xml.contains(QStringLiteral("PODLOZKA")));
+    QVERIFY(xml.contains(QString::fromStdString(PrintSettings().Font.Name)));
     screen.close();
   }
 

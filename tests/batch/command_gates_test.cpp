@@ -47,7 +47,7 @@ const std::set<std::string> kUngated = {
     "table dump",  "table load",   "install",         "rtf-pages",     "excel",
     "excel dump",  "table layout", "table copy-text", "inventory",     "regleta",
     "stock-cards", "overview",     "codelist find",   "codelist print",  "pages text",
-    "pages table"};
+    "pages table", "word save",    "word pages"};
 // clang-format on
 
 // Every gated command with arguments that pass its own checks, and the menu command it answers to.

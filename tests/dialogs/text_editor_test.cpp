@@ -1,19 +1,26 @@
 // The text editor: text files keep their code page and line ends, rich-text files keep their subset,
-// saving is atomic, a failed save is reported, closing asks about changes.
+// saving is atomic, a failed save is reported, closing asks about changes; the Word entries take the
+// editor's text.
 #include "dialogs/text_editor.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <filesystem>
 #include <memory>
 
 #include "dialogs/rich_text_convert.h"
+#include "dialogs/word_export_window.h"
 #include "dialogs_fixture.h"
 #include "dialogs_tests.h"
+#include "office_convert.h"
 #include "platform/file_system.h"
+#include "render/word_document.h"
 #include "rtf/rtf_reader.h"
 
 namespace zorw::test {
@@ -208,6 +215,46 @@ class TextEditorTest : public QObject {
     QCOMPARE(fixture_->ReadHostFile("d/QZorW/DefSoub/Dokl.Def"), std::string("puvodni\r\n"));
     QCOMPARE(fixture_->HostEntries("d/QZorW/DefSoub"), QStringList{QStringLiteral("Dokl.Def")});
     SetAttributes("D:\\QZorW\\DefSoub\\Dokl.Def", 0);
+  }
+
+  void wordEntriesTakeTheEditorsText() {
+    fixture_->WriteHostFile("d/QZorW/DefSoub/Dokl.Def", "01 Podnik \xe8\xed\x9a\r\n02 Sprava\r\n");
+    std::filesystem::create_directories(fixture_->host("d/Export"));
+    std::filesystem::create_directories(fixture_->host("c/A_Run/Work"));
+    TVEText editor;
+    QVERIFY(editor.Open("D:\\QZorW\\DefSoub\\Dokl.Def"));
+    AppendLine(editor.editor(), QStringLiteral("\nzm\u011Bna"));  // not saved: the editor's text counts
+    for (int code : {kWordDoc, kWordTxt, kWordTxtDos, kWordRtf, kWordHtml, kWordXml, kWordPdf, kWordXps})
+      QVERIFY(editor.word_format_action(code) != nullptr);
+    QVERIFY(editor.word_format_action(5) == nullptr);
+
+    // "MSWord": the visible document in the editor's font, the text on the clipboard.
+    const std::string log = fixture_->host("opened.log");
+    fixture_->WriteHostFile("opener", "#!/bin/sh\nprintf '%s' \"$1\" > '" + log + "'\n");
+    std::filesystem::permissions(fixture_->host("opener"), std::filesystem::perms::owner_all);
+    qputenv("ZORW_OPENER", QByteArray::fromStdString(fixture_->host("opener")));
+    editor.word_action()->trigger();
+    qunsetenv("ZORW_OPENER");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("01 Podnik číš\n02 Sprava\nzměna"));
+    QTRY_COMPARE(QString::fromStdString(ReadWholeFile(log).value_or("")),
+                 QString::fromStdString(fixture_->host("c/A_Run/Work/Dokl.Odt")));
+
+    // A format entry: the save dialog starts at the file, the target gets the extension, then the
+    // offer to open it.
+    if (zorw::testing::SofficePath().empty()) QSKIP("LibreOffice is not installed");
+    std::vector<std::string> asked;
+    WordChooser() = [&](QWidget*, const std::string& filter, const std::string& dir,
+                        const std::string& name) {
+      asked = {filter, dir, name};
+      return std::optional<std::string>("D:\\Export\\Dokl");
+    };
+    editor.word_format_action(kWordTxt)->trigger();
+    WordChooser() = nullptr;
+    QCOMPARE(asked, (std::vector<std::string>{"Txt soubory|*.Txt", "D:\\QZorW\\DefSoub", "Dokl"}));
+    QCOMPARE(fixture_->ReadHostFile("d/Export/Dokl.Txt"),
+             std::string("01 Podnik \xe8\xed\x9a\r\n02 Sprava\r\nzm\xecna"));
+    QVERIFY(fixture_->ReadHostFile("c/A_Run/Work/Dokl.Doc").rfind("\xD0\xCF\x11\xE0", 0) == 0);
+    QVERIFY(fixture_->port.Saw("Byl vytvoren soubor: \r\r     D:\\Export\\Dokl.Txt\r\rMa byt zobrazen ?"));
   }
 
  private:

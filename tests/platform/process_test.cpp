@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -66,6 +68,40 @@ TEST_F(ProcessTest, DesktopOpenerIsStartedWithoutAShell) {
   EXPECT_TRUE(OpenWithDesktop("C:\\doc.txt"));
   EXPECT_FALSE(OpenWithDesktop("Q:\\doc.txt"));  // unmapped drive
   setenv("PATH", saved.c_str(), 1);
+}
+
+// True while a process of that number runs on: not gone, not a zombie, no kill signal pending.
+bool Alive(const std::string& pid) {
+  std::ifstream status("/proc/" + pid + "/status");
+  std::string line;
+  bool alive = false;
+  while (std::getline(status, line)) {
+    if (line.rfind("State:", 0) == 0) alive = line.find('Z') == std::string::npos;
+    if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+      if ((std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGKILL - 1))) != 0) return false;
+    }
+  }
+  return alive;
+}
+
+TEST_F(ProcessTest, RunWithTimeoutWaitsOrKillsTheWholeGroup) {
+  EXPECT_EQ(RunWithTimeout("/bin/sh", {"-c", "exit 7"}, 10000), 7);
+  EXPECT_EQ(RunWithTimeout("sh", {"-c", "exit 0"}, 10000), 0);  // searched in PATH
+  EXPECT_EQ(RunWithTimeout("/nonexistent/program", {}, 10000), -1);
+
+  // A program that outlives its time is killed together with the program it started.
+  const std::string pid_file = map_.root() + "/child.pid";
+  EXPECT_EQ(RunWithTimeout("/bin/sh", {"-c", "sleep 60 & echo $! > \"$1\"; wait", "sh", pid_file}, 300),
+            kTimedOut);
+  std::string child;
+  std::ifstream(pid_file) >> child;
+  ASSERT_FALSE(child.empty());
+  EXPECT_FALSE(Alive(child));
+
+  // A launcher that ends normally takes what it left running with it.
+  EXPECT_EQ(RunWithTimeout("/bin/sh", {"-c", "sleep 60 & echo $! > \"$1\"", "sh", pid_file}, 10000), 0);
+  std::ifstream(pid_file) >> child;
+  EXPECT_FALSE(Alive(child));
 }
 
 TEST_F(ProcessTest, SingleInstancePerNameAndUser) {

@@ -11,9 +11,11 @@ QObject* NewBatchPrintTest();
 QObject* NewVystTest();
 QObject* NewNumRowTest();
 QObject* NewAVyrazTest();
+QObject* NewWordExportTest();
 
 inline std::vector<QObject*> Suites() {
-  return {NewPrintingTest(), NewBatchPrintTest(), NewVystTest(), NewNumRowTest(), NewAVyrazTest()};
+  return {NewPrintingTest(), NewBatchPrintTest(), NewVystTest(),
+          NewNumRowTest(),   NewAVyrazTest(),     NewWordExportTest()};
 }
 
 }  // namespace zorw::test

@@ -1,10 +1,12 @@
 // The output dialog TVyst: the show step, the boxes on entry and exit, page range clamping shown in
 // the boxes, the column mask and its masked copy used by the outputs, the width refusal, missing
-// files and the outside programs.
+// files, the outside programs and the Word export of the output file.
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -12,6 +14,7 @@
 #include <filesystem>
 
 #include "dialogs/text_editor.h"
+#include "office_convert.h"
 #include "pagewin/graphic_windows.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
@@ -63,10 +66,9 @@ class VystTest : public QObject {
     QCOMPARE(dialog.from_edit()->text(), QStringLiteral("  001"));
     QCOMPARE(dialog.to_edit()->text(), QStringLiteral("  100"));
     QVERIFY(!w.Exists(kCopy));
-    for (const char* hook : {"&Word..."}) QVERIFY(!dialog.button(QString::fromLatin1(hook))->isEnabled());
     for (const char* action : {"&Upravit..", "&Zobraz..", "&T-Zobraz", "&Editor..", "  Consolovy tisk",
                                "&Grafika", "      Graficky tisk", "      Textovy tisk", "Font pro tisk",
-                               "      Tiskarny", " Z&pet...", "&Konec"})
+                               "      Tiskarny", "&Word...", " Z&pet...", "&Konec"})
       QVERIFY2(dialog.button(QString::fromLatin1(action))->isEnabled(), action);
   }
 
@@ -237,6 +239,39 @@ class VystTest : public QObject {
     QCOMPARE(family, dialog.print_font().family());
   }
 
+  void wordPastesTheOutputFileInThePrintFont() {
+    Workstation w;
+    w.Put(kReport, "0123456789abcdefghijKLMNOPQRSTuvwxyz\r\nshort\r\n");
+    const std::string log = w.map.root() + "/opened.log";
+    zorw::testing::TempDriveMap::Put(w.map.root() + "/opener", "#!/bin/sh\necho \"$1\" >> '" + log + "'\n");
+    std::filesystem::permissions(w.map.root() + "/opener", std::filesystem::perms::owner_all);
+    qputenv("ZORW_OPENER", QByteArray::fromStdString(w.map.root() + "/opener"));
+    TVyst dialog;
+    dialog.SetReportFile(kReport);
+    dialog.ShowStep();
+    dialog.mask_edit()->setText(QStringLiteral("1/10 21/30"));
+    dialog.button(QStringLiteral("&Upravit.."))->click();
+    // The masked copy when there is one, else the report; each opened in a document of its name.
+    const QString masked_doc = QString::fromStdString(w.Host("C:\\A_Run\\Work\\T_P_Sest.Odt") + "\n");
+    dialog.button(QStringLiteral("&Word..."))->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0123456789KLMNOPQRST\nshort\n"));
+    QTRY_COMPARE(QString::fromStdString(zorw::testing::ReadHostFile(log)), masked_doc);
+    dialog.button(QStringLiteral(" Z&pet..."))->click();
+    dialog.button(QStringLiteral("&Word..."))->click();
+    qunsetenv("ZORW_OPENER");
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("0123456789abcdefghijKLMNOPQRSTuvwxyz\nshort\n"));
+    QTRY_COMPARE(QString::fromStdString(zorw::testing::ReadHostFile(log)),
+                 masked_doc + QString::fromStdString(w.Host("C:\\A_Run\\Work\\Sest.Odt") + "\n"));
+    // The document is in the dialog's print font.
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {"-p", QString::fromStdString(w.Host("C:\\A_Run\\Work\\Sest.Odt")),
+                                          "content.xml", "styles.xml"});
+    QVERIFY(unzip.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains(dialog.print_font().family()));
+    QVERIFY(w.port.messages().empty());
+  }
+
   void grafikaShowsTheOutputFileAsTextPages_data() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("file");
@@ -306,7 +341,7 @@ class VystTest : public QObject {
     dialog.SetTextOutputFile(kPrn);
     dialog.SetToolsDir("C:\\Tools");
     for (const char* action :
-         {"      Textovy tisk", "      Graficky tisk", "&Zobraz..", "&T-Zobraz", "&Upravit.."}) {
+         {"      Textovy tisk", "      Graficky tisk", "&Zobraz..", "&T-Zobraz", "&Upravit..", "&Word..."}) {
       w.port.Clear();
       dialog.button(QString::fromLatin1(action))->click();
       QVERIFY2(w.port.Saw("C:\\A_Run\\Sestavy\\Sest.Ses\"\r\r     - nebyl nalezen !"), action);
