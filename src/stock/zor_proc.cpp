@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "common/copies.h"
 #include "common/messages.h"
@@ -117,9 +119,18 @@ class ContentRows {
 };
 
 // The rows of a table file read by a scan of only the fields `wanted`; Text of any other field is
-// empty. Ok() after the rows ran out tells whether they were all read.
+// empty. Ok() after the rows ran out tells whether they were all read. A large table is read in two
+// halves at once: a second reader of the same file keeps the values of the second half, which follow
+// the first half's rows.
 class ScanRows {
  public:
+  ScanRows() = default;
+  ScanRows(const ScanRows&) = delete;
+  ScanRows& operator=(const ScanRows&) = delete;
+  ~ScanRows() {
+    if (reader_.joinable()) reader_.join();
+  }
+
   bool Open(const std::string& path, const std::string& def) {
     if (!OpenTableScan(path, scan_)) return false;
     if (!FieldsMatchDef(scan_.Fields(), path, def)) return false;
@@ -131,21 +142,62 @@ class ScanRows {
   bool Start(const std::vector<int>& wanted) {
     slot_.assign(scan_.Fields().size() + 1, -1);
     for (size_t k = 0; k < wanted.size(); ++k) slot_[static_cast<size_t>(wanted[k])] = static_cast<int>(k);
-    return scan_.Start(wanted) == TableFileStatus::Ok || ScanFinished(path_, scan_);
+    wanted_count_ = wanted.size();
+    const size_t hint = scan_.RecordCountHint();
+    halves_ = hint >= kScanHalvesFrom && second_.Open(path_) == TableFileStatus::Ok &&
+              scan_.SameFileAs(second_) && second_.Fields().size() == scan_.Fields().size();
+    const int64_t split = halves_ ? static_cast<int64_t>(hint / 2) : INT64_MAX;
+    if (halves_) reader_ = std::thread([this, wanted, split] { ReadSecondHalf(wanted, split); });
+    return scan_.Start(wanted, INT64_MIN, split) == TableFileStatus::Ok || Ok();
   }
-  size_t CountHint() const { return scan_.RecordCountHint(); }
-  bool NextRow() { return scan_.Next(cells_); }
+  bool NextRow() {
+    if (!in_second_) {
+      if (scan_.Next(cells_)) return true;
+      if (!halves_ || scan_.Status() != TableFileStatus::Ok) return false;
+      reader_.join();
+      in_second_ = true;
+    }
+    const size_t n = wanted_count_;
+    if (n == 0 || next_cell_ + n > later_ends_.size()) return false;
+    cells_.resize(n);
+    for (size_t k = 0; k < n; ++k, ++next_cell_) {
+      const size_t from = next_cell_ == 0 ? 0 : later_ends_[next_cell_ - 1];
+      cells_[k] = std::string_view(later_).substr(from, later_ends_[next_cell_] - from);
+    }
+    return true;
+  }
   std::string_view Text(int f) const {
     const int k = f >= 1 && static_cast<size_t>(f) < slot_.size() ? slot_[static_cast<size_t>(f)] : -1;
     return k < 0 ? std::string_view() : cells_[static_cast<size_t>(k)];
   }
-  bool Ok() const { return ScanFinished(path_, scan_); }
+  bool Ok() {
+    if (reader_.joinable()) reader_.join();
+    return ScanFinished(path_, scan_) && (!halves_ || ScanFinished(path_, second_));
+  }
 
  private:
-  TableScan scan_;
+  // Keeps the values of the second half, one after another (no message: it runs on its own thread).
+  void ReadSecondHalf(const std::vector<int>& wanted, int64_t split) {
+    if (second_.Start(wanted, split, INT64_MAX) != TableFileStatus::Ok) return;
+    std::vector<std::string_view> cells;
+    while (second_.Next(cells)) {
+      for (const std::string_view c : cells) {
+        later_.append(c);
+        later_ends_.push_back(later_.size());
+      }
+    }
+  }
+
+  TableScan scan_, second_;
   std::string path_;
   std::vector<int> slot_;
   std::vector<std::string_view> cells_;
+  size_t wanted_count_ = 0;
+  bool halves_ = false, in_second_ = false;
+  std::thread reader_;
+  std::string later_;               // the second half's values
+  std::vector<size_t> later_ends_;  // where each of them ends in later_
+  size_t next_cell_ = 0;
 };
 
 // Rows in balance layout gathered for the summation of ObSt, each projected as the summation reads

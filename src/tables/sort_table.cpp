@@ -332,9 +332,6 @@ bool SortTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out, bool drop_blank)
   return finish(true);
 }
 
-// Tables from this many records are read in two halves at once.
-constexpr size_t kHalvesFrom = 100000;
-
 // What the reading of a sort keeps of each record: the fields read, the key words with their date
 // marks and the order of the output fields.
 struct ReadSpec {
@@ -387,7 +384,7 @@ bool SortTable(TCdsProc& proc, bool drop_blank) {
   // its own; the halves are joined in record order.
   const size_t hint = in.RecordCountHint();
   TableScan second;
-  const bool halves = hint >= kHalvesFrom && second.Open(proc.ProcIn) == TableFileStatus::Ok &&
+  const bool halves = hint >= kScanHalvesFrom && second.Open(proc.ProcIn) == TableFileStatus::Ok &&
                       in.SameFileAs(second) && second.Fields().size() == in.Fields().size();
   const int64_t split = halves ? static_cast<int64_t>(hint / 2) : INT64_MAX;
   const ReadSpec spec{all, words, is_date, order};

@@ -1,6 +1,8 @@
 #include "tables/sum_table.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <thread>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -11,6 +13,7 @@
 #include "tables/sort_records.h"
 #include "tables/sum_plan.h"
 #include "tables/table_record.h"
+#include "tables/table_scan.h"
 
 namespace zorw {
 
@@ -149,20 +152,45 @@ bool SumTable(TCdsProc& proc) {
     std::vector<int> widths;
     for (int f : read) widths.push_back(dat.TD[static_cast<size_t>(f)]);
     const int kind = DatParams().DatSortKind;
-    if (in.Start(read) != TableFileStatus::Ok) return ScanFinished(proc.ProcCds, in);
     std::vector<std::string_view> cells;
     if (kind == 2) {
       // The stable sort adds up each group in input order: the groups are summed as the records come.
+      // A large table is read in two halves at once: the first straight into the groups, the second
+      // by a second reader of the same file into projected records added after the first half.
+      const size_t hint = in.RecordCountHint();
+      TableScan second;
+      const bool halves = hint >= kScanHalvesFrom && second.Open(proc.ProcCds) == TableFileStatus::Ok &&
+                          in.SameFileAs(second) && second.Fields().size() == in.Fields().size();
+      const int64_t split = halves ? static_cast<int64_t>(hint / 2) : INT64_MAX;
+      std::string later;
+      std::thread reader;
+      if (halves) {
+        reader = std::thread([&] {
+          if (second.Start(read, split, INT64_MAX) != TableFileStatus::Ok) return;
+          later.reserve((hint - hint / 2) * static_cast<size_t>(plan.layout.RecordLength()));
+          std::vector<std::string_view> part;
+          while (second.Next(part)) {
+            for (size_t k = 0; k < part.size(); ++k) AppendDatSlice(part[k], widths[k], later);
+          }
+        });
+      }
       GroupSum groups(plan.layout);
       std::string one;
-      while (in.Next(cells)) {
-        one.clear();
-        for (size_t k = 0; k < cells.size(); ++k) AppendDatSlice(cells[k], widths[k], one);
-        groups.Add(one);
+      if (in.Start(read, INT64_MIN, split) == TableFileStatus::Ok) {
+        while (in.Next(cells)) {
+          one.clear();
+          for (size_t k = 0; k < cells.size(); ++k) AppendDatSlice(cells[k], widths[k], one);
+          groups.Add(one);
+        }
       }
-      if (!ScanFinished(proc.ProcCds, in)) return false;
+      if (halves) reader.join();
+      if (!ScanFinished(proc.ProcCds, in) || (halves && !ScanFinished(proc.ProcCds, second))) return false;
+      const size_t stride = static_cast<size_t>(plan.layout.RecordLength());
+      for (size_t at = 0; stride > 0 && at + stride <= later.size(); at += stride)
+        groups.Add(std::string_view(later).substr(at, stride));
       summed = groups.Result(DatParams().DatBlock, &out_count);
     } else {
+      if (in.Start(read) != TableFileStatus::Ok) return ScanFinished(proc.ProcCds, in);
       projected.reserve(in.RecordCountHint() * static_cast<size_t>(plan.layout.RecordLength()));
       while (in.Next(cells)) {
         for (size_t k = 0; k < cells.size(); ++k) AppendDatSlice(cells[k], widths[k], projected);

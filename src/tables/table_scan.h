@@ -15,6 +15,10 @@
 
 namespace zorw {
 
+// Tables from this many records are read in two halves at once, by two scans of the same file, by
+// the operations that can join the halves in record order.
+inline constexpr size_t kScanHalvesFrom = 100000;
+
 class TableScan {
  public:
   TableScan();
