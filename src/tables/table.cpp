@@ -1,5 +1,9 @@
 #include "tables/table.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -108,6 +112,8 @@ struct CdsTable::Loader {
   std::thread thread;
 
   void Run() {
+    // The reader yields to the thread that shows the table: the lowest priority for this thread only.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     std::vector<std::string_view> cells;
     std::string rec;
     while (!stop.load(std::memory_order_relaxed) && scan->Next(cells)) {
