@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -318,6 +319,8 @@ void TCdsScr::OpenTable() {
   def_ = DefModel();
   table_.SetFileName(s.table_file);
   table_.SetReadOnly(s.edit_permission != "A");
+  // A large table shows its first screen while the rest of it is read.
+  table_.SetLoadInBackground(true);
   if (!table_.Open()) return;
   std::vector<std::string> headings;
   std::vector<bool> numeric;
@@ -337,6 +340,23 @@ void TCdsScr::OpenTable() {
         std::max(title.horizontalAdvance(Qs(TrimRight(f.name))) + 5, DisplayWidth(f) * character) + 5;
     grid_->setColumnWidth(n - 1, width);
   }
+  WatchLoading();
+}
+
+void TCdsScr::WatchLoading() {
+  if (table_.Loading()) {
+    QTimer::singleShot(100, this, [this] { WatchLoading(); });
+    return;
+  }
+  Guarded([this] {
+    std::string message;
+    if (table_.FinishLoading(&message)) return;
+    // Only part of the table could be read: it is shown as far as it was read and never saved.
+    model_->SetTable(&table_);
+    edit_mode_ = false;
+    ApplyEditMode();
+    WarnBox(message);
+  });
 }
 
 void TCdsScr::CloseTable() {

@@ -123,6 +123,9 @@ class TCdsScr : public QDialog {
   void RefreshStatus();
   void ApplyEditMode();
   void OpenTable();
+  // Watches the records of a large table still being read after the first screen, and reports a
+  // read that failed.
+  void WatchLoading();
   void CloseTable();
   bool Normalise(int column, std::string& value);
   ReportSettings MakeReportSettings() const;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <thread>
 
 #include "common/copies.h"
 #include "common/messages.h"
@@ -14,6 +17,7 @@
 #include "tables/cds_proc.h"
 #include "tables/convert_files.h"
 #include "tables/def_file.h"
+#include "tables/sort_records.h"
 #include "tables/sum_core.h"
 #include "tables/sum_plan.h"
 #include "tables/table_file.h"
@@ -28,6 +32,10 @@ namespace {
 constexpr int kOType = 6, kOQuantity = 23, kOAmount = 24;
 constexpr int kSPrice = 9, kSQuantity = 11, kSAmount = 12;
 constexpr int kSFields = 13, kOFields = 26;
+// The fields the balances read: units, material and numbers of a balance row; units, type, material
+// and numbers of a movement row.
+const std::vector<int> kBalanceFieldsRead = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+const std::vector<int> kMovementFieldsRead = {3, 4, 5, 7, 15, 16, 17, 18, 22, 23, 24, 25};
 
 bool OpenRead(CdsTable& table, const std::string& path) {
   table.Close();
@@ -74,26 +82,122 @@ bool CopyResult(const std::string& work, const std::string& out) {
 class TableRows {
  public:
   explicit TableRows(CdsTable& t) : t_(t) {}
-  size_t Count() const { return static_cast<size_t>(t_.RecordCount()); }
-  void Seek(size_t r) { t_.SetRecNo(static_cast<int>(r) + 1); }
+  size_t CountHint() const { return static_cast<size_t>(t_.RecordCount()); }
+  bool NextRow() {
+    if (next_ >= t_.RecordCount()) return false;
+    t_.SetRecNo(++next_);
+    return true;
+  }
   std::string_view Text(int f) const { return t_.TextView(f); }
+  bool Start(const std::vector<int>&) { return true; }
+  bool Ok() const { return true; }
 
  private:
   CdsTable& t_;
+  int next_ = 0;
 };
 
 // The compact records of a table file, each split once.
 class ContentRows {
  public:
   explicit ContentRows(const TableContent& c) : c_(c), fields_(static_cast<int>(c.fields.size())) {}
-  size_t Count() const { return c_.records.size(); }
-  void Seek(size_t r) { SplitCells(c_.records[r], fields_, cells_); }
+  size_t CountHint() const { return c_.records.size(); }
+  bool NextRow() {
+    if (next_ >= c_.records.size()) return false;
+    SplitCells(c_.records[next_++], fields_, cells_);
+    return true;
+  }
   std::string_view Text(int f) const { return cells_[static_cast<size_t>(f) - 1]; }
+  bool Start(const std::vector<int>&) { return true; }
+  bool Ok() const { return true; }
 
  private:
   const TableContent& c_;
   int fields_;
+  size_t next_ = 0;
   std::vector<std::string_view> cells_;
+};
+
+// The rows of a table file read by a scan of only the fields `wanted`; Text of any other field is
+// empty. Ok() after the rows ran out tells whether they were all read. A large table is read in two
+// halves at once: a second reader of the same file keeps the values of the second half, which follow
+// the first half's rows.
+class ScanRows {
+ public:
+  ScanRows() = default;
+  ScanRows(const ScanRows&) = delete;
+  ScanRows& operator=(const ScanRows&) = delete;
+  ~ScanRows() {
+    if (reader_.joinable()) reader_.join();
+  }
+
+  bool Open(const std::string& path, const std::string& def) {
+    if (!OpenTableScan(path, scan_)) return false;
+    if (!FieldsMatchDef(scan_.Fields(), path, def)) return false;
+    path_ = path;
+    return true;
+  }
+  int FieldCount() const { return static_cast<int>(scan_.Fields().size()); }
+  // Starts reading the fields `wanted` (each at most FieldCount()).
+  bool Start(const std::vector<int>& wanted) {
+    slot_.assign(scan_.Fields().size() + 1, -1);
+    for (size_t k = 0; k < wanted.size(); ++k) slot_[static_cast<size_t>(wanted[k])] = static_cast<int>(k);
+    wanted_count_ = wanted.size();
+    const size_t hint = scan_.RecordCountHint();
+    halves_ = hint >= kScanHalvesFrom && second_.Open(path_) == TableFileStatus::Ok &&
+              scan_.SameFileAs(second_) && second_.Fields().size() == scan_.Fields().size();
+    const int64_t split = halves_ ? static_cast<int64_t>(hint / 2) : INT64_MAX;
+    if (halves_) reader_ = std::thread([this, wanted, split] { ReadSecondHalf(wanted, split); });
+    return scan_.Start(wanted, INT64_MIN, split) == TableFileStatus::Ok || Ok();
+  }
+  bool NextRow() {
+    if (!in_second_) {
+      if (scan_.Next(cells_)) return true;
+      if (!halves_ || scan_.Status() != TableFileStatus::Ok) return false;
+      reader_.join();
+      in_second_ = true;
+    }
+    const size_t n = wanted_count_;
+    if (n == 0 || next_cell_ + n > later_ends_.size()) return false;
+    cells_.resize(n);
+    for (size_t k = 0; k < n; ++k, ++next_cell_) {
+      const size_t from = next_cell_ == 0 ? 0 : later_ends_[next_cell_ - 1];
+      cells_[k] = std::string_view(later_).substr(from, later_ends_[next_cell_] - from);
+    }
+    return true;
+  }
+  std::string_view Text(int f) const {
+    const int k = f >= 1 && static_cast<size_t>(f) < slot_.size() ? slot_[static_cast<size_t>(f)] : -1;
+    return k < 0 ? std::string_view() : cells_[static_cast<size_t>(k)];
+  }
+  bool Ok() {
+    if (reader_.joinable()) reader_.join();
+    return ScanFinished(path_, scan_) && (!halves_ || ScanFinished(path_, second_));
+  }
+
+ private:
+  // Keeps the values of the second half, one after another (no message: it runs on its own thread).
+  void ReadSecondHalf(const std::vector<int>& wanted, int64_t split) {
+    if (second_.Start(wanted, split, INT64_MAX) != TableFileStatus::Ok) return;
+    std::vector<std::string_view> cells;
+    while (second_.Next(cells)) {
+      for (const std::string_view c : cells) {
+        later_.append(c);
+        later_ends_.push_back(later_.size());
+      }
+    }
+  }
+
+  TableScan scan_, second_;
+  std::string path_;
+  std::vector<int> slot_;
+  std::vector<std::string_view> cells_;
+  size_t wanted_count_ = 0;
+  bool halves_ = false, in_second_ = false;
+  std::thread reader_;
+  std::string later_;               // the second half's values
+  std::vector<size_t> later_ends_;  // where each of them ends in later_
+  size_t next_cell_ = 0;
 };
 
 // Rows in balance layout gathered for the summation of ObSt, each projected as the summation reads
@@ -109,6 +213,7 @@ class BalanceSum {
     s_width_.assign(DefModel().Width.begin(), DefModel().Width.end());
     s_fields_ = DefModel().FieldCount;
     if (!MakeSumPlan({1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, &plan_)) return false;
+    sum_ = std::make_unique<GroupSum>(plan_.layout);
     year_ = CurrentPeriod().year;
     month_ = CurrentPeriod().month;
     return s_fields_ >= kSFields;
@@ -117,8 +222,7 @@ class BalanceSum {
   // Opening-balance rows as StOb turns them into movement rows (fields 2-4, 14-17 and 21-24).
   template <typename Rows>
   void AddBalances(Rows& s) {
-    for (size_t r = 0; r < s.Count(); ++r) {
-      s.Seek(r);
+    while (s.NextRow()) {
       std::array<std::string_view, kSFields> row;
       row[0] = year_;
       row[1] = month_;
@@ -133,15 +237,15 @@ class BalanceSum {
   template <typename Rows>
   void AddMovements(Rows& o) {
     std::string quantity, amount;
-    for (size_t r = 0; r < o.Count(); ++r) {
-      o.Seek(r);
+    while (o.NextRow()) {
       std::array<std::string_view, kSFields> row;
       row[0] = year_;
       row[1] = month_;
       for (int i = 2; i <= 4; ++i) row[i] = o.Text(i + 1);
       for (int i = 5; i <= 8; ++i) row[i] = o.Text(i + 10);
       for (int i = 9; i <= 12; ++i) row[i] = o.Text(i + 13);
-      if (IsIssueType(std::string(o.Text(kOType + 1)))) {
+      const std::string_view type = o.Text(kOType + 1);
+      if (!type.empty() && type[0] >= '5') {  // IsIssueType
         quantity = Negated(std::string(row[kSQuantity]), 16, 3);
         amount = Negated(std::string(row[kSAmount]), 15, 2);
         row[kSQuantity] = quantity;
@@ -154,43 +258,18 @@ class BalanceSum {
   // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds; true when
   // `out` was written whole.
   bool Write(CdsTable& table, const std::string& out) {
-    size_t groups = 0;
-    const std::string summed = SumRecords(projected_, count_, plan_.layout, 2000, 2, &groups);
-    TCdsProc& engine = CdsProc();
-    engine.ProcDef = ZorSDefPath();
     table.Close();
-    engine.MakeTableVirt(table);
-    std::vector<int> fields = plan_.key_fields;
-    fields.insert(fields.end(), plan_.num_fields.begin(), plan_.num_fields.end());
-    const size_t stride = static_cast<size_t>(plan_.layout.RecordLength());
-    const std::string_view all(summed);
-    for (size_t g = 0; g < groups; ++g) {
-      const std::string_view record = all.substr(g * stride, stride);
-      table.Append();
-      size_t offset = 0;
-      for (int f : fields) {
-        const size_t width = static_cast<size_t>(s_width_[f]);
-        table.SetString(f, record.substr(offset, width));
-        offset += width;
-      }
-      // Price = amount / quantity; empty when the summed quantity is blank (or reads as zero).
-      const std::string quantity = table.AsString(kSQuantity + 1);
-      const double q = TextToFloat(quantity);
-      if (!IsBlank(quantity) && q != 0.0) {
-        table.SetString(kSPrice + 1, FloatText(10, 2, TextToFloat(table.AsString(kSAmount + 1)) / q));
-      }
-      table.Post();
-    }
-    const bool written = table.SaveToFile(kZorObSt4) && CopyResult(kZorObSt4, out);
-    table.Close();
-    return written;
+    TableContent content;
+    Content(&content);
+    return SaveTableContent(kZorObSt4, content.fields, content.index, content.records) &&
+           CopyResult(kZorObSt4, out);
   }
 
   // Sums the rows into `out` in balance layout: the fields of ZorS.Def and the records that Write
   // saves (text cut to its field size).
   void Content(TableContent* out) {
     size_t groups = 0;
-    const std::string summed = SumRecords(projected_, count_, plan_.layout, 2000, 2, &groups);
+    const std::string summed = sum_->Result(2000, &groups);
     TCdsProc& engine = CdsProc();
     engine.ProcDef = ZorSDefPath();
     CdsTable shape("ZorObSt4");
@@ -239,19 +318,47 @@ class BalanceSum {
   static std::string_view Cut(std::string_view value, int width) {
     return value.substr(0, static_cast<size_t>(std::max(width, 0)));
   }
+  // Adds a row as the summation reads it; the stable sort of the summation adds up each group in
+  // the order the rows come, so the groups are summed at once.
   void Project(const std::array<std::string_view, kSFields>& row) {
-    for (int f : plan_.key_fields) AppendDatSlice(row[f - 1], s_width_[f], projected_);
-    for (int f : plan_.num_fields) AppendDatSlice(row[f - 1], s_width_[f], projected_);
-    ++count_;
+    one_.clear();
+    for (int f : plan_.key_fields) AppendDatSlice(row[f - 1], s_width_[f], one_);
+    for (int f : plan_.num_fields) AppendDatSlice(row[f - 1], s_width_[f], one_);
+    sum_->Add(one_);
   }
 
   SumPlan plan_;
   std::vector<int> o_width_, s_width_;
   int s_fields_ = 0;
   std::string year_, month_;
-  std::string projected_;
-  size_t count_ = 0;
+  std::unique_ptr<GroupSum> sum_;  // made by Prepare, from the plan
+  std::string one_;
 };
+
+// The new balances of the rows `s` and `o` written to JmS2, or (with `content`) kept there.
+template <typename Rows>
+bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, const std::string& JmS2,
+                TableContent* content) {
+  // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
+  // receipt rows of type "100", then the movements.
+  BalanceSum sum;
+  if (!sum.Prepare()) return false;
+  if (s_fields < kSFields || o_fields < kOFields) {
+    InfoBox(std::string(s_fields < kSFields ? ZorSDefPath() : ZorODefPath()) + "\r\r" +
+            "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+    return false;
+  }
+  if (!s.Start(kBalanceFieldsRead) || !o.Start(kMovementFieldsRead)) return false;
+  sum.AddBalances(s);
+  sum.AddMovements(o);
+  if (!s.Ok() || !o.Ok()) return false;
+  if (content != nullptr) {
+    sum.Content(content);
+    return true;
+  }
+  sum.Write(work, JmS2);
+  return FileExistsQuiet(JmS2);
+}
 
 }  // namespace
 
@@ -380,14 +487,17 @@ void TZorProc::StOb(const std::string& JmS1, const std::string& Text, const std:
 bool TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
   if (!FileFound(JmS1)) return false;
   BalanceSum sum;
-  if (!sum.Prepare() || !OpenRead(Table1, JmS1)) return false;
-  const bool ok = HasLayout(Table1, ZorODefPath());
-  if (ok) {
-    TableRows rows(Table1);
-    sum.AddMovements(rows);
-  }
+  if (!sum.Prepare()) return false;
   Table1.Close();
-  return ok && sum.Write(Table2, JmS2);
+  ScanRows rows;
+  if (!rows.Open(JmS1, ZorODefPath())) return false;
+  if (rows.FieldCount() < kOFields) {
+    InfoBox(ZorODefPath() + "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+    return false;
+  }
+  if (!rows.Start(kMovementFieldsRead)) return false;
+  sum.AddMovements(rows);
+  return rows.Ok() && sum.Write(Table2, JmS2);
 }
 
 void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
@@ -419,50 +529,22 @@ bool TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const st
   }
   if (s && !o) return FileHasLayout(JmSS, ZorSDefPath()) && CopyResult(JmSS, JmS2);
   if (!s && o) return ObSt(JmSO, JmS2);
-  {
-    if (!OpenRead(Table1, JmSS)) return false;
-    CdsTable movements("ZorO");
-    const bool ok = OpenRead(movements, JmSO) && StNoveTables(Table1, movements, JmS2);
-    movements.Close();
-    Table1.Close();
-    return ok;
-  }
+  // Both files are read record by record, only in the fields the balances use.
+  Table1.Close();
+  ScanRows opening, movements;
+  if (!opening.Open(JmSS, ZorSDefPath()) || !movements.Open(JmSO, ZorODefPath())) return false;
+  return StNoveRows(Table2, opening, movements, opening.FieldCount(), movements.FieldCount(), JmS2, nullptr);
 }
-
-namespace {
-
-// The new balances of the rows `s` and `o` written to JmS2, or (with `content`) kept there.
-template <typename Rows>
-bool StNoveRows(CdsTable& work, Rows s, Rows o, int s_fields, int o_fields, const std::string& JmS2,
-                TableContent* content) {
-  // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
-  // receipt rows of type "100", then the movements.
-  BalanceSum sum;
-  if (!sum.Prepare()) return false;
-  if (s_fields < kSFields || o_fields < kOFields) {
-    InfoBox(std::string(s_fields < kSFields ? ZorSDefPath() : ZorODefPath()) + "\r\r" +
-            "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
-    return false;
-  }
-  sum.AddBalances(s);
-  sum.AddMovements(o);
-  if (content != nullptr) {
-    sum.Content(content);
-    return true;
-  }
-  sum.Write(work, JmS2);
-  return FileExistsQuiet(JmS2);
-}
-
-}  // namespace
 
 bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {
   if (!HasLayout(s, ZorSDefPath()) || !HasLayout(o, ZorODefPath())) return false;
-  return StNoveRows(Table2, TableRows(s), TableRows(o), s.FieldCount(), o.FieldCount(), JmS2, nullptr);
+  TableRows s_rows(s), o_rows(o);
+  return StNoveRows(Table2, s_rows, o_rows, s.FieldCount(), o.FieldCount(), JmS2, nullptr);
 }
 
 bool TZorProc::StNoveContent(const TableContent& s, const TableContent& o, TableContent* out) {
-  return StNoveRows(Table2, ContentRows(s), ContentRows(o), static_cast<int>(s.fields.size()),
+  ContentRows s_rows(s), o_rows(o);
+  return StNoveRows(Table2, s_rows, o_rows, static_cast<int>(s.fields.size()),
                     static_cast<int>(o.fields.size()), "", out);
 }
 

@@ -58,6 +58,7 @@ uint64_t Prefix8(std::string_view key, size_t offset) {
 
 struct Entry {
   uint64_t prefix;
+  uint64_t prefix2;  // the next eight bytes
   uint32_t pos;
   uint32_t block;
 };
@@ -118,13 +119,16 @@ std::vector<uint32_t> SortOrder(const std::vector<std::string_view>& keys, int b
 
   std::vector<Entry> entries(n);
   for (size_t i = 0; i < n; ++i) {
-    entries[i] = Entry{Prefix8(keys[i], common), static_cast<uint32_t>(i), static_cast<uint32_t>(i / b)};
+    entries[i] = Entry{Prefix8(keys[i], common), Prefix8(keys[i], common + 8), static_cast<uint32_t>(i),
+                       static_cast<uint32_t>(i / b)};
   }
   // Ties fall to the input position, which also keeps each block's equal keys together.
   std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
     if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    if (x.prefix2 != y.prefix2) return x.prefix2 < y.prefix2;
     if (x.pos != y.pos) {
-      int c = keys[x.pos].substr(common).compare(keys[y.pos].substr(common));
+      const size_t skip = std::min(common + 16, std::min(keys[x.pos].size(), keys[y.pos].size()));
+      int c = keys[x.pos].substr(skip).compare(keys[y.pos].substr(skip));
       if (c != 0) return c < 0;
     }
     return x.pos < y.pos;

@@ -8,13 +8,20 @@
 
 #include "tables/table.h"
 #include "tables/table_file.h"
+#include "tables/table_scan.h"
 
 namespace zorw {
 
 // Reads the table file `path` whole, as a read-only table is opened; false after its message.
 bool LoadTableContent(const std::string& path, TableContent& content);
+// Opens the table file `path` for a scan of its records, as a read-only table is opened; false after
+// its message.
+bool OpenTableScan(const std::string& path, TableScan& scan);
+// After the records of a scan of `path` ran out: true when they were all read, otherwise false after
+// the file's message.
+bool ScanFinished(const std::string& path, const TableScan& scan);
 // Writes a whole table to `path` as a table is saved; false after its message.
 bool SaveTableContent(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
-                      const std::vector<std::string>& records);
+                      RecordList records);
 
 }  // namespace zorw

@@ -1,6 +1,9 @@
 #include "tables/sort_table.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <thread>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -10,6 +13,7 @@
 #include "tables/sort_records.h"
 #include "tables/sum_plan.h"
 #include "tables/table_record.h"
+#include "tables/table_scan.h"
 
 namespace zorw {
 
@@ -59,6 +63,39 @@ class ContentRecords {
   std::vector<std::string_view> cells_;
 };
 
+// The current record of a table scan: the values of every field, as the scan gives them.
+struct ScannedRecord {
+  explicit ScannedRecord(const std::vector<FieldDef>& fields) : fields(fields) {}
+  const std::vector<FieldDef>& Fields() const { return fields; }
+  std::string_view Text(int f) const { return cells[static_cast<size_t>(f) - 1]; }
+  double Real(int f) const { return record::DecodeReal(cells[static_cast<size_t>(f) - 1]); }
+
+  const std::vector<FieldDef>& fields;
+  std::vector<std::string_view> cells;
+};
+
+// Bytes kept in large blocks that never move, so that a million small texts cost no allocation each
+// and the views of them stay valid while more are added.
+class RecordArena {
+ public:
+  std::string_view Add(std::string_view bytes) {
+    if (blocks_.empty() || size_ - used_ < bytes.size()) {
+      size_ = std::max(kBlock, bytes.size());
+      blocks_.push_back(std::unique_ptr<char[]>(new char[size_]));  // left uninitialised
+      used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::copy(bytes.begin(), bytes.end(), at);
+    used_ += bytes.size();
+    return std::string_view(at, bytes.size());
+  }
+
+ private:
+  static constexpr size_t kBlock = size_t{16} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t size_ = 0, used_ = 0;
+};
+
 // Appends field f of the current record as its slice of the record image: text padded with spaces to
 // the field size, a real number in 30 characters; other kinds have no place in the image.
 template <typename Records>
@@ -89,6 +126,17 @@ void RewriteDate(std::string& key, size_t from) {
   key.append(out, sizeof out);
 }
 
+// Appends the key text of the current record: the image slices of the words, dates rewritten.
+template <typename Records>
+void AppendKey(const Records& r, const std::vector<int>& words, const std::vector<char>& is_date,
+               std::string& key) {
+  for (size_t k = 0; k < words.size(); ++k) {
+    const size_t from = key.size();
+    AppendImageSlice(r, words[k], key);
+    if (is_date[k]) RewriteDate(key, from);
+  }
+}
+
 // The key texts of every record, one after another, all of the same length.
 template <typename Records>
 void BuildKeys(Records& r, const std::vector<int>& words, const std::vector<char>& is_date, std::string* keys,
@@ -100,11 +148,7 @@ void BuildKeys(Records& r, const std::vector<int>& words, const std::vector<char
   for (size_t i = 0; i < r.Count(); ++i) {
     r.SeekUpTo(i, last);
     key.clear();
-    for (size_t k = 0; k < words.size(); ++k) {
-      const size_t from = key.size();
-      AppendImageSlice(r, words[k], key);
-      if (is_date[k]) RewriteDate(key, from);
-    }
+    AppendKey(r, words, is_date, key);
     if (i == 0) {
       *key_len = key.size();
       keys->reserve(key.size() * r.Count());
@@ -130,6 +174,30 @@ std::vector<FieldDef> Reordered(const std::vector<FieldDef>& fields, const std::
   return out;
 }
 
+// Appends the output record of the current record, with the fields in `order`: text fields as
+// their padded slices, real numbers read back from their 30-character text, other kinds left empty.
+template <typename Records>
+void AppendSortedRecord(const Records& in, const std::vector<int>& order, std::string& slice,
+                        std::string& rec) {
+  for (int f : order) {
+    const FieldDef& fd = in.Fields()[static_cast<size_t>(f) - 1];
+    if (fd.kind == FieldKind::Text) {
+      const std::string_view v = in.Text(f);
+      if (v.size() == static_cast<size_t>(std::max(fd.size, 0))) {
+        record::AppendCell(rec, v);  // already the width of its field
+      } else {
+        slice.clear();
+        AppendImageSlice(in, f, slice);
+        record::AppendCell(rec, slice);
+      }
+    } else if (fd.kind == FieldKind::Real) {
+      record::AppendCell(rec, record::EncodeReal(TextToFloat(RealImage(in.Real(f)))));
+    } else {
+      record::AppendCell(rec, std::string_view());
+    }
+  }
+}
+
 // The records in `sorted` order, each built from its record image with the fields in `order`: text
 // fields as their padded slices, real numbers read back from their 30-character text, other kinds
 // left empty. Records with a blank key are left out under `drop_blank`.
@@ -149,23 +217,7 @@ std::vector<std::string> SortedRecords(ContentRecords& in, const std::vector<int
     if (drop_blank && BlankKey(keys[pos])) continue;
     in.Seek(pos);
     rec.clear();
-    for (int f : order) {
-      const FieldKind kind = in.Fields()[static_cast<size_t>(f) - 1].kind;
-      if (kind == FieldKind::Text) {
-        const std::string_view v = in.Text(f);
-        if (v.size() == static_cast<size_t>(std::max(in.Fields()[static_cast<size_t>(f) - 1].size, 0))) {
-          record::AppendCell(rec, v);  // already the width of its field
-        } else {
-          slice.clear();
-          AppendImageSlice(in, f, slice);
-          record::AppendCell(rec, slice);
-        }
-      } else if (kind == FieldKind::Real) {
-        record::AppendCell(rec, record::EncodeReal(TextToFloat(RealImage(in.Real(f)))));
-      } else {
-        record::AppendCell(rec, std::string_view());
-      }
-    }
+    AppendSortedRecord(in, order, slice, rec);
     out.emplace_back(rec.data(), rec.size());
   }
   return out;
@@ -280,18 +332,76 @@ bool SortTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out, bool drop_blank)
   return finish(true);
 }
 
-// The file-to-file sort works on the whole table file at once; its steps, messages and results are
-// those of SortFVirt into an in-memory table that is then saved as ProcOut.
+// What the reading of a sort keeps of each record: the fields read, the key words with their date
+// marks and the order of the output fields.
+struct ReadSpec {
+  const std::vector<int>& fields;
+  const std::vector<int>& words;
+  const std::vector<char>& is_date;
+  const std::vector<int>& order;
+};
+
+// The records of one part of the table: each one's key and output record, kept in an arena.
+struct SortPart {
+  RecordArena arena;
+  std::vector<std::string_view> keys, records;
+};
+
+// Reads the records numbered after `after` up to `upto` into `part`; the scan's status tells the
+// outcome. Shows no message, so that it can run on a thread of its own.
+void ReadPart(TableScan& scan, const ReadSpec& spec, int64_t after, int64_t upto, size_t hint,
+              SortPart& part) {
+  if (scan.Start(spec.fields, after, upto) != TableFileStatus::Ok) return;
+  part.keys.reserve(hint);
+  part.records.reserve(hint);
+  ScannedRecord current(scan.Fields());
+  std::string key, slice, rec;
+  while (scan.Next(current.cells)) {
+    key.clear();
+    AppendKey(current, spec.words, spec.is_date, key);
+    rec.clear();
+    AppendSortedRecord(current, spec.order, slice, rec);
+    part.keys.push_back(part.arena.Add(key));
+    part.records.push_back(part.arena.Add(rec));
+  }
+}
+
+// The file-to-file sort reads the table file record by record, keeping each record's key and its
+// output record; its steps, messages and results are those of SortFVirt into an in-memory table that
+// is then saved as ProcOut.
 bool SortTable(TCdsProc& proc, bool drop_blank) {
   ProbeOpen(proc.ProcIn);
-  TableContent in;
-  if (!LoadTableContent(proc.ProcIn, in)) return false;
+  TableScan in;
+  if (!OpenTableScan(proc.ProcIn, in)) return false;
   if (!StartSort(proc)) return false;
   std::vector<int> words, order;
   std::vector<char> is_date;
-  if (!PrepareSort(proc, in.fields, &words, &order, &is_date)) return false;
+  if (!PrepareSort(proc, in.Fields(), &words, &order, &is_date)) return false;
 
-  if (in.records.size() <= 1) {
+  std::vector<int> all(in.Fields().size());
+  for (size_t f = 0; f < all.size(); ++f) all[f] = static_cast<int>(f) + 1;
+  // A large table is read in two halves at once, by a second reader of the same file on a thread of
+  // its own; the halves are joined in record order.
+  const size_t hint = in.RecordCountHint();
+  TableScan second;
+  const bool halves = hint >= kScanHalvesFrom && second.Open(proc.ProcIn) == TableFileStatus::Ok &&
+                      in.SameFileAs(second) && second.Fields().size() == in.Fields().size();
+  const int64_t split = halves ? static_cast<int64_t>(hint / 2) : INT64_MAX;
+  const ReadSpec spec{all, words, is_date, order};
+  SortPart first, rest;
+  std::thread reader;
+  if (halves) reader = std::thread([&] { ReadPart(second, spec, split, INT64_MAX, hint / 2, rest); });
+  ReadPart(in, spec, INT64_MIN, split, halves ? hint / 2 : hint, first);
+  if (halves) reader.join();
+  if (!ScanFinished(proc.ProcIn, in) || (halves && !ScanFinished(proc.ProcIn, second))) return false;
+  std::vector<std::string_view>& keys = first.keys;
+  std::vector<std::string_view>& records = first.records;
+  keys.insert(keys.end(), rest.keys.begin(), rest.keys.end());
+  records.insert(records.end(), rest.records.begin(), rest.records.end());
+  rest.keys = {};
+  rest.records = {};
+
+  if (records.size() <= 1) {
     // No sorting: the record is copied through the in-memory sort, which makes the output from the
     // new Def.
     CdsTable one("SortIn");
@@ -306,17 +416,16 @@ bool SortTable(TCdsProc& proc, bool drop_blank) {
     return out.SaveToFile(proc.ProcOut);
   }
 
-  ContentRecords records(in);
-  std::string keys;
-  size_t key_len = 0;
-  BuildKeys(records, words, is_date, &keys, &key_len);
-  const std::vector<std::string_view> views = KeyViews(keys, key_len, records.Count());
-  const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
-  const std::vector<std::string> out = SortedRecords(records, order, sorted, views, drop_blank);
-  in.records.clear();
-  in.records.shrink_to_fit();
+  const std::vector<uint32_t> sorted = SortOrder(keys, proc.ProcBlock, proc.ProcSortKind);
+  std::vector<std::string_view> out;
+  out.reserve(sorted.size());
+  for (const uint32_t pos : sorted) {
+    if (!(drop_blank && BlankKey(keys[pos]))) out.push_back(records[pos]);
+  }
+  keys = {};
+  records = {};
   DeleteFileOrHalt(proc.ProcOut);
-  return SaveTableContent(proc.ProcOut, Reordered(in.fields, order), "", out);
+  return SaveTableContent(proc.ProcOut, Reordered(in.Fields(), order), "", out);
 }
 
 bool SortTableNoDef(TCdsProc& proc, bool drop_blank) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "common/text_helpers.h"
 #include "tables/sort_order.h"
@@ -69,8 +71,31 @@ double SliceToFloat(std::string_view slice) {
   return TextToFloat(std::string(slice));
 }
 
-std::string SumRecords(std::string_view records, size_t count, const SumLayout& layout, int block, int kind,
-                       size_t* out_count) {
+namespace {
+
+// Appends one kept group (its key, then each total in its slice) to `out`; false when every total is
+// below 0.0005 in absolute value and the group is left out.
+bool AppendGroup(std::string_view key, const double* totals, const SumLayout& layout, std::string& out) {
+  const size_t fields = layout.widths.size();
+  bool keep = false;
+  for (size_t f = 0; f < fields; ++f) {
+    if (std::fabs(totals[f]) >= 0.0005) keep = true;
+  }
+  if (!keep) return false;
+  out.append(key);
+  for (size_t f = 0; f < fields; ++f) {
+    const int width = layout.widths[f];
+    std::string text = FloatTextUnrounded(width, layout.decimals[f], totals[f]);
+    text.resize(static_cast<size_t>(width), ' ');
+    out.append(text);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SumRecordsSorted(std::string_view records, size_t count, const SumLayout& layout, int block,
+                             int kind, size_t* out_count) {
   const size_t stride = static_cast<size_t>(layout.RecordLength());
   const size_t key_len = static_cast<size_t>(layout.key_len);
   const size_t fields = layout.widths.size();
@@ -89,19 +114,7 @@ std::string SumRecords(std::string_view records, size_t count, const SumLayout& 
   size_t written = 0;
   std::vector<double> totals(fields, 0.0);
   auto close_group = [&](std::string_view key) {
-    bool keep = false;
-    for (double t : totals) {
-      if (std::fabs(t) >= 0.0005) keep = true;
-    }
-    if (!keep) return;
-    out.append(key);
-    for (size_t f = 0; f < fields; ++f) {
-      const int width = layout.widths[f];
-      std::string text = FloatTextUnrounded(width, layout.decimals[f], totals[f]);
-      text.resize(static_cast<size_t>(width), ' ');
-      out.append(text);
-    }
-    ++written;
+    if (AppendGroup(key, totals.data(), layout, out)) ++written;
   };
 
   for (size_t k = 0; k < count; ++k) {
@@ -118,6 +131,86 @@ std::string SumRecords(std::string_view records, size_t count, const SumLayout& 
   if (count > 0) close_group(keys[order[count - 1]]);
   if (out_count) *out_count = written;
   return out;
+}
+
+GroupSum::GroupSum(const SumLayout& layout)
+    : layout_(layout),
+      key_len_(static_cast<size_t>(layout.key_len)),
+      fields_(layout.widths.size()),
+      offsets_(layout.widths.size()),
+      slots_(1024, kEmpty) {
+  size_t off = key_len_;
+  for (size_t f = 0; f < fields_; ++f) {
+    offsets_[f] = off;
+    off += static_cast<size_t>(layout.widths[f]);
+  }
+}
+
+void GroupSum::Add(std::string_view record) {
+  const std::string_view key = record.substr(0, key_len_);
+  const uint64_t h = std::hash<std::string_view>{}(key);
+  size_t mask = slots_.size() - 1;
+  uint32_t group = kEmpty;
+  for (size_t at = h & mask;; at = (at + 1) & mask) {
+    const uint32_t g = slots_[at];
+    if (g == kEmpty) break;
+    if (hashes_[g] == h && Key(g) == key) {
+      group = g;
+      break;
+    }
+  }
+  if (group == kEmpty) {
+    group = static_cast<uint32_t>(hashes_.size());
+    keys_.append(key);
+    hashes_.push_back(h);
+    totals_.resize(totals_.size() + fields_, 0.0);
+    if (hashes_.size() * 2 > slots_.size()) {
+      slots_.assign(slots_.size() * 2, kEmpty);
+      mask = slots_.size() - 1;
+      for (uint32_t g = 0; g < group; ++g) Place(g, mask);
+    }
+    Place(group, mask);
+  }
+  double* totals = totals_.data() + static_cast<size_t>(group) * fields_;
+  for (size_t f = 0; f < fields_; ++f) {
+    totals[f] += SliceToFloat(record.substr(offsets_[f], static_cast<size_t>(layout_.widths[f])));
+  }
+}
+
+std::string GroupSum::Result(int block, size_t* out_count) const {
+  // The keys are distinct, so their order is that of the key sort.
+  std::vector<std::string_view> keys(hashes_.size());
+  for (uint32_t g = 0; g < keys.size(); ++g) keys[g] = Key(g);
+  const std::vector<uint32_t> order = SortOrder(keys, block, 2);
+  std::string out;
+  out.reserve(order.size() * static_cast<size_t>(layout_.RecordLength()));
+  size_t written = 0;
+  for (const uint32_t g : order) {
+    if (AppendGroup(keys[g], totals_.data() + static_cast<size_t>(g) * fields_, layout_, out)) ++written;
+  }
+  if (out_count) *out_count = written;
+  return out;
+}
+
+std::string_view GroupSum::Key(uint32_t g) const {
+  return std::string_view(keys_).substr(static_cast<size_t>(g) * key_len_, key_len_);
+}
+
+void GroupSum::Place(uint32_t g, size_t mask) {
+  size_t at = hashes_[g] & mask;
+  while (slots_[at] != kEmpty) at = (at + 1) & mask;
+  slots_[at] = g;
+}
+
+std::string SumRecords(std::string_view records, size_t count, const SumLayout& layout, int block, int kind,
+                       size_t* out_count) {
+  // Only the stable key sort (kind 2) adds up each group in input order, as the hash table does.
+  if (kind != 2 || count >= UINT32_MAX)
+    return SumRecordsSorted(records, count, layout, block, kind, out_count);
+  const size_t stride = static_cast<size_t>(layout.RecordLength());
+  GroupSum sum(layout);
+  for (size_t i = 0; i < count; ++i) sum.Add(records.substr(i * stride, stride));
+  return sum.Result(block, out_count);
 }
 
 }  // namespace zorw

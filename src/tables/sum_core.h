@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,41 @@ struct SumLayout {
 };
 
 // Sums `count` records of layout.RecordLength() bytes laid one after another in `records`; the
-// result has the same layout, one record per kept group, in key order.
+// result has the same layout, one record per kept group, in key order. With the stable key sort
+// (kind 2) the groups are gathered by a hash table and only the distinct keys are sorted.
 std::string SumRecords(std::string_view records, size_t count, const SumLayout& layout, int block, int kind,
                        size_t* out_count);
+// The same result by sorting every record by the engine's key sort and adding up runs of equal keys:
+// the path of the other sort kinds, and the reference the hashed path is checked against.
+std::string SumRecordsSorted(std::string_view records, size_t count, const SumLayout& layout, int block,
+                             int kind, size_t* out_count);
+
+// The summation with the stable key sort (kind 2) over records given one at a time: the groups of
+// equal keys are gathered in a hash table, each adding up its records in the order given, and only
+// the distinct keys are sorted at the end. The same result as SumRecords with kind 2, without holding
+// the records.
+class GroupSum {
+ public:
+  explicit GroupSum(const SumLayout& layout);
+  // Adds one record of layout.RecordLength() bytes: the key part, then the number slices.
+  void Add(std::string_view record);
+  size_t GroupCount() const { return hashes_.size(); }
+  // The kept groups in key order, laid out as SumRecords returns them; `out_count` gets their count.
+  std::string Result(int block, size_t* out_count) const;
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  std::string_view Key(uint32_t g) const;
+  void Place(uint32_t g, size_t mask);
+
+  SumLayout layout_;
+  size_t key_len_, fields_;
+  std::vector<size_t> offsets_;
+  std::vector<uint32_t> slots_;   // open addressing: group numbers, kEmpty for a free slot
+  std::string keys_;              // the key of each group, key_len_ bytes apiece
+  std::vector<uint64_t> hashes_;  // the hash of each group's key
+  std::vector<double> totals_;    // fields_ running totals per group
+};
 
 // A number slice read as TextToFloat reads it (the first comma is the decimal point; characters other
 // than digits, "-" and "." are ignored), with a fast path for plain right-aligned numbers.

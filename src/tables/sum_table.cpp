@@ -1,6 +1,8 @@
 #include "tables/sum_table.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <thread>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -11,6 +13,7 @@
 #include "tables/sort_records.h"
 #include "tables/sum_plan.h"
 #include "tables/table_record.h"
+#include "tables/table_scan.h"
 
 namespace zorw {
 
@@ -113,11 +116,14 @@ bool SumTable(TCdsProc& proc) {
   std::vector<int> key_widths;
   std::string projected;
   size_t count = 0;
+  std::string summed;
+  size_t out_count = 0;
   {
-    TableContent in;
-    if (!LoadTableContent(proc.ProcCds, in)) return false;
+    // Only the key and number fields are read, straight into the projected records.
+    TableScan in;
+    if (!OpenTableScan(proc.ProcCds, in)) return false;
     DatFile dat;
-    if (!CheckTableForDat(proc, in.fields, dat, false)) return false;
+    if (!CheckTableForDat(proc, in.Fields(), dat, false)) return false;
 
     DatUnitParams& unit = DatParams();
     unit.DatIn = kCdsProcW1Dat;
@@ -141,23 +147,61 @@ bool SumTable(TCdsProc& proc) {
     }
     for (int f : plan.key_fields) key_widths.push_back(dat.TD[static_cast<size_t>(f)]);
     // Each record as the summation reads it from the Dat file: key slices, then number slices.
-    projected.reserve(in.records.size() * static_cast<size_t>(plan.layout.RecordLength()));
+    std::vector<int> read = plan.key_fields;
+    read.insert(read.end(), plan.num_fields.begin(), plan.num_fields.end());
+    std::vector<int> widths;
+    for (int f : read) widths.push_back(dat.TD[static_cast<size_t>(f)]);
+    const int kind = DatParams().DatSortKind;
     std::vector<std::string_view> cells;
-    const int fields = static_cast<int>(in.fields.size());
-    for (const std::string& rec : in.records) {
-      SplitCells(rec, fields, cells);
-      for (int f : plan.key_fields)
-        AppendDatSlice(cells[static_cast<size_t>(f) - 1], dat.TD[static_cast<size_t>(f)], projected);
-      for (int f : plan.num_fields)
-        AppendDatSlice(cells[static_cast<size_t>(f) - 1], dat.TD[static_cast<size_t>(f)], projected);
-      ++count;
+    if (kind == 2) {
+      // The stable sort adds up each group in input order: the groups are summed as the records come.
+      // A large table is read in two halves at once: the first straight into the groups, the second
+      // by a second reader of the same file into projected records added after the first half.
+      const size_t hint = in.RecordCountHint();
+      TableScan second;
+      const bool halves = hint >= kScanHalvesFrom && second.Open(proc.ProcCds) == TableFileStatus::Ok &&
+                          in.SameFileAs(second) && second.Fields().size() == in.Fields().size();
+      const int64_t split = halves ? static_cast<int64_t>(hint / 2) : INT64_MAX;
+      std::string later;
+      std::thread reader;
+      if (halves) {
+        reader = std::thread([&] {
+          if (second.Start(read, split, INT64_MAX) != TableFileStatus::Ok) return;
+          later.reserve((hint - hint / 2) * static_cast<size_t>(plan.layout.RecordLength()));
+          std::vector<std::string_view> part;
+          while (second.Next(part)) {
+            for (size_t k = 0; k < part.size(); ++k) AppendDatSlice(part[k], widths[k], later);
+          }
+        });
+      }
+      GroupSum groups(plan.layout);
+      std::string one;
+      if (in.Start(read, INT64_MIN, split) == TableFileStatus::Ok) {
+        while (in.Next(cells)) {
+          one.clear();
+          for (size_t k = 0; k < cells.size(); ++k) AppendDatSlice(cells[k], widths[k], one);
+          groups.Add(one);
+        }
+      }
+      if (halves) reader.join();
+      if (!ScanFinished(proc.ProcCds, in) || (halves && !ScanFinished(proc.ProcCds, second))) return false;
+      const size_t stride = static_cast<size_t>(plan.layout.RecordLength());
+      for (size_t at = 0; stride > 0 && at + stride <= later.size(); at += stride)
+        groups.Add(std::string_view(later).substr(at, stride));
+      summed = groups.Result(DatParams().DatBlock, &out_count);
+    } else {
+      if (in.Start(read) != TableFileStatus::Ok) return ScanFinished(proc.ProcCds, in);
+      projected.reserve(in.RecordCountHint() * static_cast<size_t>(plan.layout.RecordLength()));
+      while (in.Next(cells)) {
+        for (size_t k = 0; k < cells.size(); ++k) AppendDatSlice(cells[k], widths[k], projected);
+        ++count;
+      }
+      if (!ScanFinished(proc.ProcCds, in)) return false;
+      summed = SumRecords(projected, count, plan.layout, DatParams().DatBlock, kind, &out_count);
+      projected.clear();
+      projected.shrink_to_fit();
     }
   }
-  size_t out_count = 0;
-  const std::string summed =
-      SumRecords(projected, count, plan.layout, DatParams().DatBlock, DatParams().DatSortKind, &out_count);
-  projected.clear();
-  projected.shrink_to_fit();
   if (WriteFileAtomic(proc.ProcOutDef, plan.out_def) != kErrNone) {
     WarnBox("Soubor se nepodarilo sumarizovat !", std::string("Soubor: ") + kCdsProcW1Dat);
     return false;
@@ -178,22 +222,28 @@ bool SumTable(TCdsProc& proc) {
   const size_t fields = std::min(out_fields.size(), width.size());
   std::vector<size_t> offset(width.size(), 0);
   for (size_t j = 1; j < width.size(); ++j) offset[j] = offset[j - 1] + width[j - 1];
-  std::vector<std::string> records;
-  records.reserve(out_count);
+  // The output records are packed one after another and handed to the writer as views.
+  std::string packed;
+  packed.reserve(out_count * (stride + 3 * out_fields.size()));
+  std::vector<size_t> ends;
+  ends.reserve(out_count);
   const std::string_view all_out(summed);
-  std::string rec;
   for (size_t i = 0; i < out_count; ++i) {
     const std::string_view one = all_out.substr(i * stride, stride);
-    rec.clear();
     for (size_t n = 0; n < out_fields.size(); ++n) {
       std::string_view value = n < fields ? one.substr(offset[n], width[n]) : std::string_view();
       // A value is cut to its field, as a table stores it.
       if (out_fields[n].kind == FieldKind::Text) {
         value = value.substr(0, static_cast<size_t>(std::max(out_fields[n].size, 0)));
       }
-      record::AppendCell(rec, value);
+      record::AppendCell(packed, value);
     }
-    records.push_back(rec);
+    ends.push_back(packed.size());
+  }
+  std::vector<std::string_view> records(out_count);
+  for (size_t i = 0; i < out_count; ++i) {
+    const size_t from = i == 0 ? 0 : ends[i - 1];
+    records[i] = std::string_view(packed).substr(from, ends[i] - from);
   }
   return SaveTableContent(proc.ProcOut, out_fields, t.IndexFieldNames(), records);
 }

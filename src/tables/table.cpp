@@ -1,10 +1,16 @@
 #include "tables/table.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <thread>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -12,6 +18,7 @@
 #include "tables/internal/table_lock.h"
 #include "tables/table_file.h"
 #include "tables/table_record.h"
+#include "tables/table_scan.h"
 
 namespace zorw {
 namespace {
@@ -95,7 +102,74 @@ int FieldMeasure(const FieldDef& field) {
   return 0;
 }
 
-CdsTable::~CdsTable() = default;
+// The records after the first ones, read by a thread of their own through the scan that read the
+// first ones (one SQLite connection, used by one thread at a time).
+struct CdsTable::Loader {
+  std::unique_ptr<TableScan> scan;
+  std::vector<std::string> rest;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread thread;
+
+  void Run() {
+    // The reader yields to the thread that shows the table: the lowest priority for this thread only.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+    std::vector<std::string_view> cells;
+    std::string rec;
+    while (!stop.load(std::memory_order_relaxed) && scan->Next(cells)) {
+      rec.clear();
+      for (const std::string_view c : cells) record::AppendCell(rec, c);
+      rest.emplace_back(rec.data(), rec.size());
+    }
+    done.store(true, std::memory_order_release);
+  }
+};
+
+void CdsTable::LoaderDeleter::operator()(Loader* loader) const {
+  delete loader;
+}
+
+// Records read before Open() returns when the rest is read in the background: many screens' worth.
+constexpr size_t kFirstRecords = 2000;
+
+CdsTable::~CdsTable() {
+  StopLoader();
+}
+
+bool CdsTable::Loading() const {
+  return loader_ && !loader_->done.load(std::memory_order_acquire);
+}
+
+void CdsTable::StopLoader() {
+  if (!loader_) return;
+  loader_->stop = true;
+  loader_->thread.join();
+  loader_.reset();
+}
+
+void CdsTable::JoinLoader() const {
+  if (!loader_) return;
+  loader_->thread.join();
+  const TableFileStatus status = loader_->scan->Status();
+  records_.reserve(records_.size() + loader_->rest.size());
+  for (std::string& r : loader_->rest) records_.push_back(std::move(r));
+  const bool whole = status == TableFileStatus::Ok && static_cast<int>(records_.size()) == loading_total_;
+  loader_.reset();
+  if (!whole) {
+    load_failed_ = true;
+    load_failure_ = TableFileMessage(status == TableFileStatus::Ok ? TableFileStatus::Damaged : status,
+                                     ShownPath(file_name_));
+  }
+}
+
+bool CdsTable::FinishLoading(std::string* message) {
+  JoinLoader();
+  if (!load_failed_) return true;
+  if (message != nullptr) *message = std::move(load_failure_);
+  load_failure_.clear();
+  if (cur_ >= static_cast<int>(records_.size())) cur_ = std::max(0, static_cast<int>(records_.size()) - 1);
+  return false;
+}
 
 void CdsTable::AddFieldDef(const std::string& name, FieldKind kind, int size, bool required) {
   const bool sized = kind == FieldKind::Text || kind == FieldKind::Memo;
@@ -148,6 +222,9 @@ bool CdsTable::Open() {
       return false;
     }
   }
+  load_failed_ = false;
+  load_failure_.clear();
+  if (load_in_background_) return OpenInBackground();
   TableContent content;
   int error = 0;
   const TableFileStatus status = ReadTableFile(file_name_, content, &error);
@@ -166,7 +243,58 @@ bool CdsTable::Open() {
   return true;
 }
 
+bool CdsTable::OpenInBackground() {
+  auto scan = std::make_unique<TableScan>();
+  int error = 0;
+  TableFileStatus status = scan->Open(file_name_, &error);
+  const size_t total = status == TableFileStatus::Ok ? scan->RecordCount(&status) : 0;
+  std::vector<int> all(scan->Fields().size());
+  for (size_t f = 0; f < all.size(); ++f) all[f] = static_cast<int>(f) + 1;
+  if (status == TableFileStatus::Ok) status = scan->Start(all);
+  records_.clear();
+  std::vector<std::string_view> cells;
+  std::string rec;
+  while (status == TableFileStatus::Ok && records_.size() < std::min(total, kFirstRecords) &&
+         scan->Next(cells)) {
+    rec.clear();
+    for (const std::string_view c : cells) record::AppendCell(rec, c);
+    records_.emplace_back(rec.data(), rec.size());
+  }
+  if (status == TableFileStatus::Ok) status = scan->Status();
+  if (status == TableFileStatus::Ok && total > static_cast<size_t>(std::numeric_limits<int>::max()))
+    status = TableFileStatus::Damaged;
+  if (status != TableFileStatus::Ok) {
+    records_.clear();
+    lock_.Unlock();
+    WarnBox(TableFileMessage(status, ShownPath(file_name_), error));
+    return false;
+  }
+  fields_ = scan->Fields();
+  field_defs_ = fields_;
+  index_fields_ = scan->Index();
+  if (records_.size() < total) {
+    loading_total_ = static_cast<int>(total);
+    loader_.reset(new Loader);
+    loader_->scan = std::move(scan);
+    loader_->rest.reserve(total - records_.size());
+    loader_->thread = std::thread([l = loader_.get()] { l->Run(); });
+  } else if (records_.size() != total) {
+    load_failed_ = true;
+    load_failure_ = TableFileMessage(TableFileStatus::Damaged, ShownPath(file_name_));
+  }
+  state_ = State::Browse;
+  modified_ = false;
+  First();
+  return true;
+}
+
 bool CdsTable::SaveTo(const std::string& path, bool report, bool locked) {
+  JoinLoader();
+  if (load_failed_) {
+    // Only part of the table could be read: writing it would lose the rest.
+    if (report) WarnBox(TableFileMessage(TableFileStatus::Damaged, ShownPath(file_name_)));
+    return false;
+  }
   const int error = WriteTableFile(path, fields_, index_fields_, records_, !IsScratchPath(path));
   if (error == kErrNone && locked) RemoveStaleTableTemps(path);
   if (error != kErrNone && report) {
@@ -182,8 +310,10 @@ bool CdsTable::Close() {
     return true;
   }
   if (state_ == State::Edit || state_ == State::Insert) Cancel();
+  // Unchanged records still being read are not needed any more.
+  if (!modified_) StopLoader();
   bool ok = true;
-  if (!read_only_ && !file_name_.empty() && modified_) {
+  if (!read_only_ && !load_failed_ && !file_name_.empty() && modified_) {
     // Without a lock only where none can be made (the save then reports the missing directory).
     const int lock_error = lock_.held() ? kErrNone : AcquireTableLock(lock_, file_name_);
     ok = lock_error != kErrSharingViolation && SaveTo(file_name_, true, lock_error == kErrNone);
@@ -191,6 +321,8 @@ bool CdsTable::Close() {
   lock_.Unlock();
   records_.clear();
   records_.shrink_to_fit();
+  load_failed_ = false;
+  load_failure_.clear();
   state_ = State::Inactive;
   cur_ = 0;
   eof_ = bof_ = true;
@@ -209,6 +341,7 @@ bool CdsTable::SaveToFile(const std::string& path) {
 
 void CdsTable::EmptyDataSet() {
   if (state_ == State::Edit || state_ == State::Insert) Cancel();
+  JoinLoader();
   if (!records_.empty()) modified_ = true;
   records_.clear();
   First();
@@ -225,6 +358,7 @@ void CdsTable::First() {
 
 void CdsTable::Last() {
   if (state_ == State::Edit || state_ == State::Insert) Post();
+  JoinLoader();
   cur_ = records_.empty() ? 0 : RecordCount() - 1;
   eof_ = true;
   bof_ = records_.empty();
@@ -232,6 +366,9 @@ void CdsTable::Last() {
 
 void CdsTable::Next() {
   if (state_ == State::Edit || state_ == State::Insert) Post();
+  if (cur_ + 1 < RecordCount()) {
+    Need(cur_ + 1);
+  }
   if (cur_ + 1 < RecordCount()) {
     ++cur_;
     eof_ = bof_ = false;
@@ -252,6 +389,7 @@ void CdsTable::Prior() {
 
 int CdsTable::MoveBy(int distance) {
   if (state_ == State::Edit || state_ == State::Insert) Post();
+  if (distance > 0) Need(static_cast<int>(std::min<int64_t>(int64_t{cur_} + distance, RecordCount())));
   if (records_.empty()) {
     eof_ = bof_ = true;
     return 0;
@@ -268,6 +406,7 @@ int CdsTable::MoveBy(int distance) {
 void CdsTable::SetRecNo(int rec_no) {
   if (state_ == State::Edit || state_ == State::Insert) Post();
   if (records_.empty()) return;
+  Need(rec_no - 1);
   cur_ = std::clamp(rec_no, 1, RecordCount()) - 1;
   eof_ = bof_ = false;
 }
@@ -277,6 +416,7 @@ void CdsTable::SetRecNo(int rec_no) {
 void CdsTable::Append() {
   if (!Active()) return;
   if (state_ == State::Edit || state_ == State::Insert) Post();
+  JoinLoader();
   edit_ = record::Empty(FieldCount());
   insert_at_ = RecordCount();
   state_ = State::Insert;
@@ -285,6 +425,7 @@ void CdsTable::Append() {
 void CdsTable::Insert() {
   if (!Active()) return;
   if (state_ == State::Edit || state_ == State::Insert) Post();
+  JoinLoader();
   edit_ = record::Empty(FieldCount());
   insert_at_ = records_.empty() ? 0 : cur_;
   state_ = State::Insert;
@@ -292,6 +433,7 @@ void CdsTable::Insert() {
 
 void CdsTable::Edit() {
   if (state_ != State::Browse) return;
+  JoinLoader();
   if (records_.empty()) {
     Append();
     return;
@@ -331,6 +473,7 @@ void CdsTable::Delete() {
     return;
   }
   if (state_ == State::Edit) Cancel();
+  JoinLoader();
   if (state_ != State::Browse || records_.empty()) return;
   records_.erase(records_.begin() + cur_);
   modified_ = true;
@@ -388,6 +531,8 @@ std::string CdsTable::AsString(int n) const {
 
 std::string CdsTable::AsStringAt(int rec_no, int n) const {
   if (n < 1 || n > FieldCount() || rec_no < 1 || rec_no > RecordCount()) return "";
+  Need(rec_no - 1);
+  if (rec_no > static_cast<int>(records_.size())) return "";
   const bool editing = (state_ == State::Edit || state_ == State::Insert) && rec_no == cur_ + 1;
   const std::string& buffer = editing ? edit_ : records_[static_cast<size_t>(rec_no - 1)];
   return FormatCell(n, record::Cell(buffer, n));

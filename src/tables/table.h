@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,7 +64,8 @@ class CdsTable {
   void SetFileName(const std::string& path) { file_name_ = path; }
   const std::string& FileName() const { return file_name_; }
   void SetReadOnly(bool read_only) { read_only_ = read_only; }
-  bool ReadOnly() const { return read_only_; }
+  // Also true after a failed background read (FinishLoading).
+  bool ReadOnly() const { return read_only_ || load_failed_; }
 
   // Makes the table active and empty with the current definitions. Closes it first when open.
   // False (no message) when a definition is unusable (negative size).
@@ -72,6 +74,17 @@ class CdsTable {
   // question of the open probe). False with a message when the file is missing, busy and given up,
   // not a table file, damaged or of another version; the table stays inactive then.
   bool Open();
+  // With `on`, Open() reads the first records at once and the rest on a thread of its own, so that a
+  // large table can be shown before it is read whole. RecordCount() is the whole count from the start;
+  // whatever needs a record not read yet (or changes, saves or moves to the last record) waits for
+  // the rest. Off by default.
+  void SetLoadInBackground(bool on) { load_in_background_ = on; }
+  // True while records are still being read in the background (never waits).
+  bool Loading() const;
+  // Waits for the records still being read. False when that read failed: the table then keeps the
+  // records read before the failure, becomes read-only (so nothing is saved over the whole file) and
+  // `message` (when given) gets the file's message, once.
+  bool FinishLoading(std::string* message = nullptr);
   // Takes the writer lock of the bound file now (as Open does for a writable table); true when held,
   // otherwise false after a message (the lock's question for a busy file, else the file message).
   bool LockFile();
@@ -98,7 +111,7 @@ class CdsTable {
   bool Bof() const { return bof_; }
   int RecNo() const { return records_.empty() ? 0 : cur_ + 1; }
   void SetRecNo(int rec_no);
-  int RecordCount() const { return static_cast<int>(records_.size()); }
+  int RecordCount() const { return loader_ ? loading_total_ : static_cast<int>(records_.size()); }
   bool IsEmpty() const { return records_.empty(); }
 
   // --- editing ---
@@ -143,6 +156,13 @@ class CdsTable {
   std::string FormatCell(int n, std::string_view bytes) const;
   void AdoptDefinitions();
   bool SaveTo(const std::string& path, bool report, bool locked);
+  // Waits for the background read when record `index` (0-based) has not been read yet.
+  void Need(int index) const {
+    if (loader_ && index >= static_cast<int>(records_.size())) JoinLoader();
+  }
+  void JoinLoader() const;
+  void StopLoader();
+  bool OpenInBackground();
 
   std::string name_;
   std::vector<FieldDef> field_defs_;
@@ -150,15 +170,26 @@ class CdsTable {
   std::string file_name_;
   bool read_only_ = false;
 
-  std::vector<FieldDef> fields_;      // definitions of the active table
-  std::vector<std::string> records_;  // one encoded buffer per record
-  std::string edit_;                  // the record being edited or inserted
+  std::vector<FieldDef> fields_;  // definitions of the active table
+  // One encoded buffer per record; mutable because a const access may adopt the records read in the
+  // background.
+  mutable std::vector<std::string> records_;
+  std::string edit_;  // the record being edited or inserted
   State state_ = State::Inactive;
   int cur_ = 0;
   int insert_at_ = 0;  // where Post puts an inserted record
   bool eof_ = true, bof_ = true;
   bool modified_ = false;
   FileWriterLock lock_;
+  struct Loader;  // the read of the records after the first ones (table.cpp)
+  struct LoaderDeleter {
+    void operator()(Loader* loader) const;
+  };
+  bool load_in_background_ = false;
+  mutable std::unique_ptr<Loader, LoaderDeleter> loader_;
+  int loading_total_ = 0;             // the whole record count while loader_ runs
+  mutable std::string load_failure_;  // the message of a failed background read, until taken
+  mutable bool load_failed_ = false;
 };
 
 }  // namespace zorw

@@ -19,6 +19,7 @@
 #include "platform/file_system.h"
 #include "platform/leftovers.h"
 #include "platform/text_codec.h"
+#include "tables/internal/table_db.h"
 #include "tables/table_record.h"
 
 namespace zorw {
@@ -124,14 +125,15 @@ bool IsAscii(std::string_view v) {
   return true;
 }
 
-// Appends one stored value of a field to a record in its compact form; false for a value the kind
-// cannot hold. ASCII text (most of the stock data) goes into the record as it is, unconverted.
-bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& rec) {
+}  // namespace
+
+// The compact value of a stored field: a view into SQLite's row or into `buffer`; false for a value
+// the kind cannot hold. ASCII text (most of the stock data) is passed on as it is, unconverted.
+bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer,
+                       std::string_view* out) {
   const int type = sqlite3_column_type(s, col);
-  if (type == SQLITE_NULL) {
-    record::AppendCell(rec, std::string_view());
-    return true;
-  }
+  *out = std::string_view();
+  if (type == SQLITE_NULL) return true;
   switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::Memo: {
@@ -140,23 +142,23 @@ bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& rec) 
       std::string_view value = p == nullptr
                                    ? std::string_view()
                                    : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, col)));
-      std::optional<std::string> converted;
       if (!IsAscii(value)) {
-        converted = Utf8ToCp1250(value);
+        std::optional<std::string> converted = Utf8ToCp1250(value);
         if (!converted) return false;
-        value = *converted;
+        buffer = std::move(*converted);
+        value = buffer;
       }
       if (f.kind == FieldKind::Text && value.size() > static_cast<size_t>(f.size))
         value = value.substr(0, f.size);
-      record::AppendCell(rec, value);
+      *out = value;
       return true;
     }
     case FieldKind::Real: {
       if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
       const double x = sqlite3_column_double(s, col);
       if (!std::isfinite(x)) return false;
-      record::AppendCell(rec, record::EncodeReal(x));
-      return true;
+      buffer = record::EncodeReal(x);
+      break;
     }
     case FieldKind::Integer:
     case FieldKind::SmallInt:
@@ -169,22 +171,37 @@ bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& rec) 
       if (f.kind == FieldKind::Word) lo = 0, hi = 65535;
       if (f.kind == FieldKind::Boolean) lo = 0, hi = 1;
       if (v < lo || v > hi) return false;
-      record::AppendCell(
-          rec, f.kind == FieldKind::Boolean ? std::string(1, static_cast<char>(v)) : record::EncodeInt(v));
-      return true;
+      buffer = f.kind == FieldKind::Boolean ? std::string(1, static_cast<char>(v)) : record::EncodeInt(v);
+      break;
     }
     case FieldKind::Date: {
       if (type != SQLITE_TEXT) return false;
       const int32_t d = ParseIsoDate(ColumnText(s, col));
       if (d == 0) return false;
-      record::AppendCell(rec, record::EncodeDate(d));
-      return true;
+      buffer = record::EncodeDate(d);
+      break;
     }
+    default:
+      return false;
   }
-  return false;
+  *out = buffer;
+  return true;
 }
 
-TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
+namespace {
+
+// Appends one stored value of a field to a record in its compact form; false for a value the kind
+// cannot hold.
+bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer, std::string& rec) {
+  std::string_view value;
+  if (!DecodeStoredValue(s, col, f, buffer, &value)) return false;
+  record::AppendCell(rec, value);
+  return true;
+}
+
+}  // namespace
+
+TableFileStatus ReadTableSchema(sqlite3* db, TableContent& out) {
   sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -229,7 +246,6 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
     out.fields.push_back(std::move(f));
   }
   if (rc != SQLITE_DONE) return ReadFailure(rc);
-  const int n = static_cast<int>(out.fields.size());
 
   // Generated columns would compute values on reading; a table file has none.
   Stmt info = Prepare(db, "SELECT hidden FROM pragma_table_xinfo('records')");
@@ -251,7 +267,14 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   }
   if (rc != SQLITE_DONE) return ReadFailure(rc);
   if (key_columns != 1) return TableFileStatus::Damaged;
+  return TableFileStatus::Ok;
+}
 
+namespace {
+
+TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
+  if (TableFileStatus st = ReadTableSchema(db, out); st != TableFileStatus::Ok) return st;
+  const int n = static_cast<int>(out.fields.size());
   std::string sql = "SELECT rec";
   for (int i = 1; i <= n; ++i) sql += ", f" + std::to_string(i);
   sql += " FROM records ORDER BY rec";
@@ -261,12 +284,14 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
     return err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailure(err);
   }
   out.records.clear();
-  std::string rec;
+  std::string rec, buffer;
   sqlite3_stmt* row = rows.get();
+  int rc;
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
     rec.clear();
     for (int i = 0; i < n; ++i) {
-      if (!AppendValue(row, i + 1, out.fields[static_cast<size_t>(i)], rec)) return TableFileStatus::Damaged;
+      if (!AppendValue(row, i + 1, out.fields[static_cast<size_t>(i)], buffer, rec))
+        return TableFileStatus::Damaged;
     }
     out.records.emplace_back(rec.data(), rec.size());  // exact size: a million records stay compact
   }
@@ -306,8 +331,7 @@ int SqliteError(int rc) {
   return kErrGeneral;
 }
 
-int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index,
-            const std::vector<std::string>& records) {
+int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, RecordList records) {
   int rc = SQLITE_OK;
   for (const char* sql :
        {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE", "BEGIN",
@@ -365,6 +389,8 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
   for (size_t r = 0; r < records.size(); ++r) {
     sqlite3_reset(s);
     sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
+    // Records given in a new order lie all over memory: fetch the next ones ahead.
+    if (r + 8 < records.size()) __builtin_prefetch(records[r + 8].data());
     SplitCells(records[r], n, cells);
     for (int i = 0; i < n; ++i) {
       const int col = i + 2;
@@ -437,7 +463,8 @@ TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
   return st;
 }
 
-TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* error) {
+TableFileStatus OpenTableDb(const std::string& path, sqlite3** db, int* error) {
+  *db = nullptr;
   if (error != nullptr) *error = 0;
   std::optional<std::string> host = HostPath(path);
   if (!host) return TableFileStatus::NotFound;
@@ -457,8 +484,22 @@ TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* e
   const std::string uri = FileUri(*host);
   const int rc = sqlite3_open_v2(uri.c_str(), &raw,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(raw);
+    return rc == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::ReadError;
+  }
+  *db = raw;
+  return TableFileStatus::Ok;
+}
+
+TableFileStatus ReadFailureStatus(int rc) {
+  return ReadFailure(rc);
+}
+
+TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* error) {
+  sqlite3* raw = nullptr;
+  if (TableFileStatus st = OpenTableDb(path, &raw, error); st != TableFileStatus::Ok) return st;
   Db db(raw);
-  if (rc != SQLITE_OK) return rc == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::ReadError;
   return ParseDb(db.get(), out);
 }
 
@@ -481,7 +522,7 @@ std::string TableFileMessage(TableFileStatus status, const std::string& path, in
 }
 
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
-                   const std::vector<std::string>& records, bool sync) {
+                   RecordList records, bool sync) {
   std::optional<std::string> host = HostPath(path);
   if (!host) return kErrPathNotFound;
   const std::string dir = HostDir(*host);
@@ -545,9 +586,9 @@ bool IsScratchPath(const std::string& path) {
          (*host)[work->size()] == '/';
 }
 
-void SplitCells(const std::string& rec, int fields, std::vector<std::string_view>& cells) {
+void SplitCells(std::string_view rec, int fields, std::vector<std::string_view>& cells) {
   cells.assign(static_cast<size_t>(fields > 0 ? fields : 0), std::string_view());
-  const std::string_view all(rec);
+  const std::string_view all = rec;
   size_t at = 0;
   for (size_t i = 0; i < cells.size() && at < all.size(); ++i) {
     size_t len = 0;

@@ -32,10 +32,26 @@ TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out);
 // The message shown for a file that could not be read (Windows-1250); empty for Ok.
 std::string TableFileMessage(TableFileStatus status, const std::string& path, int error = 0);
 
+// The records a writer takes: compact records held as strings or seen through views (which must stay
+// valid while the writer runs). Cheap to copy; it holds neither.
+class RecordList {
+ public:
+  RecordList(const std::vector<std::string>& records) : strings_(&records) {}     // NOLINT: implicit
+  RecordList(const std::vector<std::string_view>& records) : views_(&records) {}  // NOLINT: implicit
+  size_t size() const { return strings_ != nullptr ? strings_->size() : views_->size(); }
+  std::string_view operator[](size_t i) const {
+    return strings_ != nullptr ? std::string_view((*strings_)[i]) : (*views_)[i];
+  }
+
+ private:
+  const std::vector<std::string>* strings_ = nullptr;
+  const std::vector<std::string_view>* views_ = nullptr;
+};
+
 // Writes a whole table to `path` through a new file beside it renamed over the old one. `sync`
 // flushes the file before and the directory after the rename (shared data). Error code (0 = done).
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
-                   const std::vector<std::string>& records, bool sync);
+                   RecordList records, bool sync);
 
 // Removes the temporary files that writers of `path` killed during a save left beside it. Only the
 // holder of the file's writer lock may call it (no other save of the file can be running).
@@ -46,6 +62,6 @@ bool IsScratchPath(const std::string& path);
 
 // The values of a compact record (table_record.h), `fields` of them (missing ones empty), found in
 // one pass over the record: the writer's and the engine's way through whole tables.
-void SplitCells(const std::string& rec, int fields, std::vector<std::string_view>& cells);
+void SplitCells(std::string_view rec, int fields, std::vector<std::string_view>& cells);
 
 }  // namespace zorw

@@ -1,0 +1,120 @@
+// Reading a table file record by record in chosen fields: the values equal those of the whole read,
+// the schema and the chosen values are checked as the whole read checks them, and the count is exact.
+#include "tables/table_scan.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "tables/table.h"
+#include "tables/table_file.h"
+#include "tables/table_record.h"
+#include "tables_fixture.h"
+
+namespace zorw::tabletest {
+namespace {
+
+void Sql(const std::string& host, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(host.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+class TableScanTest : public TablesTest {
+ protected:
+  // Three records of every kind; the second all empty, the third with Windows-1250 text.
+  void WriteKinds(const std::string& path) {
+    CdsTable t;
+    t.AddFieldDef("Kod", FieldKind::Text, 4);
+    t.AddFieldDef("Pozn", FieldKind::Memo, 20);
+    t.AddFieldDef("Cena", FieldKind::Real, 0);
+    t.AddFieldDef("Pocet", FieldKind::Integer, 0);
+    t.AddFieldDef("Ano", FieldKind::Boolean, 0);
+    t.AddFieldDef("Datum", FieldKind::Date, 0);
+    t.SetFileName(path);
+    ASSERT_TRUE(t.CreateDataSet());
+    const std::vector<std::vector<std::string>> rows = {
+        {"A1", "memo text", "-0.25", "42", "1", "29.02.2024"},
+        {},
+        {Utf8ToCp1250("Žluť").value(), Utf8ToCp1250("čárka ě").value(), "1e10", "-7", "0", "01.01.1999"}};
+    for (const auto& row : rows) {
+      t.Append();
+      for (size_t i = 0; i < row.size(); ++i) ASSERT_TRUE(t.SetString(static_cast<int>(i + 1), row[i]));
+      t.Post();
+    }
+    ASSERT_TRUE(t.Close());
+  }
+};
+
+TEST_F(TableScanTest, ChosenFieldsEqualTheWholeReadInAnyOrder) {
+  WriteKinds("D:\\QZorW\\Kinds.Cds");
+  TableContent whole;
+  ASSERT_EQ(ReadTableFile("D:\\QZorW\\Kinds.Cds", whole), TableFileStatus::Ok);
+  for (const std::vector<int>& chosen :
+       std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {6, 1}, {3}, {2, 2}}) {
+    TableScan scan;
+    ASSERT_EQ(scan.Open("D:\\QZorW\\Kinds.Cds"), TableFileStatus::Ok);
+    EXPECT_EQ(scan.Fields().size(), whole.fields.size());
+    TableFileStatus status;
+    EXPECT_EQ(scan.RecordCount(&status), 3u);
+    EXPECT_EQ(status, TableFileStatus::Ok);
+    ASSERT_EQ(scan.Start(chosen), TableFileStatus::Ok);
+    std::vector<std::string_view> cells;
+    size_t r = 0;
+    while (scan.Next(cells)) {
+      ASSERT_LT(r, whole.records.size());
+      ASSERT_EQ(cells.size(), chosen.size());
+      for (size_t k = 0; k < chosen.size(); ++k)
+        EXPECT_EQ(cells[k], record::Cell(whole.records[r], chosen[k]))
+            << "record " << r << " field " << chosen[k];
+      ++r;
+    }
+    EXPECT_EQ(r, 3u);
+    EXPECT_EQ(scan.Status(), TableFileStatus::Ok);
+  }
+}
+
+// A damaged value stops the scan when its field is chosen and goes unnoticed when it is not; a field
+// the table does not have is refused.
+TEST_F(TableScanTest, DamagedValuesCountOnlyInChosenFields) {
+  WriteKinds("D:\\QZorW\\Bad.Cds");
+  Sql(Host("D:\\QZorW\\Bad.Cds"), "UPDATE records SET f4 = 'abc' WHERE rec = 2");
+  struct Case {
+    std::vector<int> chosen;
+    TableFileStatus start, end;
+    size_t records;
+  } cases[] = {
+      {{1, 4}, TableFileStatus::Ok, TableFileStatus::Damaged, 1},
+      {{1, 3}, TableFileStatus::Ok, TableFileStatus::Ok, 3},
+      {{7}, TableFileStatus::Damaged, TableFileStatus::Damaged, 0},
+      {{0}, TableFileStatus::Damaged, TableFileStatus::Damaged, 0},
+  };
+  for (const Case& c : cases) {
+    TableScan scan;
+    ASSERT_EQ(scan.Open("D:\\QZorW\\Bad.Cds"), TableFileStatus::Ok);
+    EXPECT_EQ(scan.Start(c.chosen), c.start) << c.chosen[0];
+    std::vector<std::string_view> cells;
+    size_t r = 0;
+    while (scan.Next(cells)) ++r;
+    EXPECT_EQ(r, c.records) << c.chosen[0];
+    EXPECT_EQ(scan.Status(), c.end) << c.chosen[0];
+  }
+}
+
+TEST_F(TableScanTest, FilesThatAreNoTablesAreRefusedAtOpen) {
+  Write("D:\\QZorW\\Text.Cds", "Rad Nazev\r\n");
+  Sql(Host("D:\\QZorW\\Foreign.Cds"), "CREATE TABLE t(a); INSERT INTO t VALUES (1)");
+  TableScan scan;
+  EXPECT_EQ(scan.Open("D:\\QZorW\\Missing.Cds"), TableFileStatus::NotFound);
+  EXPECT_EQ(scan.Open("D:\\QZorW\\Text.Cds"), TableFileStatus::NotATable);
+  EXPECT_EQ(scan.Open("D:\\QZorW\\Foreign.Cds"), TableFileStatus::NotATable);
+  std::vector<std::string_view> cells;
+  EXPECT_NE(scan.Start({1}), TableFileStatus::Ok);
+  EXPECT_FALSE(scan.Next(cells));
+}
+
+}  // namespace
+}  // namespace zorw::tabletest
