@@ -3,8 +3,8 @@
 # after every change of a window: builds the programs, makes a demo data disk (zorw-batch make-demo,
 # period 17 05) on a temporary drive map, logs in as the installation's first administrator and saves
 # the main window, the material code list, the inventory list in the table screen, the output dialog
-# with the inventory report, and ZorWSet, as docs/screenshots/*.png (optimised when optipng or
-# pngquant is installed).
+# with the inventory report, the document window, and ZorWSet, as docs/screenshots/*.png (optimised
+# when optipng or pngquant is installed).
 #
 #   bash scripts/screenshots.sh [OUT-DIR]        (default: docs/screenshots)
 set -euo pipefail
@@ -47,8 +47,6 @@ export QT_QPA_PLATFORM=xcb
   cat "$work/readme_shots.log" >&2
   exit 1
 }
-
-# The document window: its picture (document-window.png) is added here with that window.
 
 # ZorWSet as the desktop shows it, taken from the screen.
 "$build/src/installer/ZorWSet" &

@@ -1,21 +1,24 @@
 // readme_shots DIR: the README's pictures of ZorW, taken from the demo disk D: of the drive map in
 // $ZORW_DRIVES (as `zorw-batch make-demo` leaves it) after the login of the installation's first
 // administrator (Admin / admin): the main window, the material code list, the inventory list by
-// company and material group in the table screen, the output dialog with its report, and the report
-// itself as "Zobraz.." shows it. Each window is
+// company and material group in the table screen, the output dialog with its report, the report
+// itself as "Zobraz.." shows it, and the document window with a receipt being entered. Each window is
 // saved as DIR/<name>.png at a fixed size. Messages are written to stderr instead of being shown.
 // scripts/screenshots.sh runs it under a virtual X server; exit 1 when a window did not appear.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 #include <set>
 
 #include "app/command_wiring.h"
 #include "dialogs/text_editor.h"
+#include "docwin/doc_window.h"
 #include "platform/clock.h"
 #include "platform/message_port.h"
 #include "platform/scripted_port.h"
@@ -55,6 +58,35 @@ void OnNextModalOf(QObject* owner, std::function<void(W*)> script) {
       OnNextModalOf<W>(owner, script);
     }
   });
+}
+
+// Keys for the document window: each goes to the open cell editor, else to the grid with the cursor.
+void DocKeys(TZorDoklWindow* window, const QString& typed, Qt::Key key = Qt::Key_Return, int times = 1,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  auto target = [window]() -> QWidget* {
+    QTableView* grid = window->model().cursor.items ? window->item_grid() : window->header_grid();
+    for (QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>()) {
+      if (editor->isVisible()) return editor;
+    }
+    return grid;
+  };
+  for (const QChar c : typed) QTest::keyClick(target(), c.toLatin1());
+  for (int i = 0; i < times; ++i) QTest::keyClick(target(), key, modifiers);
+}
+
+// A receipt (type 110) of two materials entered from the keyboard, as a clerk does: the header by
+// Enter, the items with their prices and quantities; the material list fills names and units.
+void EnterReceipt(TZorDoklWindow* window) {
+  DocKeys(window, QString(), Qt::Key_Return, 6);
+  DocKeys(window, QStringLiteral("110"));
+  DocKeys(window, QString(), Qt::Key_Tab, 1, Qt::ControlModifier);
+  DocKeys(window, QStringLiteral("001000000001"));
+  DocKeys(window, QStringLiteral("0100"));
+  DocKeys(window, QStringLiteral("12.5"), Qt::Key_Return, 2);
+  DocKeys(window, QStringLiteral("4"), Qt::Key_Return, 3);
+  DocKeys(window, QStringLiteral("002000000001"), Qt::Key_Return, 4);
+  DocKeys(window, QStringLiteral("2"), Qt::Key_Return, 2);
+  DocKeys(window, QStringLiteral("10"), Qt::Key_Return, 1);
 }
 
 int Run() {
@@ -98,11 +130,17 @@ int Run() {
   });
   zor.RunCommand("SesInv");
 
-  // The document window: its picture ("document-window") is added here with that window.
+  OnNextModalOf<TZorDoklWindow>(&scripts, [](TZorDoklWindow* window) {
+    EnterReceipt(window);
+    Save(window, QStringLiteral("document-window"));
+    window->done(QDialog::Rejected);
+  });
+  zor.RunCommand("DataObraty");
 
   zor.close();
   int missing = 0;
-  for (const char* name : {"main-window", "code-list", "table-screen", "output-dialog", "inventory-report"}) {
+  for (const char* name :
+       {"main-window", "code-list", "table-screen", "output-dialog", "inventory-report", "document-window"}) {
     if (g_saved.count(QString::fromLatin1(name)) == 0) {
       std::fprintf(stderr, "readme_shots: no picture of %s\n", name);
       ++missing;
