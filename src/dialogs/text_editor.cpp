@@ -75,8 +75,9 @@ TVEText::TVEText(QWidget* parent) : ZorDialog(parent) {
                                                                               {kWordXps, "Xps"}}) {
     QAction* entry = formats->addAction(Qs(caption));
     word_formats_.emplace_back(code, entry);
-    connect(entry, &QAction::triggered, this, [this, code] {
-      Guard([this, code] { WordSaveTextAs(this, PlainText(), path_, report_font_, Qt::black, code); });
+    const int format = code;  // a structured binding cannot be captured before C++20 in every compiler
+    connect(entry, &QAction::triggered, this, [this, format] {
+      Guard([this, format] { WordSaveTextAs(this, PlainText(), path_, report_font_, Qt::black, format); });
     });
   }
   auto* save_as = new QToolButton(this);
