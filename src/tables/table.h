@@ -4,7 +4,9 @@
 //
 // Field positions are 1-based, like the field numbers of a Def. An empty value and NULL are the
 // same thing ("" through AsString). A writable table bound to a file holds that file's writer lock
-// from Open() (or the first save) to Close(); every save replaces the file atomically.
+// from Open() (or the first save) to Close(); every save is atomic. A save into the table's own file,
+// loaded under that lock, whose records kept their order (new ones after the loaded ones) applies only
+// the removed, edited and appended records in place; any other save writes the whole file.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +89,10 @@ class CdsTable {
   bool SaveToFile(const std::string& path);
   // Removes every record.
   void EmptyDataSet();
+  // The compact record (table_record.h) of record rec_no (1-based, as stored; "" outside the table).
+  std::string_view RecordAt(int rec_no) const;
+  // Appends a compact record of this table's fields after the last one, as Append and Post would.
+  void AppendRecord(std::string_view rec);
 
   // --- navigation (record numbers are 1-based; 0 when the table is empty) ---
   void First();
@@ -143,6 +149,10 @@ class CdsTable {
   std::string FormatCell(int n, std::string_view bytes) const;
   void AdoptDefinitions();
   bool SaveTo(const std::string& path, bool report, bool locked);
+  // The in-place save into the own file: kErrNone when done, another error code when it cannot be
+  // used or failed (the file is then as before and the whole-file write follows).
+  int SaveInPlace();
+  void ForgetKeys();
 
   std::string name_;
   std::vector<FieldDef> field_defs_;
@@ -159,6 +169,12 @@ class CdsTable {
   bool eof_ = true, bof_ = true;
   bool modified_ = false;
   FileWriterLock lock_;
+  // Where the records lie in the own file, for saves that change only what changed: per record its
+  // stored key (rec), negated when edited since, 0 when new; the keys of stored records deleted since;
+  // and the file's stamp (table_rows.h) when the keys describe it.
+  std::vector<int64_t> keys_;
+  std::vector<int64_t> removed_;
+  std::string stamp_;
 };
 
 }  // namespace zorw
