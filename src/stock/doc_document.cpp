@@ -104,15 +104,10 @@ void KeepWorkstationCopy(HeldMovementFile& file, const std::string& before, cons
   bool kept = false;
   if (in_step) {
     TableRows copy;
-    kept = copy.Open(kWorkstationCopy, true) == TableFileStatus::Ok && copy.Apply(changes) == kErrNone;
+    kept = copy.Open(kWorkstationCopy, true) == TableFileStatus::Ok &&
+           copy.EnsureLeadIndex(kDocIdentCells) == kErrNone && copy.Apply(changes) == kErrNone;
   }
-  if (!kept) {
-    CdsTable& table = file.Table();
-    if (!table.Active()) return;
-    lock.Close();
-    if (!table.SaveToFile(kWorkstationCopy)) return;
-    if (!lock.LockFile()) return;
-  }
+  if (!kept && CopyTableFile(file.Path(), kWorkstationCopy) != kErrNone) return;
   WriteFileAtomic(kWorkstationCopyOwner, period + "\r\n" + company + "\r\n" + StampOf(file.Path()).Text() +
                                              "\r\n" + StampOf(kWorkstationCopy).Text() + "\r\n");
 }

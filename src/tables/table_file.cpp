@@ -618,6 +618,63 @@ int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields,
   return kErrNone;
 }
 
+int CopyTableFile(const std::string& from, const std::string& to) {
+  const std::optional<std::string> source = HostPath(from), host = HostPath(to);
+  if (!source || !host) return kErrPathNotFound;
+  const std::string dir = HostDir(*host);
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  const bool existed = stat(host->c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  Db in;
+  int error = kErrNone;
+  if (const TableFileStatus status = OpenTableDb(*source, false, in, &error); status != TableFileStatus::Ok)
+    return error != kErrNone ? error : status == TableFileStatus::NotFound ? kErrFileNotFound : kErrGeneral;
+  RemoveDeadTempFiles(dir);
+  const std::string temp = dir + "/" + TempFileName(host->substr(host->rfind('/') + 1));
+  unlink(temp.c_str());
+  {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(temp.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db out(raw);
+    if (rc != SQLITE_OK) {
+      error = SqliteError(rc);
+    } else {
+      Exec(out.get(), "PRAGMA journal_mode=OFF");
+      Exec(out.get(), "PRAGMA synchronous=OFF");
+      // Page by page under one read lock of the source: its committed state, indexes included.
+      sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", in.get(), "main");
+      if (backup == nullptr) {
+        error = SqliteError(sqlite3_errcode(out.get()));
+      } else {
+        int step;
+        while ((step = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || step == SQLITE_LOCKED) {
+          GetClock().Sleep(5);
+        }
+        sqlite3_backup_finish(backup);
+        if (step != SQLITE_DONE) error = SqliteError(step);
+      }
+      if (error == kErrNone && sqlite3_close_v2(out.release()) != SQLITE_OK) error = kErrGeneral;
+    }
+  }
+  in.reset();
+  if (error == kErrNone && existed) chmod(temp.c_str(), st.st_mode & 07777);
+  if (error == kErrNone && !IsScratchPath(to)) {
+    const int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
+    if (fd >= 0) close(fd);
+  }
+  if (error == kErrNone) error = SettleJournal(*host, existed);
+  if (error == kErrNone && rename(temp.c_str(), host->c_str()) != 0) error = WinErrorFromErrno(errno);
+  if (error != kErrNone) {
+    unlink(temp.c_str());
+    return error;
+  }
+  if (!IsScratchPath(to)) SyncDirectory(dir);
+  return kErrNone;
+}
+
 void RemoveStaleTableTemps(const std::string& path) {
   std::optional<std::string> host = HostPath(path);
   if (!host) return;

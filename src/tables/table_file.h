@@ -6,7 +6,7 @@
 //     values need not be consecutive (rows removed in place leave gaps).
 //   Plain indexes over records columns may exist (records_lead over f1..fk, made by the row store
 //     to find a document's rows); they only speed up finding rows. Readers ignore them, in-place
-//     changes keep them current and a whole-file write leaves them out.
+//     changes keep them current, a copy of the file keeps them and a whole-file write leaves them out.
 // Two ways of saving. A whole-file write (a new table, a table rebuilt by sorting, summing or a
 // conversion) writes a new file beside the old and renames it over it. A save that changes a few
 // rows (table_rows.h) applies them in place in one SQLite transaction with a rollback journal
@@ -51,6 +51,10 @@ std::string TableFileMessage(TableFileStatus status, const std::string& path, in
 // flushes the file before and the directory after the rename (shared data). Error code (0 = done).
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    const std::vector<std::string>& records, bool sync);
+
+// Copies the table file `from` to `to` as it is committed (its indexes too), through a new file
+// beside `to` renamed over it; synced unless `to` is a scratch path. No lock is taken. Error code.
+int CopyTableFile(const std::string& from, const std::string& to);
 
 // Removes the temporary files that writers of `path` killed during a save left beside it. Only the
 // holder of the file's writer lock may call it (no other save of the file can be running).

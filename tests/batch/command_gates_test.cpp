@@ -61,6 +61,7 @@ const std::vector<GatedCase>& GatedCases() {
       {"convert-dos", {"codelists"}, "DosPrevStavy"},
       {"document delete", {"17", "05", "01", "11", "01", "00001"}, "DataObraty"},
       {"document put", {"doc.tsv"}, "DataObraty"},
+      {"document show", {"17", "05", "01", "11", "01", "00001"}, "DataObraty"},
       {"period", {"1705"}, "NObdobi"},
       {"restore", {"archive.Cds", "--movements"}, "ObnovaDat"},
       {"restore-last", {}, "ObnovaDatPoslDokl"},
