@@ -7,10 +7,14 @@
 # sqlite3's integrity check, `table dump` shows the old rows unchanged with the documents' rows
 # after them, and the workstation copy of the last save equals the movement file.
 #
-#   bash bench/documents/run.sh [build-dir]     (default: build; builds zorw-batch and documents_bench)
+# With a second build directory (an earlier version with documents_bench built), its times on a copy
+# of the same demo disk are printed beside them.
+#
+#   bash bench/documents/run.sh [build-dir [earlier-build-dir]]   (default: build; builds what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
+earlier=${2:+$(realpath "$2")}
 rows=${ZORW_BENCH_ROWS:-100000}
 runs=${ZORW_BENCH_RUNS:-10}
 nice cmake --build "$build" --target zorw-batch documents_bench > /dev/null
@@ -41,6 +45,14 @@ key() { awk -F'\t' '{ line = ""; for (f = 1; f <= 15; f++) { v = $f; if (f == 6)
                       q = $24; gsub(/ /, "", q); sub(/,/, ".", q); print line (q + 0) }'; }
 
 zorw archive > /dev/null  # the first login writes the rights file
+if [ -n "$earlier" ]; then
+  mkdir -p "$work/earlier"
+  cp -r "$work/make/d" "$work/earlier/d"
+  cp -r "$work/bench/c" "$work/earlier/c"
+  "$earlier/tests/stock/documents_bench" --drives "$work/earlier" --today 15.02.2017 bench-documents \
+    "$work/doc.tsv" "$runs" > "$work/earlier.txt"
+  rm -rf "$work/earlier"
+fi
 zorw table dump "D:\\QZorW\\Data\\170201ZorO.Cds" > "$work/before.tsv"
 "$bench" --drives "$work/bench" --today 15.02.2017 bench-documents "$work/doc.tsv" "$runs" > "$work/times.txt"
 read -r _ put < <(sed -n 1p "$work/times.txt")
@@ -70,3 +82,8 @@ if ! cmp -s "$work/after.tsv" "$work/copy.tsv"; then
 fi
 printf 'document put, 5 items:  %.1f ms\nreading it back:        %.1f ms   (best of %d, login excluded; results agree)\n' \
   "$put" "$show" "$runs"
+if [ -n "$earlier" ]; then
+  read -r _ put < <(sed -n 1p "$work/earlier.txt")
+  read -r _ show < <(sed -n 2p "$work/earlier.txt")
+  printf 'earlier build: document put %.1f ms, reading it back %.1f ms\n' "$put" "$show"
+fi

@@ -106,8 +106,10 @@ TableFileStatus TableRows::Open(const std::string& path, bool writable, int* err
   TableFileStatus st = OpenTableDb(*host, writable, db, error);
   if (st != TableFileStatus::Ok) return st;
   if (writable) {
-    // The commit is the removal of the journal, after the changed pages are synced.
-    for (const char* sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
+    // The commit is the removal of the journal, after the changed pages are synced (scratch tables of
+    // the local work directory need no sync).
+    const char* sync = IsScratchPath(path) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
+    for (const char* sql : {"PRAGMA journal_mode=DELETE", sync}) {
       if (Exec(db.get(), sql) != SQLITE_OK) {
         if (error != nullptr) *error = SqliteError(sqlite3_errcode(db.get()));
         return TableFileStatus::ReadError;
