@@ -357,6 +357,8 @@ TEST_F(DocumentBatchTest, KilledWritersLeaveEveryTableWhole) {
     ASSERT_GT(close, 0);
     killed_closings += KillWhileSaving(close) ? 1 : 0;
     ExpectTablesWhole(" after a killed closing");
+    // A closing that ended before the kill made June current: May again for the next round.
+    ASSERT_EQ(Run({"period", "1705", "--user", "Admin"}), 0) << err_.str();
   }
   expect_acknowledged(" at the end");
   // Kills did land inside saves (the movement file grows by 900 rows each round).
