@@ -1,6 +1,6 @@
 // zorw-batch document commands: one document put into the current period's movement file (with its
-// follow-up documents on request), a document deleted, a stored document's listing written, and the
-// next document number of a unit.
+// follow-up documents on request), a document shown or deleted, a stored document's listing written,
+// and the next document number of a unit.
 #include <string>
 #include <vector>
 
@@ -113,6 +113,28 @@ int RunDocumentPrint(Context& ctx) {
   return kExitOk;
 }
 
+// The document read as the document window reads it, printed in the form `document put` takes: one
+// TSV line per item row, the header cells then the item cells.
+int RunDocumentShow(Context& ctx) {
+  ctx.RequireArgs(6);
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
+  LoadStockState(ctx);
+  TZorDokl doc;
+  if (!doc.Prepare()) return kExitFailed;
+  for (int c = 0; c < kDocIdentCells; ++c) doc.header[c] = ctx.Text(ctx.args[c]);
+  if (!doc.CtiDokl()) return kExitFailed;
+  for (int r = 1; r <= kDocItemRows; ++r) {
+    bool blank = true;
+    for (int c = 1; c < doc.I && blank; ++c) blank = IsBlank(doc.items[r][c]);
+    if (blank) continue;
+    std::string line;
+    for (int c = 0; c < doc.H; ++c) line += doc.header[c] + "\t";
+    for (int c = 0; c < doc.I; ++c) line += doc.items[r][c] + (c + 1 < doc.I ? "\t" : "\n");
+    ctx.Print(line);
+  }
+  return kExitOk;
+}
+
 int RunDocumentNextNumber(Context& ctx) {
   ctx.RequireArgs(3);
   LoadStockState(ctx);
@@ -144,6 +166,11 @@ BatchCommand print_cmd{"document print",
                        {{"--framed", false}, {"--short", false}, kUserOption},
                        RunDocumentPrint,
                        MenuGate("DataObraty")};
+BatchCommand show_cmd{"document show",
+                      "document show YY MM CC AA SS NNNNN --user NAME",
+                      {kUserOption},
+                      RunDocumentShow,
+                      MenuGate("DataObraty")};
 BatchCommand next_cmd{
     "document next-number", "document next-number CC AA SS", {}, RunDocumentNextNumber, kNoGate};
 

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "common/messages.h"
@@ -58,12 +60,21 @@ int TakeWriterLock(FileWriterLock& lock, const std::string& path) {
   return rc;
 }
 
-// Puts `temp` in the place of `target` in one step (an existing target is replaced).
+// The rollback journal SQLite keeps beside a table file while a save changes it in place.
+std::string JournalOf(const std::string& host) {
+  return host + "-journal";
+}
+
+// Puts `temp` in the place of `target` in one step (an existing target is replaced). The caller holds
+// the target's writer lock, so a rollback journal beside it was left by a killed save of the old
+// content; played back into the new file it would damage it, so it goes first.
 int ReplaceWith(const std::string& temp, const std::string& target) {
   const auto host_temp = HostPath(temp);
   const auto host_target = HostPath(target);
   if (!host_temp || !host_target) return kErrPathNotFound;
   std::error_code ec;
+  std::filesystem::remove(JournalOf(*host_target), ec);
+  if (ec) return WinErrorFromErrno(ec.value());
   std::filesystem::rename(*host_temp, *host_target, ec);
   if (ec) return WinErrorFromErrno(ec.value());
   SyncDirectory(DirOf(target));
@@ -125,6 +136,22 @@ void KeepExecuteBits(const BinaryFile& in, const BinaryFile& out) {
 }
 
 // Copies the open `in` into `out` in blocks; false on a read error or a short write.
+// What shows that a file was written: its identity, size and time of change (none: missing).
+std::optional<std::tuple<dev_t, ino_t, off_t, int64_t>> ChangeMark(const std::string& path) {
+  const std::optional<std::string> host = HostPath(path);
+  struct stat st;
+  if (!host || stat(host->c_str(), &st) != 0) return std::nullopt;
+  return std::make_tuple(st.st_dev, st.st_ino, st.st_size,
+                         static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+}
+
+// True when no save is changing `path` in place: no rollback journal lies beside it.
+bool NotChangedInPlace(const std::string& path) {
+  const std::optional<std::string> host = HostPath(path);
+  struct stat st;
+  return !host || lstat(JournalOf(*host).c_str(), &st) != 0;
+}
+
 bool CopyBlocks(BinaryFile& in, BinaryFile& out, int64_t block) {
   std::vector<char> buffer(static_cast<size_t>(block));
   for (;;) {
@@ -236,7 +263,18 @@ int CopyOneFile(const std::string& source, const std::string& target, bool stamp
       if (!AskYesNoHalt(target + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? "))
         return fail(kCopyGivenUp);
     }
-    if (!CopyBlocks(in, out.file(), kCopyBlock)) return fail(kCopyError);
+    // A table file saved in place is whole only between saves: the copy is taken again while a save
+    // runs during it (or a killed save left its journal, until a reader of the table rolls it back).
+    for (int attempt = 1;; ++attempt) {
+      const auto mark = ChangeMark(source);
+      const bool quiet = NotChangedInPlace(source);
+      if (!CopyBlocks(in, out.file(), kCopyBlock)) return fail(kCopyError);
+      if (quiet && NotChangedInPlace(source) && ChangeMark(source) == mark) break;
+      if (attempt >= kRetries) return fail(kCopyError);
+      GetClock().Sleep(kRetryWaitMs);
+      in.Close();
+      if (in.OpenRead(source) != kErrNone || out.Create() != kErrNone) return fail(kCopyError);
+    }
     KeepExecuteBits(in, out.file());
     in.Close();
     const std::optional<FileStamp> stamp = stamp_now ? std::nullopt : std::optional<FileStamp>(info->stamp);

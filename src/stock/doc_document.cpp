@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "common/text_lines.h"
 #include "config/data_names.h"
 #include "config/local_tree.h"
 #include "config/organisation.h"
@@ -16,23 +17,67 @@
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
 #include "tables/table_layout.h"
+#include "tables/table_rows.h"
 
 namespace zorw {
 
 namespace {
 
-// The movement file `path` for reading a document: the held table when this document holds that file,
-// else `local` opened read-only (an empty file is created first when the period has none yet).
-// nullptr after a failure's message.
-CdsTable* MovementTableToRead(HeldMovementFile& held, const std::string& path, CdsTable& local) {
-  if (held.IsOpen() && SamePathText(held.Path(), path)) return &held.Table();
+// The first `count` header cells: the leading fields of a document's rows.
+std::vector<std::string> Lead(const std::vector<std::string>& header, int count) {
+  return std::vector<std::string>(header.begin(), header.begin() + count);
+}
+
+// The rows of the document `lead` in the movement file `path` into `rows`: through the held file when
+// this document holds that file, else read from the file (an empty file is created first when the
+// period has none yet). False after a failure's message.
+bool ReadDocumentRows(HeldMovementFile& held, const std::string& path, const std::vector<std::string>& lead,
+                      CdsTable& rows) {
+  if (held.IsOpen() && SamePathText(held.Path(), path)) return held.Rows(lead, rows);
   if (!FileExistsQuiet(path)) {
     HeldMovementFile create;
-    if (!create.Open(path) || !create.Save()) return nullptr;
+    CdsTable none;
+    if (!create.Open(path)) return false;
+    create.NewRows(none);
+    if (!create.Replace({}, none)) return false;
   }
-  local.SetFileName(path);
-  local.SetReadOnly(true);
-  return local.Open() && TableMatchesDef(local, ZorODefPath()) ? &local : nullptr;
+  TableRows file;
+  int error = 0;
+  const TableFileStatus status = file.Open(path, false, &error);
+  if (status != TableFileStatus::Ok) {
+    WarnBox(TableFileMessage(status, ShownPath(path), error));
+    return false;
+  }
+  if (!FieldsMatchDef(file.Fields(), path, ZorODefPath())) return false;
+  std::vector<std::string> records;
+  if (const TableFileStatus found = file.Find(lead, &records); found != TableFileStatus::Ok) {
+    WarnBox(TableFileMessage(found, ShownPath(path)));
+    return false;
+  }
+  rows.Close();
+  rows.SetFileName("");
+  rows.ClearFieldDefs();
+  for (const FieldDef& f : file.Fields()) rows.AddFieldDef(f.name, f.kind, f.size, f.required);
+  rows.CreateDataSet();
+  for (const std::string& rec : records) rows.AppendRecord(rec);
+  return true;
+}
+
+// The distinct texts of field `field` in the rows of the movement file `path` led by `lead`: through
+// the held file when there is one, else read from the file. False (nothing found) when the file
+// cannot be read.
+bool LeadValues(HeldMovementFile& held, const std::string& path, const std::vector<std::string>& lead,
+                int field, std::vector<std::string>* values) {
+  values->clear();
+  if (held.IsOpen()) return held.Values(lead, field, values);
+  if (!FileExistsQuiet(path)) return true;
+  TableRows file;
+  int error = 0;
+  const TableFileStatus status = file.Open(path, false, &error);
+  if (status == TableFileStatus::Ok && file.Values(lead, field, values) == TableFileStatus::Ok) return true;
+  WarnBox(TableFileMessage(status == TableFileStatus::Ok ? TableFileStatus::Damaged : status, ShownPath(path),
+                           error));
+  return false;
 }
 
 std::string SixValues(const std::vector<std::string>& cells, bool blank_before) {
@@ -41,36 +86,30 @@ std::string SixValues(const std::vector<std::string>& cells, bool blank_before) 
   return text;
 }
 
-std::string JoinedFields(const CdsTable& table, int count) {
-  std::string joined;
-  for (int n = 1; n <= count; ++n) joined += table.TextView(n);
-  return joined;
-}
-
-// Deletes every row for which `match` holds; the number deleted.
-template <typename Match>
-int DeleteRows(CdsTable& table, Match match) {
-  int deleted = 0;
-  table.First();
-  while (!table.Eof()) {
-    if (match()) {
-      table.Delete();
-      ++deleted;
-    } else {
-      table.Next();
-    }
-  }
-  return deleted;
-}
-
-// Records the period and company the workstation copy belongs to; removed before the copy is
-// replaced, so that a copy without its record is never taken for the current one.
-void WriteWorkstationCopy(CdsTable& table) {
+// The workstation copy after a save into the current period's movement file: the copy gets the same
+// changes when it equals the file as it was before this save (the owner file records the stamps of
+// both after the last save here), otherwise the whole file. The owner file is removed while the copy
+// changes, so that a copy without its record is never taken for the current one.
+void KeepWorkstationCopy(HeldMovementFile& file, const std::string& before, const TableChanges& changes) {
   MakeDirPath(DirPart(kWorkstationCopy));
+  const std::string period = CurrentPeriod().period, company = CurrentOrganisation().CompanyCode();
+  const std::optional<std::string> owner = ReadWholeFile(kWorkstationCopyOwner);
+  const std::vector<std::string> lines = owner ? SplitTextLines(*owner) : std::vector<std::string>{};
+  CdsTable lock("ZorOCopy");
+  lock.SetFileName(kWorkstationCopy);
+  if (!lock.LockFile()) return;
+  const bool in_step = !before.empty() && lines.size() >= 4 && lines[0] == period && lines[1] == company &&
+                       lines[2] == before && lines[3] == StampOf(kWorkstationCopy).Text();
   DeleteFileQuiet(kWorkstationCopyOwner);
-  if (!table.SaveToFile(kWorkstationCopy)) return;
-  const std::string owner = CurrentPeriod().period + "\r\n" + CurrentOrganisation().CompanyCode() + "\r\n";
-  WriteFileAtomic(kWorkstationCopyOwner, owner);
+  bool kept = false;
+  if (in_step) {
+    TableRows copy;
+    kept = copy.Open(kWorkstationCopy, true) == TableFileStatus::Ok &&
+           copy.EnsureLeadIndex(kDocIdentCells) == kErrNone && copy.Apply(changes) == kErrNone;
+  }
+  if (!kept && CopyTableFile(file.Path(), kWorkstationCopy) != kErrNone) return;
+  WriteFileAtomic(kWorkstationCopyOwner, period + "\r\n" + company + "\r\n" + StampOf(file.Path()).Text() +
+                                             "\r\n" + StampOf(kWorkstationCopy).Text() + "\r\n");
 }
 
 }  // namespace
@@ -201,24 +240,14 @@ bool TZorDokl::Release() {
 
 std::string TZorDokl::CisDokl() {
   const std::string path = MovementFileName(CurrentPeriod().period);
-  CdsTable local("ZorO");
-  CdsTable* table = nullptr;
-  if (held_.IsOpen() && SamePathText(held_.Path(), path)) {
-    table = &held_.Table();
-  } else {
-    if (!FileExistsQuiet(path)) return "00001";
-    local.SetFileName(path);
-    local.SetReadOnly(true);
-    if (!local.Open()) return "00001";
-    table = &local;
-  }
+  const bool held = held_.IsOpen() && SamePathText(held_.Path(), path);
+  HeldMovementFile none;
+  std::vector<std::string> numbers;
+  if (!LeadValues(held ? held_ : none, path, Lead(header, 5), 6, &numbers)) return "00001";
   std::string highest = "00000";
-  for (table->First(); !table->Eof(); table->Next()) {
-    if (!RowHeaderEquals(*table, header, 5)) continue;
-    const std::string number(table->TextView(6));
+  for (const std::string& number : numbers) {
     if (number < "90000" && number > highest) highest = number;
   }
-  local.Close();
   return IntTextZ(TextToInt(highest) + 1, 5);
 }
 
@@ -231,21 +260,11 @@ bool TZorDokl::CtiDokl() {
     }
   }
   const std::string path = MovementFileName(CurrentPeriod().period);
-  CdsTable local("ZorO");
-  CdsTable* table = MovementTableToRead(held_, path, local);
-  if (table == nullptr) return false;
+  CdsTable rows("ZorO");
+  if (!ReadDocumentRows(held_, path, Lead(header, kDocIdentCells), rows)) return false;
   remembered = Identification();
-  bool found = false;
-  for (table->First(); !table->Eof(); table->Next()) {
-    if (!RowHeaderEquals(*table, header, kDocIdentCells)) continue;
-    for (int c = kDocIdentCells; c < H; ++c) header[c] = table->AsString(c + 1);
-    const int64_t row = TextToInt(table->AsString(H + 1));
-    if (row >= 1 && row <= kDocItemRows && table->FieldCount() >= H + I) {
-      for (int c = 0; c < I; ++c) items[row][c] = table->AsString(H + c + 1);
-    }
-    found = true;
-  }
-  local.Close();
+  const bool found = !rows.IsEmpty();
+  TakeRows(rows);
   if (found) {
     loaded = true;
   } else {
@@ -258,26 +277,27 @@ bool TZorDokl::CtiDokl() {
 bool TZorDokl::CtiDoklP(const std::vector<std::string>& chosen) {
   if (chosen.size() < static_cast<size_t>(kDocIdentCells)) return false;
   const std::string path = MovementFileName(CurrentPeriod().period);
-  CdsTable local("ZorO");
-  CdsTable* table = MovementTableToRead(held_, path, local);
-  if (table == nullptr) return false;
+  CdsTable rows("ZorO");
+  if (!ReadDocumentRows(held_, path, Lead(chosen, kDocIdentCells), rows)) return false;
   remembered = Identification();
-  for (table->First(); !table->Eof(); table->Next()) {
-    if (!RowHeaderEquals(*table, chosen, kDocIdentCells)) continue;
-    for (int c = kDocIdentCells; c < H; ++c) header[c] = table->AsString(c + 1);
-    const int64_t row = TextToInt(table->AsString(H + 1));
-    if (row >= 1 && row <= kDocItemRows && table->FieldCount() >= H + I) {
-      for (int c = 0; c < I; ++c) items[row][c] = table->AsString(H + c + 1);
-    }
-    loaded = true;
-  }
-  local.Close();
+  if (!rows.IsEmpty()) loaded = true;
+  TakeRows(rows);
   if (loaded) {
     changed = true;
   } else {
     InfoBox("Doklad s touto identifikaci nebyl nalezen !", SixValues(header, true));
   }
   return loaded;
+}
+
+void TZorDokl::TakeRows(CdsTable& rows) {
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    for (int c = kDocIdentCells; c < H; ++c) header[c] = rows.AsString(c + 1);
+    const int64_t row = TextToInt(rows.AsString(H + 1));
+    if (row >= 1 && row <= kDocItemRows && rows.FieldCount() >= H + I) {
+      for (int c = 0; c < I; ++c) items[row][c] = rows.AsString(H + c + 1);
+    }
+  }
 }
 
 bool TZorDokl::ItemRowBlank(int row) const {
@@ -308,36 +328,34 @@ void TZorDokl::SumDokl(double* quantity, double* amount, std::string* label) {
   }
 }
 
-bool TZorDokl::SaveRows(CdsTable& table, const std::string& target) {
+bool TZorDokl::SaveRows(HeldMovementFile& file, TableChanges* changes) {
   const std::string ident = Identification();
-  bool exists = false;
-  for (table.First(); !table.Eof(); table.Next()) {
-    if (RowHeaderEquals(table, header, kDocIdentCells)) {
-      exists = true;
-      break;
-    }
-  }
+  CdsTable rows("ZorO");
+  if (!file.Rows(Lead(header, kDocIdentCells), rows)) return false;
   // Rows of a document other than the one loaded would go, items or not: ask first.
-  if (exists && ident != remembered) {
+  if (!rows.IsEmpty() && ident != remembered) {
     if (!AskYesNo("Doklad s touto identifikaci jiz existuje ! Ma byt prepsan ?", SixValues(header, false))) {
       return false;
     }
   }
-  DeleteRows(table, [&] { return RowHeaderEquals(table, header, kDocIdentCells); });
+  std::vector<std::vector<std::string>> removed{Lead(header, kDocIdentCells)};
   if (!remembered.empty() && ident != remembered) {
     // The document was renumbered: its rows under the old identification go.
-    DeleteRows(table, [&] { return JoinedFields(table, kDocIdentCells) == remembered; });
+    std::vector<std::vector<std::string>> before;
+    file.LeadsJoinedAs(kDocIdentCells, remembered, &before);
+    removed.insert(removed.end(), before.begin(), before.end());
   }
-  const int fields = table.FieldCount();
+  // The document's rows follow every other row of the file.
+  file.NewRows(rows);
+  const int fields = rows.FieldCount();
   for (int r = 1; r <= kDocItemRows; ++r) {
     if (ItemRowBlank(r)) continue;
-    table.Append();
-    for (int c = 0; c < H && c + 1 <= fields; ++c) table.SetString(c + 1, header[c]);
-    for (int c = 0; c < I && H + c + 1 <= fields; ++c) table.SetString(H + c + 1, items[r][c]);
-    table.Post();
+    rows.Append();
+    for (int c = 0; c < H && c + 1 <= fields; ++c) rows.SetString(c + 1, header[c]);
+    for (int c = 0; c < I && H + c + 1 <= fields; ++c) rows.SetString(H + c + 1, items[r][c]);
+    rows.Post();
   }
-  (void)target;
-  return true;
+  return file.Replace(removed, rows, changes);
 }
 
 bool TZorDokl::UlozDokl(const std::string& target) {
@@ -355,10 +373,12 @@ bool TZorDokl::UlozDokl(const std::string& target) {
     if (!local.Open(target)) return false;
     file = &local;
   }
-  if (!SaveRows(file->Table(), target)) return false;
-  if (!file->Save()) return false;
+  // Under the lock: the file as it is before this save, for keeping the workstation copy in step.
+  const std::string before = StampOf(target).Text();
+  TableChanges changes;
+  if (!SaveRows(*file, &changes)) return false;
   if (current) {
-    WriteWorkstationCopy(file->Table());
+    KeepWorkstationCopy(*file, before, changes);
     remembered = Identification();
     changed = false;
   }
@@ -375,9 +395,9 @@ bool TZorDokl::DelDokl() {
     if (!local.Open(path)) return false;
     file = &local;
   }
-  CdsTable& table = file->Table();
-  DeleteRows(table, [&] { return RowHeaderEquals(table, header, H); });
-  const bool saved = file->Save();
+  CdsTable none;
+  file->NewRows(none);
+  const bool saved = file->Replace({Lead(header, H)}, none);
   ClearItems();
   loaded = false;
   if (!local.Close() || !saved) return false;

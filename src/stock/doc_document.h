@@ -136,7 +136,11 @@ class TZorDokl {
 
  private:
   bool IsCurrentFile(const std::string& target) const;
-  bool SaveRows(CdsTable& table, const std::string& target);
+  // Replaces the rows of this document (and of its identification before a renumbering) by its
+  // non-blank item rows, after the overwrite question; `changes` gets what was applied.
+  bool SaveRows(HeldMovementFile& file, TableChanges* changes);
+  // Header cells 6.. and the item rows from the rows of a document read.
+  void TakeRows(CdsTable& rows);
   bool ItemRowBlank(int row) const;
   HeldMovementFile held_;
   std::vector<std::vector<std::string>> stock_list_;

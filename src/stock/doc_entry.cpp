@@ -34,12 +34,11 @@ bool SaveEntered(TZorDokl& doc, const std::string& target, bool follow_ups, bool
     doc.remembered = doc.Identification();
   } else {
     doc.remembered.clear();
-    CdsTable& table = doc.Held().Table();
-    bool exists = false;
-    for (table.First(); !table.Eof() && !exists; table.Next())
-      exists = RowHeaderEquals(table, doc.header, kDocIdentCells);
-    if (exists && !AskYesNo("Doklad s touto identifikaci jiz existuje ! Ma byt prepsan ?",
-                            "Doklad:  " + DocumentIdentificationText(doc))) {
+    CdsTable rows("ZorO");
+    const std::vector<std::string> lead(doc.header.begin(), doc.header.begin() + kDocIdentCells);
+    if (!doc.Held().Rows(lead, rows)) return false;
+    if (!rows.IsEmpty() && !AskYesNo("Doklad s touto identifikaci jiz existuje ! Ma byt prepsan ?",
+                                     "Doklad:  " + DocumentIdentificationText(doc))) {
       return false;
     }
     doc.remembered = doc.Identification();

@@ -9,6 +9,7 @@
 #include "platform/drives.h"
 #include "stock/doc_columns.h"
 #include "stock/doc_document.h"
+#include "tables/table_rows.h"
 
 namespace zorw {
 
@@ -69,28 +70,29 @@ int TZorDokl::NavPoh() const {
 
 std::string TZorDokl::CisDoklNav() {
   const std::string path = held_.IsOpen() ? held_.Path() : MovementFileName(CurrentPeriod().period);
-  CdsTable local("ZorO");
-  CdsTable* table = nullptr;
+  // Documents of the partner unit in this document's month.
+  const std::vector<std::string> lead{header[kDocYear], header[kDocMonth], header[kDocPartnerCompany],
+                                      header[kDocPartnerAdministration], header[kDocPartnerCentre]};
+  std::vector<std::string> numbers;
   if (held_.IsOpen()) {
-    table = &held_.Table();
-  } else {
-    if (!FileExistsQuiet(path)) return "90001";
-    local.SetFileName(path);
-    local.SetReadOnly(true);
-    if (!local.Open()) return "90001";
-    table = &local;
+    if (!held_.Values(lead, 6, &numbers)) return "90001";
+  } else if (FileExistsQuiet(path)) {
+    TableRows file;
+    int error = 0;
+    const TableFileStatus status = file.Open(path, false, &error);
+    if (status != TableFileStatus::Ok) {
+      WarnBox(TableFileMessage(status, ShownPath(path), error));
+      return "90001";
+    }
+    if (const TableFileStatus read = file.Values(lead, 6, &numbers); read != TableFileStatus::Ok) {
+      WarnBox(TableFileMessage(read, ShownPath(path)));
+      return "90001";
+    }
   }
   std::string highest = "90000";
-  for (table->First(); !table->Eof(); table->Next()) {
-    if (table->TextView(1) != header[kDocYear] || table->TextView(2) != header[kDocMonth]) continue;
-    if (table->TextView(3) != header[kDocPartnerCompany] ||
-        table->TextView(4) != header[kDocPartnerAdministration] ||
-        table->TextView(5) != header[kDocPartnerCentre])
-      continue;
-    const std::string number(table->TextView(6));
+  for (const std::string& number : numbers) {
     if (number > highest) highest = number;
   }
-  local.Close();
   return IntTextZ(TextToInt(highest) + 1, 5);
 }
 

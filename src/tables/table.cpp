@@ -18,6 +18,7 @@
 #include "tables/internal/table_lock.h"
 #include "tables/table_file.h"
 #include "tables/table_record.h"
+#include "tables/table_rows.h"
 #include "tables/table_scan.h"
 
 namespace zorw {
@@ -107,6 +108,7 @@ int FieldMeasure(const FieldDef& field) {
 struct CdsTable::Loader {
   std::unique_ptr<TableScan> scan;
   std::vector<std::string> rest;
+  std::vector<int64_t> rest_keys;  // the stored key of each of `rest`
   std::atomic<bool> stop{false};
   std::atomic<bool> done{false};
   std::thread thread;
@@ -120,6 +122,7 @@ struct CdsTable::Loader {
       rec.clear();
       for (const std::string_view c : cells) record::AppendCell(rec, c);
       rest.emplace_back(rec.data(), rec.size());
+      rest_keys.push_back(scan->Key());
     }
     done.store(true, std::memory_order_release);
   }
@@ -154,8 +157,10 @@ void CdsTable::JoinLoader() const {
   records_.reserve(records_.size() + loader_->rest.size());
   for (std::string& r : loader_->rest) records_.push_back(std::move(r));
   const bool whole = status == TableFileStatus::Ok && static_cast<int>(records_.size()) == loading_total_;
+  if (!stamp_.empty()) keys_.insert(keys_.end(), loader_->rest_keys.begin(), loader_->rest_keys.end());
   loader_.reset();
   if (!whole) {
+    ForgetKeys();
     load_failed_ = true;
     load_failure_ = TableFileMessage(status == TableFileStatus::Ok ? TableFileStatus::Damaged : status,
                                      ShownPath(file_name_));
@@ -183,6 +188,7 @@ bool CdsTable::CreateDataSet() {
   }
   fields_ = field_defs_;
   records_.clear();
+  ForgetKeys();
   state_ = State::Browse;
   modified_ = true;
   First();
@@ -227,6 +233,8 @@ bool CdsTable::Open() {
   if (load_in_background_) return OpenInBackground();
   TableContent content;
   int error = 0;
+  // Under the writer lock the file cannot change between its stamp and its reading.
+  const std::string stamp = lock_.held() ? StampOf(file_name_).Text() : "";
   const TableFileStatus status = ReadTableFile(file_name_, content, &error);
   if (status != TableFileStatus::Ok) {
     lock_.Unlock();
@@ -237,6 +245,11 @@ bool CdsTable::Open() {
   field_defs_ = fields_;
   index_fields_ = std::move(content.index);
   records_ = std::move(content.records);
+  ForgetKeys();
+  if (!stamp.empty() && content.keys.size() == records_.size()) {
+    keys_ = std::move(content.keys);
+    stamp_ = stamp;
+  }
   state_ = State::Browse;
   modified_ = false;
   First();
@@ -246,12 +259,15 @@ bool CdsTable::Open() {
 bool CdsTable::OpenInBackground() {
   auto scan = std::make_unique<TableScan>();
   int error = 0;
+  // Under the writer lock the file cannot change between its stamp and its reading.
+  const std::string stamp = lock_.held() ? StampOf(file_name_).Text() : "";
   TableFileStatus status = scan->Open(file_name_, &error);
   const size_t total = status == TableFileStatus::Ok ? scan->RecordCount(&status) : 0;
   std::vector<int> all(scan->Fields().size());
   for (size_t f = 0; f < all.size(); ++f) all[f] = static_cast<int>(f) + 1;
   if (status == TableFileStatus::Ok) status = scan->Start(all);
   records_.clear();
+  ForgetKeys();
   std::vector<std::string_view> cells;
   std::string rec;
   while (status == TableFileStatus::Ok && records_.size() < std::min(total, kFirstRecords) &&
@@ -259,12 +275,14 @@ bool CdsTable::OpenInBackground() {
     rec.clear();
     for (const std::string_view c : cells) record::AppendCell(rec, c);
     records_.emplace_back(rec.data(), rec.size());
+    keys_.push_back(scan->Key());
   }
   if (status == TableFileStatus::Ok) status = scan->Status();
   if (status == TableFileStatus::Ok && total > static_cast<size_t>(std::numeric_limits<int>::max()))
     status = TableFileStatus::Damaged;
   if (status != TableFileStatus::Ok) {
     records_.clear();
+    ForgetKeys();
     lock_.Unlock();
     WarnBox(TableFileMessage(status, ShownPath(file_name_), error));
     return false;
@@ -272,6 +290,12 @@ bool CdsTable::OpenInBackground() {
   fields_ = scan->Fields();
   field_defs_ = fields_;
   index_fields_ = scan->Index();
+  // The keys of the records still to come arrive with them (JoinLoader).
+  if (stamp.empty()) {
+    ForgetKeys();
+  } else {
+    stamp_ = stamp;
+  }
   if (records_.size() < total) {
     loading_total_ = static_cast<int>(total);
     loader_.reset(new Loader);
@@ -279,6 +303,7 @@ bool CdsTable::OpenInBackground() {
     loader_->rest.reserve(total - records_.size());
     loader_->thread = std::thread([l = loader_.get()] { l->Run(); });
   } else if (records_.size() != total) {
+    ForgetKeys();
     load_failed_ = true;
     load_failure_ = TableFileMessage(TableFileStatus::Damaged, ShownPath(file_name_));
   }
@@ -288,6 +313,57 @@ bool CdsTable::OpenInBackground() {
   return true;
 }
 
+void CdsTable::ForgetKeys() const {
+  keys_.clear();
+  keys_.shrink_to_fit();
+  removed_.clear();
+  stamp_.clear();
+}
+
+int CdsTable::SaveInPlace() {
+  if (stamp_.empty() || keys_.size() != records_.size() || !lock_.held()) return kErrGeneral;
+  if (StampOf(file_name_).Text() != stamp_) return kErrGeneral;
+  // Only when the kept records are in their stored order and the new ones follow them.
+  TableChanges changes;
+  changes.removed = removed_;
+  int64_t last = 0;
+  size_t tail = keys_.size();
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    const int64_t key = keys_[i] < 0 ? -keys_[i] : keys_[i];
+    if (key == 0) {
+      if (tail == keys_.size()) tail = i;
+      continue;
+    }
+    if (tail != keys_.size() || key <= last) return kErrGeneral;
+    last = key;
+    if (keys_[i] < 0) changes.rewritten.emplace_back(key, records_[i]);
+  }
+  for (size_t i = tail; i < records_.size(); ++i) changes.appended.push_back(records_[i]);
+  // Rewriting most of a table is cheaper as a whole new file.
+  const size_t count = changes.removed.size() + changes.rewritten.size() + changes.appended.size();
+  if (count > 1000 && count > records_.size() / 4) return kErrGeneral;
+
+  TableRows file;
+  int error = kErrNone;
+  if (file.Open(file_name_, true, &error) != TableFileStatus::Ok)
+    return error != kErrNone ? error : kErrGeneral;
+  const std::vector<FieldDef>& stored = file.Fields();
+  bool same = stored.size() == fields_.size();
+  for (size_t i = 0; same && i < stored.size(); ++i) {
+    same = stored[i].name == fields_[i].name && stored[i].kind == fields_[i].kind &&
+           stored[i].size == fields_[i].size && stored[i].required == fields_[i].required;
+  }
+  if (!same || file.Index() != index_fields_) return kErrGeneral;
+  std::vector<int64_t> appended;
+  if ((error = file.Apply(changes, &appended)) != kErrNone) return error;
+  file.Close();
+  for (int64_t& key : keys_) key = key < 0 ? -key : key;
+  for (size_t i = 0; i < appended.size(); ++i) keys_[tail + i] = appended[i];
+  removed_.clear();
+  stamp_ = StampOf(file_name_).Text();
+  return kErrNone;
+}
+
 bool CdsTable::SaveTo(const std::string& path, bool report, bool locked) {
   JoinLoader();
   if (load_failed_) {
@@ -295,8 +371,19 @@ bool CdsTable::SaveTo(const std::string& path, bool report, bool locked) {
     if (report) WarnBox(TableFileMessage(TableFileStatus::Damaged, ShownPath(file_name_)));
     return false;
   }
+  const bool own = locked && lock_.held() && SamePathText(path, file_name_);
+  if (own && SaveInPlace() == kErrNone) return true;
   const int error = WriteTableFile(path, fields_, index_fields_, records_, !IsScratchPath(path));
   if (error == kErrNone && locked) RemoveStaleTableTemps(path);
+  if (own) {
+    // The new file holds the records in order under keys 1..n.
+    ForgetKeys();
+    if (error == kErrNone) {
+      keys_.resize(records_.size());
+      for (size_t i = 0; i < keys_.size(); ++i) keys_[i] = static_cast<int64_t>(i) + 1;
+      stamp_ = StampOf(path).Text();
+    }
+  }
   if (error != kErrNone && report) {
     WarnBox("Chyba:" + IntText(error, 5) + "\r\rNepodarilo se ulozit soubor:\r\r" + ShownPath(path) +
             "\r\rPuvodni obsah souboru zustal zachovan !");
@@ -323,6 +410,7 @@ bool CdsTable::Close() {
   records_.shrink_to_fit();
   load_failed_ = false;
   load_failure_.clear();
+  ForgetKeys();
   state_ = State::Inactive;
   cur_ = 0;
   eof_ = bof_ = true;
@@ -344,7 +432,31 @@ void CdsTable::EmptyDataSet() {
   JoinLoader();
   if (!records_.empty()) modified_ = true;
   records_.clear();
+  if (!stamp_.empty()) {
+    for (const int64_t key : keys_) {
+      if (key != 0) removed_.push_back(key < 0 ? -key : key);
+    }
+  }
+  keys_.clear();
   First();
+}
+
+std::string_view CdsTable::RecordAt(int rec_no) const {
+  if (rec_no < 1 || rec_no > RecordCount()) return {};
+  Need(rec_no - 1);
+  if (rec_no > static_cast<int>(records_.size())) return {};  // the background read failed before it
+  return records_[static_cast<size_t>(rec_no) - 1];
+}
+
+void CdsTable::AppendRecord(std::string_view rec) {
+  if (!Active()) return;
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  JoinLoader();
+  records_.emplace_back(rec);
+  if (!stamp_.empty()) keys_.push_back(0);
+  cur_ = RecordCount() - 1;
+  modified_ = true;
+  eof_ = bof_ = false;
 }
 
 // ---- navigation ----
@@ -447,10 +559,12 @@ void CdsTable::Post() {
   std::string exact(edit_.data(), edit_.size());
   if (state_ == State::Insert) {
     records_.insert(records_.begin() + insert_at_, std::move(exact));
+    if (!stamp_.empty()) keys_.insert(keys_.begin() + insert_at_, 0);
     cur_ = insert_at_;
     modified_ = true;
   } else if (state_ == State::Edit) {
     records_[static_cast<size_t>(cur_)] = std::move(exact);
+    if (!stamp_.empty() && keys_[static_cast<size_t>(cur_)] > 0) keys_[static_cast<size_t>(cur_)] *= -1;
     modified_ = true;
   } else {
     return;
@@ -476,6 +590,11 @@ void CdsTable::Delete() {
   JoinLoader();
   if (state_ != State::Browse || records_.empty()) return;
   records_.erase(records_.begin() + cur_);
+  if (!stamp_.empty()) {
+    const int64_t key = keys_[static_cast<size_t>(cur_)];
+    if (key != 0) removed_.push_back(key < 0 ? -key : key);
+    keys_.erase(keys_.begin() + cur_);
+  }
   modified_ = true;
   if (cur_ >= RecordCount()) cur_ = std::max(0, RecordCount() - 1);
   eof_ = records_.empty();

@@ -4,7 +4,9 @@
 //
 // Field positions are 1-based, like the field numbers of a Def. An empty value and NULL are the
 // same thing ("" through AsString). A writable table bound to a file holds that file's writer lock
-// from Open() (or the first save) to Close(); every save replaces the file atomically.
+// from Open() (or the first save) to Close(); every save is atomic. A save into the table's own file,
+// loaded under that lock, whose records kept their order (new ones after the loaded ones) applies only
+// the removed, edited and appended records in place; any other save writes the whole file.
 #pragma once
 
 #include <cstdint>
@@ -100,6 +102,10 @@ class CdsTable {
   bool SaveToFile(const std::string& path);
   // Removes every record.
   void EmptyDataSet();
+  // The compact record (table_record.h) of record rec_no (1-based, as stored; "" outside the table).
+  std::string_view RecordAt(int rec_no) const;
+  // Appends a compact record of this table's fields after the last one, as Append and Post would.
+  void AppendRecord(std::string_view rec);
 
   // --- navigation (record numbers are 1-based; 0 when the table is empty) ---
   void First();
@@ -163,6 +169,10 @@ class CdsTable {
   void JoinLoader() const;
   void StopLoader();
   bool OpenInBackground();
+  // The in-place save into the own file: kErrNone when done, another error code when it cannot be
+  // used or failed (the file is then as before and the whole-file write follows).
+  int SaveInPlace();
+  void ForgetKeys() const;
 
   std::string name_;
   std::vector<FieldDef> field_defs_;
@@ -190,6 +200,13 @@ class CdsTable {
   int loading_total_ = 0;             // the whole record count while loader_ runs
   mutable std::string load_failure_;  // the message of a failed background read, until taken
   mutable bool load_failed_ = false;
+  // Where the records lie in the own file, for saves that change only what changed: per record its
+  // stored key (rec), negated when edited since, 0 when new; the keys of stored records deleted since;
+  // and the file's stamp (table_rows.h) when the keys describe it. Mutable like records_: the keys
+  // of the records read in the background arrive with them.
+  mutable std::vector<int64_t> keys_;
+  mutable std::vector<int64_t> removed_;
+  mutable std::string stamp_;
 };
 
 }  // namespace zorw

@@ -15,11 +15,12 @@
 #include <optional>
 
 #include "common/text_helpers.h"
+#include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/leftovers.h"
 #include "platform/text_codec.h"
-#include "tables/internal/table_db.h"
+#include "tables/internal/table_sql.h"
 #include "tables/table_record.h"
 
 namespace zorw {
@@ -29,15 +30,9 @@ constexpr int kMaxFields = 2000;      // SQLite's column limit
 constexpr int kMaxFieldSize = 65535;  // the widest text field a table may declare
 constexpr int kMaxValueBytes = 1 << 26;
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
+}  // namespace
 
-struct StmtCloser {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+namespace table_sql {
 
 Stmt Prepare(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* s = nullptr;
@@ -58,9 +53,17 @@ int Exec(sqlite3* db, const std::string& sql) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+}  // namespace table_sql
+
+using namespace table_sql;
+
+namespace {
+
 // The status a failed SQLite call stands for while reading.
 TableFileStatus ReadFailure(int rc) {
   rc &= 0xff;
+  // Held by a writer past every wait, or a hot journal this user may not roll back.
+  if (rc == SQLITE_BUSY || rc == SQLITE_READONLY) return TableFileStatus::ReadError;
   if (rc == SQLITE_NOTADB) return TableFileStatus::NotATable;
   return TableFileStatus::Damaged;
 }
@@ -127,8 +130,9 @@ bool IsAscii(std::string_view v) {
 
 }  // namespace
 
-// The compact value of a stored field: a view into SQLite's row or into `buffer`; false for a value
-// the kind cannot hold. ASCII text (most of the stock data) is passed on as it is, unconverted.
+namespace table_sql {
+
+// ASCII text (most of the stock data) is passed on as it is, unconverted.
 bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer,
                        std::string_view* out) {
   const int type = sqlite3_column_type(s, col);
@@ -188,10 +192,6 @@ bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string&
   return true;
 }
 
-namespace {
-
-// Appends one stored value of a field to a record in its compact form; false for a value the kind
-// cannot hold.
 bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer, std::string& rec) {
   std::string_view value;
   if (!DecodeStoredValue(s, col, f, buffer, &value)) return false;
@@ -199,9 +199,11 @@ bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffe
   return true;
 }
 
-}  // namespace
+TableFileStatus ReadFailureStatus(int rc) {
+  return ReadFailure(rc);
+}
 
-TableFileStatus ReadTableSchema(sqlite3* db, TableContent& out) {
+TableFileStatus ReadSchema(sqlite3* db, TableContent& out) {
   sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -246,6 +248,14 @@ TableFileStatus ReadTableSchema(sqlite3* db, TableContent& out) {
     out.fields.push_back(std::move(f));
   }
   if (rc != SQLITE_DONE) return ReadFailure(rc);
+  const int n = static_cast<int>(out.fields.size());
+  // Every field has its column.
+  std::string columns = "SELECT rec";
+  for (int i = 1; i <= n; ++i) columns += ", f" + std::to_string(i);
+  if (!Prepare(db, columns + " FROM records LIMIT 0")) {
+    const int err = sqlite3_errcode(db);
+    return err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailure(err);
+  }
 
   // Generated columns would compute values on reading; a table file has none.
   Stmt info = Prepare(db, "SELECT hidden FROM pragma_table_xinfo('records')");
@@ -270,10 +280,12 @@ TableFileStatus ReadTableSchema(sqlite3* db, TableContent& out) {
   return TableFileStatus::Ok;
 }
 
+}  // namespace table_sql
+
 namespace {
 
 TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
-  if (TableFileStatus st = ReadTableSchema(db, out); st != TableFileStatus::Ok) return st;
+  if (TableFileStatus st = ReadSchema(db, out); st != TableFileStatus::Ok) return st;
   const int n = static_cast<int>(out.fields.size());
   std::string sql = "SELECT rec";
   for (int i = 1; i <= n; ++i) sql += ", f" + std::to_string(i);
@@ -284,10 +296,12 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
     return err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailure(err);
   }
   out.records.clear();
+  out.keys.clear();
   std::string rec, buffer;
   sqlite3_stmt* row = rows.get();
   int rc;
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+    out.keys.push_back(sqlite3_column_int64(row, 0));
     rec.clear();
     for (int i = 0; i < n; ++i) {
       if (!AppendValue(row, i + 1, out.fields[static_cast<size_t>(i)], buffer, rec))
@@ -308,6 +322,14 @@ TableFileStatus CheckHeader(const char* header, size_t size) {
   return TableFileStatus::Ok;
 }
 
+// SQLite's busy handler: a commit or a reader holds the file; wait through the clock, at most a minute.
+int WaitWhileBusy(void*, int count) {
+  constexpr int kStepMs = 5, kMaxWaits = 60000 / kStepMs;
+  if (count >= kMaxWaits) return 0;
+  GetClock().Sleep(kStepMs);
+  return 1;
+}
+
 // A file: URI for a host path (every byte outside the unreserved set percent-encoded).
 std::string FileUri(const std::string& host) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -321,8 +343,12 @@ std::string FileUri(const std::string& host) {
       uri += kHex[c & 15];
     }
   }
-  return uri + "?immutable=1";
+  return uri;
 }
+
+}  // namespace
+
+namespace table_sql {
 
 int SqliteError(int rc) {
   rc &= 0xff;
@@ -330,6 +356,56 @@ int SqliteError(int rc) {
   if (rc == SQLITE_PERM || rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN) return kErrAccessDenied;
   return kErrGeneral;
 }
+
+void BindRecord(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields, std::string_view rec,
+                std::vector<std::string_view>& cells, std::vector<std::string>& converted) {
+  const int n = static_cast<int>(fields.size());
+  converted.resize(fields.size());
+  SplitCells(rec, n, cells);
+  for (int i = 0; i < n; ++i) {
+    const int col = i + first;
+    const std::string_view v = cells[static_cast<size_t>(i)];
+    std::string& buffer = converted[static_cast<size_t>(i)];
+    if (v.empty()) {
+      sqlite3_bind_null(s, col);
+      continue;
+    }
+    switch (fields[static_cast<size_t>(i)].kind) {
+      case FieldKind::Text:
+      case FieldKind::Memo:
+        if (IsAscii(v)) {
+          sqlite3_bind_text(s, col, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+        } else {
+          buffer = Cp1250ToUtf8(v);
+          sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
+        }
+        break;
+      case FieldKind::Real:
+        sqlite3_bind_double(s, col, record::DecodeReal(v));
+        break;
+      case FieldKind::Integer:
+      case FieldKind::SmallInt:
+      case FieldKind::Word:
+        sqlite3_bind_int64(s, col, record::DecodeInt(v));
+        break;
+      case FieldKind::Boolean:
+        sqlite3_bind_int64(s, col, v[0] != 0 ? 1 : 0);
+        break;
+      case FieldKind::Date: {
+        const int32_t d = record::DecodeDate(v);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
+        buffer = date;
+        sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace table_sql
+
+namespace {
 
 int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, RecordList records) {
   int rc = SQLITE_OK;
@@ -381,7 +457,6 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
   Stmt row = Prepare(db, insert + ")");
   if (!row) return sqlite3_errcode(db);
   sqlite3_stmt* s = row.get();
-  const int n = static_cast<int>(fields.size());
   std::vector<std::string_view> cells;
   // Each record is split once; ASCII text is bound straight from the record, other values from a
   // buffer per column. Both live until the step, so nothing is copied by SQLite.
@@ -391,46 +466,7 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
     sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
     // Records given in a new order lie all over memory: fetch the next ones ahead.
     if (r + 8 < records.size()) __builtin_prefetch(records[r + 8].data());
-    SplitCells(records[r], n, cells);
-    for (int i = 0; i < n; ++i) {
-      const int col = i + 2;
-      const std::string_view v = cells[static_cast<size_t>(i)];
-      std::string& buffer = converted[static_cast<size_t>(i)];
-      if (v.empty()) {
-        sqlite3_bind_null(s, col);
-        continue;
-      }
-      switch (fields[static_cast<size_t>(i)].kind) {
-        case FieldKind::Text:
-        case FieldKind::Memo:
-          if (IsAscii(v)) {
-            sqlite3_bind_text(s, col, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
-          } else {
-            buffer = Cp1250ToUtf8(v);
-            sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
-          }
-          break;
-        case FieldKind::Real:
-          sqlite3_bind_double(s, col, record::DecodeReal(v));
-          break;
-        case FieldKind::Integer:
-        case FieldKind::SmallInt:
-        case FieldKind::Word:
-          sqlite3_bind_int64(s, col, record::DecodeInt(v));
-          break;
-        case FieldKind::Boolean:
-          sqlite3_bind_int64(s, col, v[0] != 0 ? 1 : 0);
-          break;
-        case FieldKind::Date: {
-          const int32_t d = record::DecodeDate(v);
-          char date[16];
-          std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
-          buffer = date;
-          sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
-          break;
-        }
-      }
-    }
+    BindRecord(s, 2, fields, records[r], cells, converted);
     if ((rc = sqlite3_step(s)) != SQLITE_DONE) return rc;
   }
   return Exec(db, "COMMIT");
@@ -441,7 +477,66 @@ std::string HostDir(const std::string& host) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
+// Before a new file replaces `host`: a rollback journal beside it belongs to the old file and would
+// be played back into the new one. A hot journal is rolled back into the old file first (through
+// SQLite, which leaves a journal of a commit in progress alone); one beside no file is stale.
+int SettleJournal(const std::string& host, bool existed) {
+  const std::string journal = host + kJournalSuffix;
+  struct stat st;
+  if (lstat(journal.c_str(), &st) != 0) return kErrNone;
+  if (!existed) return unlink(journal.c_str()) == 0 || errno == ENOENT ? kErrNone : WinErrorFromErrno(errno);
+  Db db;
+  int error = 0;
+  const TableFileStatus status = OpenTableDb(host, true, db, &error);
+  if (status == TableFileStatus::Ok) {
+    const int rc = Exec(db.get(), "SELECT count(*) FROM sqlite_schema");
+    return rc == SQLITE_OK ? kErrNone : SqliteError(rc);
+  }
+  if (status != TableFileStatus::NotATable && status != TableFileStatus::NotFound)
+    return error != 0 ? error : kErrGeneral;
+  // No table file there: nothing reads it through SQLite, so the journal can only do harm.
+  return unlink(journal.c_str()) == 0 || errno == ENOENT ? kErrNone : WinErrorFromErrno(errno);
+}
+
 }  // namespace
+
+namespace table_sql {
+
+TableFileStatus OpenTableDb(const std::string& host, bool writable, Db& db, int* error) {
+  BinaryFile file;
+  if (int rc = file.OpenRead(host); rc != kErrNone) {
+    if (error != nullptr) *error = rc;
+    return rc == kErrFileNotFound || rc == kErrPathNotFound ? TableFileStatus::NotFound
+                                                            : TableFileStatus::ReadError;
+  }
+  char header[100];
+  const int64_t got = file.Read(header, sizeof header);
+  if (got < 0) return TableFileStatus::ReadError;
+  if (TableFileStatus st = CheckHeader(header, static_cast<size_t>(got)); st != TableFileStatus::Ok)
+    return st;
+  file.Close();
+  // A reader opens read-write where it may, so that SQLite rolls back a killed writer's hot journal
+  // instead of refusing the file; it writes nothing else.
+  const bool may_write =
+      writable || (access(host.c_str(), W_OK) == 0 && access(HostDir(host).c_str(), W_OK) == 0);
+  sqlite3* raw = nullptr;
+  const std::string uri = FileUri(host);
+  const int flags =
+      (may_write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) {
+    if (error != nullptr) *error = SqliteError(rc);
+    return rc == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::ReadError;
+  }
+  sqlite3_busy_handler(db.get(), WaitWhileBusy, nullptr);
+  sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  return TableFileStatus::Ok;
+}
+
+}  // namespace table_sql
 
 TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
   if (TableFileStatus st = CheckHeader(bytes.data(), bytes.size()); st != TableFileStatus::Ok) return st;
@@ -463,43 +558,28 @@ TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
   return st;
 }
 
-TableFileStatus OpenTableDb(const std::string& path, sqlite3** db, int* error) {
-  *db = nullptr;
+namespace table_sql {
+
+TableFileStatus BeginRead(const std::string& path, Db& db, int* error) {
+  db.reset();
   if (error != nullptr) *error = 0;
   std::optional<std::string> host = HostPath(path);
   if (!host) return TableFileStatus::NotFound;
-  BinaryFile file;
-  if (int rc = file.OpenRead(*host); rc != kErrNone) {
-    if (error != nullptr) *error = rc;
-    return rc == kErrFileNotFound || rc == kErrPathNotFound ? TableFileStatus::NotFound
-                                                            : TableFileStatus::ReadError;
+  const TableFileStatus st = OpenTableDb(*host, false, db, error);
+  if (st != TableFileStatus::Ok) return st;
+  if (const int rc = Exec(db.get(), "BEGIN"); rc != SQLITE_OK) {
+    db.reset();
+    return ReadFailure(rc);
   }
-  char header[100];
-  const int64_t got = file.Read(header, sizeof header);
-  if (got < 0) return TableFileStatus::ReadError;
-  if (TableFileStatus st = CheckHeader(header, static_cast<size_t>(got)); st != TableFileStatus::Ok)
-    return st;
-  file.Close();
-  sqlite3* raw = nullptr;
-  const std::string uri = FileUri(*host);
-  const int rc = sqlite3_open_v2(uri.c_str(), &raw,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_close_v2(raw);
-    return rc == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::ReadError;
-  }
-  *db = raw;
   return TableFileStatus::Ok;
 }
 
-TableFileStatus ReadFailureStatus(int rc) {
-  return ReadFailure(rc);
-}
+}  // namespace table_sql
 
 TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* error) {
-  sqlite3* raw = nullptr;
-  if (TableFileStatus st = OpenTableDb(path, &raw, error); st != TableFileStatus::Ok) return st;
-  Db db(raw);
+  Db db;
+  // One read transaction: the schema and the records come from the same committed state.
+  if (TableFileStatus st = BeginRead(path, db, error); st != TableFileStatus::Ok) return st;
   return ParseDb(db.get(), out);
 }
 
@@ -555,12 +635,70 @@ int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields,
     if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
     if (fd >= 0) close(fd);
   }
+  if (error == kErrNone) error = SettleJournal(*host, existed);
   if (error == kErrNone && rename(temp.c_str(), host->c_str()) != 0) error = WinErrorFromErrno(errno);
   if (error != kErrNone) {
     unlink(temp.c_str());
     return error;
   }
   if (sync) SyncDirectory(dir);
+  return kErrNone;
+}
+
+int CopyTableFile(const std::string& from, const std::string& to) {
+  const std::optional<std::string> source = HostPath(from), host = HostPath(to);
+  if (!source || !host) return kErrPathNotFound;
+  const std::string dir = HostDir(*host);
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  const bool existed = stat(host->c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  Db in;
+  int error = kErrNone;
+  if (const TableFileStatus status = OpenTableDb(*source, false, in, &error); status != TableFileStatus::Ok)
+    return error != kErrNone ? error : status == TableFileStatus::NotFound ? kErrFileNotFound : kErrGeneral;
+  RemoveDeadTempFiles(dir);
+  const std::string temp = dir + "/" + TempFileName(host->substr(host->rfind('/') + 1));
+  unlink(temp.c_str());
+  {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(temp.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db out(raw);
+    if (rc != SQLITE_OK) {
+      error = SqliteError(rc);
+    } else {
+      Exec(out.get(), "PRAGMA journal_mode=OFF");
+      Exec(out.get(), "PRAGMA synchronous=OFF");
+      // Page by page under one read lock of the source: its committed state, indexes included.
+      sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", in.get(), "main");
+      if (backup == nullptr) {
+        error = SqliteError(sqlite3_errcode(out.get()));
+      } else {
+        int step;
+        while ((step = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || step == SQLITE_LOCKED) {
+          GetClock().Sleep(5);
+        }
+        sqlite3_backup_finish(backup);
+        if (step != SQLITE_DONE) error = SqliteError(step);
+      }
+      if (error == kErrNone && sqlite3_close_v2(out.release()) != SQLITE_OK) error = kErrGeneral;
+    }
+  }
+  in.reset();
+  if (error == kErrNone && existed) chmod(temp.c_str(), st.st_mode & 07777);
+  if (error == kErrNone && !IsScratchPath(to)) {
+    const int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
+    if (fd >= 0) close(fd);
+  }
+  if (error == kErrNone) error = SettleJournal(*host, existed);
+  if (error == kErrNone && rename(temp.c_str(), host->c_str()) != 0) error = WinErrorFromErrno(errno);
+  if (error != kErrNone) {
+    unlink(temp.c_str());
+    return error;
+  }
+  if (!IsScratchPath(to)) SyncDirectory(dir);
   return kErrNone;
 }
 

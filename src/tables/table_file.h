@@ -2,10 +2,22 @@
 //   meta(key TEXT PRIMARY KEY, value TEXT): format = zorw-table, version = 1, index = "A;B"
 //   fields(pos INTEGER PRIMARY KEY, name, kind, size, required): pos 1..n
 //   records(rec INTEGER PRIMARY KEY, f1, ..., fn): record order is rec ascending; text as UTF-8,
-//     real REAL, integer kinds INTEGER, logical 0/1, date TEXT YYYY-MM-DD, NULL for empty.
-// A file is never changed in place: a save writes a new file beside it and renames it over the old.
+//     real REAL, integer kinds INTEGER, logical 0/1, date TEXT YYYY-MM-DD, NULL for empty. The rec
+//     values need not be consecutive (rows removed in place leave gaps).
+//   Plain indexes over records columns may exist (records_lead over f1..fk, made by the row store
+//     to find a document's rows); they only speed up finding rows. Readers ignore them, in-place
+//     changes keep them current, a copy of the file keeps them and a whole-file write leaves them out.
+// Two ways of saving. A whole-file write (a new table, a table rebuilt by sorting, summing or a
+// conversion) writes a new file beside the old and renames it over it. A save that changes a few
+// rows (table_rows.h) applies them in place in one SQLite transaction with a rollback journal
+// ("<file>-journal", full sync): while it runs, or after a writer was killed in it, that journal lies
+// beside the file. Every reader therefore opens the file through SQLite with its locking, so that a
+// commit in progress is waited for and a hot journal is rolled back before anything is read; a copy
+// of the bare file bytes is only whole when no journal lies beside it. Nothing may delete a journal
+// beside an existing table file: the whole-file write rolls it back into the old file first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +28,14 @@ namespace zorw {
 
 inline constexpr const char* kTableFormat = "zorw-table";
 inline constexpr int kTableVersion = 1;
+// The name SQLite gives the rollback journal of an in-place save: the file's name + this.
+inline constexpr const char* kJournalSuffix = "-journal";
 
 struct TableContent {
   std::vector<FieldDef> fields;
   std::string index;                 // key field names joined by ";"
   std::vector<std::string> records;  // compact records (table_record.h)
+  std::vector<int64_t> keys;         // the stored rec of each record (ReadTableFile)
 };
 
 enum class TableFileStatus { Ok, NotFound, ReadError, NotATable, Damaged, OtherVersion };
@@ -52,6 +67,10 @@ class RecordList {
 // flushes the file before and the directory after the rename (shared data). Error code (0 = done).
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    RecordList records, bool sync);
+
+// Copies the table file `from` to `to` as it is committed (its indexes too), through a new file
+// beside `to` renamed over it; synced unless `to` is a scratch path. No lock is taken. Error code.
+int CopyTableFile(const std::string& from, const std::string& to);
 
 // Removes the temporary files that writers of `path` killed during a save left beside it. Only the
 // holder of the file's writer lock may call it (no other save of the file can be running).

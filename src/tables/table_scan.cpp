@@ -1,36 +1,56 @@
 #include "tables/table_scan.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "platform/drives.h"
-#include "tables/internal/table_db.h"
+#include "tables/internal/table_sql.h"
 
 namespace zorw {
 
+using table_sql::ReadFailureStatus;
+
+namespace {
+
+// The file change counter of the SQLite header (bytes 24..27) as it is on disk; nullopt when it
+// cannot be read. Under a reader's lock no commit can change it.
+std::optional<uint32_t> ChangeCounter(const std::string& host) {
+  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  unsigned char bytes[4];
+  const bool got = pread(fd, bytes, sizeof bytes, 24) == static_cast<ssize_t>(sizeof bytes);
+  close(fd);
+  if (!got) return std::nullopt;
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
+}
+
+}  // namespace
+
 struct TableScan::State {
-  sqlite3* db = nullptr;
+  table_sql::Db db;
   sqlite3_stmt* rows = nullptr;
   TableContent schema;
   std::vector<int> chosen;
   std::vector<std::string> buffers;  // one per chosen field, for values that are not views
   TableFileStatus status = TableFileStatus::NotFound;
-  // The file's device and inode, when they were the same before and after it was opened.
+  // The file's device and inode, when they were the same before and after it was opened, and the
+  // version of its content this scan reads.
   bool identified = false;
   dev_t device = 0;
   ino_t inode = 0;
+  uint32_t version = 0;
+  int64_t key = 0;  // the stored key of the record Next gave last
 
   void Finish() {
     sqlite3_finalize(rows);
     rows = nullptr;
   }
-  ~State() {
-    Finish();
-    sqlite3_close_v2(db);
-  }
+  ~State() { Finish(); }
 };
 
 TableScan::TableScan() : s_(std::make_unique<State>()) {}
@@ -41,20 +61,29 @@ TableFileStatus TableScan::Open(const std::string& path, int* error) {
   const std::optional<std::string> host = HostPath(path);
   struct stat before, after;
   const bool stat_before = host && stat(host->c_str(), &before) == 0;
-  s_->status = OpenTableDb(path, &s_->db, error);
-  if (s_->status == TableFileStatus::Ok) s_->status = ReadTableSchema(s_->db, s_->schema);
-  if (s_->status == TableFileStatus::Ok && stat_before && stat(host->c_str(), &after) == 0 &&
-      before.st_dev == after.st_dev && before.st_ino == after.st_ino) {
+  // The read transaction begun here lasts as long as the scan: every record comes from one version.
+  s_->status = table_sql::BeginRead(path, s_->db, error);
+  if (s_->status == TableFileStatus::Ok) s_->status = table_sql::ReadSchema(s_->db.get(), s_->schema);
+  if (s_->status != TableFileStatus::Ok) {
+    s_->db.reset();
+    return s_->status;
+  }
+  // The schema read holds the file's read lock from here on, so the counter read now is the
+  // version this scan sees.
+  const std::optional<uint32_t> version = stat_before ? ChangeCounter(*host) : std::nullopt;
+  if (version && stat(host->c_str(), &after) == 0 && before.st_dev == after.st_dev &&
+      before.st_ino == after.st_ino) {
     s_->identified = true;
     s_->device = after.st_dev;
     s_->inode = after.st_ino;
+    s_->version = *version;
   }
   return s_->status;
 }
 
 bool TableScan::SameFileAs(const TableScan& other) const {
   return s_->identified && other.s_->identified && s_->device == other.s_->device &&
-         s_->inode == other.s_->inode;
+         s_->inode == other.s_->inode && s_->version == other.s_->version;
 }
 
 const std::vector<FieldDef>& TableScan::Fields() const {
@@ -66,10 +95,10 @@ const std::string& TableScan::Index() const {
 }
 
 size_t TableScan::RecordCountHint() const {
-  if (s_->db == nullptr) return 0;
+  if (!s_->db) return 0;
   sqlite3_stmt* st = nullptr;
   int64_t count = 0;
-  if (sqlite3_prepare_v2(s_->db, "SELECT max(rec) FROM records", -1, &st, nullptr) == SQLITE_OK &&
+  if (sqlite3_prepare_v2(s_->db.get(), "SELECT max(rec) FROM records", -1, &st, nullptr) == SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW)
     count = sqlite3_column_int64(st, 0);
   sqlite3_finalize(st);
@@ -78,13 +107,13 @@ size_t TableScan::RecordCountHint() const {
 }
 
 size_t TableScan::RecordCount(TableFileStatus* status) const {
-  if (s_->db == nullptr) {
+  if (!s_->db) {
     *status = s_->status;
     return 0;
   }
   sqlite3_stmt* st = nullptr;
   int64_t count = 0;
-  int rc = sqlite3_prepare_v2(s_->db, "SELECT count(*) FROM records", -1, &st, nullptr);
+  int rc = sqlite3_prepare_v2(s_->db.get(), "SELECT count(*) FROM records", -1, &st, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
     count = sqlite3_column_int64(st, 0);
@@ -101,7 +130,7 @@ TableFileStatus TableScan::Start(const std::vector<int>& fields) {
 }
 
 TableFileStatus TableScan::Start(const std::vector<int>& fields, int64_t after, int64_t upto) {
-  if (s_->db == nullptr) return s_->status;
+  if (!s_->db) return s_->status;
   s_->Finish();
   const int count = static_cast<int>(s_->schema.fields.size());
   std::string sql = "SELECT rec";
@@ -110,9 +139,9 @@ TableFileStatus TableScan::Start(const std::vector<int>& fields, int64_t after, 
     sql += ", f" + std::to_string(f);
   }
   sql += " FROM records WHERE rec > ?1 AND rec <= ?2 ORDER BY rec";
-  if (sqlite3_prepare_v2(s_->db, sql.c_str(), static_cast<int>(sql.size()), &s_->rows, nullptr) !=
+  if (sqlite3_prepare_v2(s_->db.get(), sql.c_str(), static_cast<int>(sql.size()), &s_->rows, nullptr) !=
       SQLITE_OK) {
-    const int err = sqlite3_errcode(s_->db);
+    const int err = sqlite3_errcode(s_->db.get());
     s_->Finish();
     return s_->status = err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailureStatus(err);
   }
@@ -131,17 +160,22 @@ bool TableScan::Next(std::vector<std::string_view>& cells) {
     s_->Finish();
     return false;
   }
+  s_->key = sqlite3_column_int64(s_->rows, 0);
   const size_t n = s_->chosen.size();
   cells.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const FieldDef& f = s_->schema.fields[static_cast<size_t>(s_->chosen[i]) - 1];
-    if (!DecodeStoredValue(s_->rows, static_cast<int>(i) + 1, f, s_->buffers[i], &cells[i])) {
+    if (!table_sql::DecodeStoredValue(s_->rows, static_cast<int>(i) + 1, f, s_->buffers[i], &cells[i])) {
       s_->status = TableFileStatus::Damaged;
       s_->Finish();
       return false;
     }
   }
   return true;
+}
+
+int64_t TableScan::Key() const {
+  return s_->key;
 }
 
 TableFileStatus TableScan::Status() const {

@@ -26,7 +26,9 @@ class TableScan {
   TableScan(const TableScan&) = delete;
   TableScan& operator=(const TableScan&) = delete;
 
-  // Opens the file and reads its schema; `error` gets the system error code of a failed read.
+  // Opens the file and reads its schema; `error` gets the system error code of a failed read. The
+  // scan reads inside one read transaction from here until it is destroyed or opened again, so it
+  // sees one version of the file; a save in place into the file waits for it meanwhile.
   TableFileStatus Open(const std::string& path, int* error = nullptr);
   // The fields and key names of the open file (as TableContent holds them).
   const std::vector<FieldDef>& Fields() const;
@@ -45,11 +47,14 @@ class TableScan {
   // The same for the records numbered after `after` up to `upto` only (a part of the table that one
   // of several scans of the same file reads).
   TableFileStatus Start(const std::vector<int>& fields, int64_t after, int64_t upto);
-  // True when both scans read one and the same file: it was not replaced while either was opened.
+  // True when both scans read one and the same version of one file: it was not replaced while either
+  // was opened and no change was committed between their opens.
   bool SameFileAs(const TableScan& other) const;
   // The next record: true with `cells` (one value per chosen field, valid until the next call);
   // false at the end or on a failure, which Status() then tells.
   bool Next(std::vector<std::string_view>& cells);
+  // The stored key (rec) of the record Next gave last, for saving changes in place.
+  int64_t Key() const;
   TableFileStatus Status() const;
 
  private:

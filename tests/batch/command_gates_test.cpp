@@ -65,6 +65,7 @@ const std::vector<GatedCase>& GatedCases() {
       {"document delete", {"17", "05", "01", "11", "01", "00001"}, "DataObraty"},
       {"document print", {"17", "05", "01", "11", "01", "00001", "out.Ses"}, "DataObraty"},
       {"document put", {"doc.tsv"}, "DataObraty"},
+      {"document show", {"17", "05", "01", "11", "01", "00001"}, "DataObraty"},
       {"period", {"1705"}, "NObdobi"},
       {"restore", {"archive.Cds", "--movements"}, "ObnovaDat"},
       {"restore-last", {}, "ObnovaDatPoslDokl"},

@@ -105,15 +105,18 @@ class DocumentBatchTest : public ::testing::Test {
       EXPECT_EQ(ReadTableFile(entry.path().string(), content), TableFileStatus::Ok) << entry.path() << when;
     }
   }
-  // Kills `pid` once a temporary file of a save shows in the data directory, or reaps it when it
-  // ended before; true when it was killed.
+  // Kills `pid` once a save shows in the data directory (the temporary file of a whole-file write or
+  // the rollback journal of a save in place), or reaps it when it ended before; true when it was
+  // killed.
   bool KillWhileSaving(pid_t pid) {
     int status = 0;
     for (;;) {
       if (waitpid(pid, &status, WNOHANG) == pid) return false;
       bool saving = false;
       for (const auto& entry : std::filesystem::directory_iterator(Host("Data"))) {
-        if (entry.path().filename().string().find(".zorwtmp") != std::string::npos) saving = true;
+        const std::string name = entry.path().filename().string();
+        if (name.find(".zorwtmp") != std::string::npos || name.find(kJournalSuffix) != std::string::npos)
+          saving = true;
       }
       if (saving) break;
     }
@@ -321,23 +324,43 @@ TEST_F(DocumentBatchTest, SettingThePeriodNeedsTheRightStatusAndAValidPeriod) {
   EXPECT_EQ(Run({"--user", "Admin", "period", "1706"}), batch::kExitFailed);
 }
 
-// A document put or a closing killed in the middle of a save leaves every table file whole.
+// A document put or a closing killed in the middle of a save leaves every table file whole, with every
+// document whose put was acknowledged.
 TEST_F(DocumentBatchTest, KilledWritersLeaveEveryTableWhole) {
   std::string many;
   for (int r = 1; r <= 900; ++r) many += Receipt("Velky doklad", IntTextZ(r, 4), "002000000004", "1");
   const std::string big = Put("big.tsv", many);
-  ASSERT_EQ(Run({"document", "put", big, "--user", "Admin"}), 0) << err_.str();
+  std::map<std::string, int> acknowledged;  // identification -> rows
+  const auto put = [&](const std::string& tsv, int rows) {
+    ASSERT_EQ(Run({"document", "put", tsv, "--user", "Admin"}), 0) << err_.str();
+    std::string ident = out_.str();
+    if (!ident.empty() && ident.back() == '\n') ident.pop_back();
+    acknowledged[ident] = rows;
+  };
+  const auto expect_acknowledged = [&](const std::string& when) {
+    std::map<std::string, int> found;
+    for (const Row& row : ReadTable(Host("Data/170501ZorO.Cds"))) {
+      ++found[row[0] + " " + row[1] + " " + row[2] + " " + row[3] + " " + row[4] + " " + row[5]];
+    }
+    for (const auto& [ident, rows] : acknowledged) EXPECT_EQ(found[ident], rows) << ident << when;
+  };
+  put(big, 900);
   int killed_puts = 0, killed_closings = 0;
   for (int round = 0; round < 4; ++round) {
-    const pid_t put = Spawn({"document", "put", big, "--user", "Admin"});
-    ASSERT_GT(put, 0);
-    killed_puts += KillWhileSaving(put) ? 1 : 0;
+    const pid_t pid = Spawn({"document", "put", big, "--user", "Admin"});
+    ASSERT_GT(pid, 0);
+    killed_puts += KillWhileSaving(pid) ? 1 : 0;
     ExpectTablesWhole(" after a killed document put");
+    expect_acknowledged(" after a killed document put");
+    put(Put("small.tsv", Receipt("Maly doklad", "0001", "002000000004", "2")), 1);
     const pid_t close = Spawn({"close-month", "1706", "--user", "Admin"});
     ASSERT_GT(close, 0);
     killed_closings += KillWhileSaving(close) ? 1 : 0;
     ExpectTablesWhole(" after a killed closing");
+    // A closing that ended before the kill made June current: May again for the next round.
+    ASSERT_EQ(Run({"period", "1705", "--user", "Admin"}), 0) << err_.str();
   }
+  expect_acknowledged(" at the end");
   // Kills did land inside saves (the movement file grows by 900 rows each round).
   EXPECT_GT(killed_puts, 0);
   EXPECT_GT(killed_closings, 0);

@@ -2,6 +2,7 @@
 // numbering, the workstation copy and its guard, the closing, the transfer batches, archiving,
 // restore and the conversions of earlier data.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -223,6 +224,64 @@ TEST_F(DocumentStoreTest, DeletingRemovesTheDocumentAndBlankRowsAreNotSaved) {
   ASSERT_TRUE(read.DelDokl());
   EXPECT_TRUE(Document("011101", "00001").empty());
   EXPECT_EQ(read.header[5], "00001");  // a new document proposed
+}
+
+// A save replaces the document's rows in place: the movement file stays the same file, the other
+// rows keep their place and the saved rows follow them. The workstation copy is changed the same way
+// while it is in step with the movement file, and copied whole when another save came between.
+TEST_F(DocumentStoreTest, SavesChangeTheMovementFileInPlaceAndKeepTheWorkstationCopyInStep) {
+  WriteTable(
+      Movements(), ZorODefPath(),
+      {Movement("100", "M01", 1, 2, "011101", "00007"), Movement("100", "M02", 1, 2, "021101", "00001")});
+  const auto inode = [](const std::string& path) -> ino_t {
+    struct stat st;
+    return stat(HostPath(path).value().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto numbers = [this] {
+    std::vector<std::string> order;
+    for (const Row& row : ReadTable(Movements())) order.push_back(row[2] + row[3] + row[4] + "/" + row[5]);
+    return order;
+  };
+  const auto file = inode(Movements());
+  Compose("100", "00001");
+  ASSERT_TRUE(doc_.UlozDokl(Movements()));
+  Compose("100", "00002");
+  doc_.remembered.clear();  // a new document, not 00001 renumbered
+  ASSERT_TRUE(doc_.UlozDokl(Movements()));
+  EXPECT_EQ(numbers(),
+            (std::vector<std::string>{"011101/00007", "021101/00001", "011101/00001", "011101/00002"}));
+  EXPECT_EQ(ReadTable(kWorkstationCopy), ReadTable(Movements()));
+  const auto copy = inode(kWorkstationCopy);
+
+  // Document 00001 saved again with two items: its rows go to the end, the copy follows in place.
+  Compose("100", "00001", "011101", "021101", 7);
+  doc_.items[2] = doc_.items[1];
+  doc_.items[2][0] = "0002";
+  doc_.remembered = doc_.Identification();
+  ASSERT_TRUE(doc_.UlozDokl(Movements()));
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"011101/00007", "021101/00001", "011101/00002",
+                                                 "011101/00001", "011101/00001"}));
+  EXPECT_EQ(Document("011101", "00001")[0][23], FloatText(16, 3, 7));
+  EXPECT_EQ(ReadTable(kWorkstationCopy), ReadTable(Movements()));
+  EXPECT_EQ(inode(kWorkstationCopy), copy);
+  EXPECT_EQ(inode(Movements()), file);
+
+  // Another workstation saves in between: this workstation's copy is out of step and copied whole.
+  {
+    CdsTable other("Other");
+    other.SetFileName(Movements());
+    ASSERT_TRUE(other.Open());
+    other.First();
+    other.Delete();
+    ASSERT_TRUE(other.Close());
+  }
+  Compose("100", "00003");
+  doc_.remembered.clear();
+  ASSERT_TRUE(doc_.UlozDokl(Movements()));
+  EXPECT_EQ(ReadTable(kWorkstationCopy), ReadTable(Movements()));
+  EXPECT_NE(inode(kWorkstationCopy), copy);
+  EXPECT_EQ(inode(Movements()), file);
+  EXPECT_EQ(numbers().front(), "021101/00001");
 }
 
 TEST_F(DocumentStoreTest, TheLastDocumentRestoreRefusesACopyOfAnotherPeriod) {

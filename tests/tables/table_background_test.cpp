@@ -1,7 +1,9 @@
 // A table opened with its records read in the background: it counts and shows every record from the
-// start, edits and saves lose nothing, closing early writes nothing, and a read that fails after the
-// first records leaves a read-only table that is never saved over the file.
+// start, edits and saves lose nothing (and go in place, the keys of the records read later known), closing
+// early writes nothing, and a read that fails after the first records leaves a read-only table that is never
+// saved over the file.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -117,6 +119,51 @@ TEST_F(TableBackgroundTest, AReadThatFailsLaterLeavesTheFileAlone) {
   t.Close();
   EXPECT_EQ(Read(kPath), before);
   EXPECT_FALSE(t.ReadOnly());  // a failed read is forgotten with the table
+}
+
+// The records read in the background come with their stored keys: a few changes on both sides of
+// the first records are saved into the file itself, and only they change.
+TEST_F(TableBackgroundTest, ASaveAfterTheBackgroundReadChangesOnlyWhatChanged) {
+  struct stat before;
+  ASSERT_EQ(stat(Host(kPath).c_str(), &before), 0);
+  {
+    CdsTable t;
+    OpenInBackground(t, false);
+    for (const int rec : {2, 4800}) {
+      t.SetRecNo(rec);
+      t.Edit();
+      ASSERT_TRUE(t.SetString(2, "changed " + std::to_string(rec)));
+      t.Post();
+    }
+    t.SetRecNo(4500);
+    t.Delete();
+    t.Last();
+    t.Append();
+    ASSERT_TRUE(t.SetString(1, "99999"));
+    t.Post();
+    ASSERT_TRUE(t.Close());
+  }
+  std::vector<std::vector<std::string>> expected = whole_;
+  expected[1][1] = "changed 2";
+  expected[4799][1] = "changed 4800";
+  expected.erase(expected.begin() + 4499);
+  expected.push_back({"99999", ""});
+  EXPECT_EQ(Rows(kPath), expected);
+  struct stat after;
+  ASSERT_EQ(stat(Host(kPath).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // changed in place, not written anew
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Host(kPath).c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT count(*), max(rec), sum(rec = 4500) FROM records", -1, &s, nullptr),
+      SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), kRecords);  // 4,999 kept and the appended one under 5,001
+  EXPECT_EQ(sqlite3_column_int(s, 1), kRecords + 1);
+  EXPECT_EQ(sqlite3_column_int(s, 2), 0);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
 }
 
 // The eager open refuses the same file whole, as before.

@@ -1,5 +1,6 @@
 // Reading a table file record by record in chosen fields: the values equal those of the whole read,
-// the schema and the chosen values are checked as the whole read checks them, and the count is exact.
+// the schema and the chosen values are checked as the whole read checks them, the count is exact, and
+// a scan reads one version of the file while changes in place wait for it.
 #include "tables/table_scan.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include "tables/table.h"
 #include "tables/table_file.h"
 #include "tables/table_record.h"
+#include "tables/table_rows.h"
 #include "tables_fixture.h"
 
 namespace zorw::tabletest {
@@ -114,6 +116,47 @@ TEST_F(TableScanTest, FilesThatAreNoTablesAreRefusedAtOpen) {
   std::vector<std::string_view> cells;
   EXPECT_NE(scan.Start({1}), TableFileStatus::Ok);
   EXPECT_FALSE(scan.Next(cells));
+}
+
+// An open scan holds its version: a change in place cannot commit under it (the file stays as it
+// was), two scans opened meanwhile read the same version, and once the scans end the change goes in.
+TEST_F(TableScanTest, AnOpenScanKeepsItsVersionAndChangesInPlaceWaitForIt) {
+  const std::string path = "D:\\QZorW\\Kinds.Cds";
+  WriteKinds(path);
+  TableContent whole;
+  ASSERT_EQ(ReadTableFile(path, whole), TableFileStatus::Ok);
+  TableChanges change;
+  change.rewritten.emplace_back(1, whole.records[2]);
+  {
+    TableScan first, second;
+    ASSERT_EQ(first.Open(path), TableFileStatus::Ok);
+    ASSERT_EQ(second.Open(path), TableFileStatus::Ok);
+    EXPECT_TRUE(first.SameFileAs(second));
+    TableRows rows;
+    ASSERT_EQ(rows.Open(path, true), TableFileStatus::Ok);
+    EXPECT_NE(rows.Apply(change), 0);
+    rows.Close();
+    ASSERT_EQ(first.Start({1, 2, 3, 4, 5, 6}), TableFileStatus::Ok);
+    std::vector<std::string_view> cells;
+    std::vector<int64_t> keys;
+    for (size_t r = 0; first.Next(cells); ++r) {
+      ASSERT_LT(r, whole.records.size());
+      keys.push_back(first.Key());
+      for (size_t k = 0; k < cells.size(); ++k)
+        EXPECT_EQ(cells[k], record::Cell(whole.records[r], static_cast<int>(k) + 1));
+    }
+    EXPECT_EQ(keys, (std::vector<int64_t>{1, 2, 3}));
+  }
+  TableRows rows;
+  ASSERT_EQ(rows.Open(path, true), TableFileStatus::Ok);
+  EXPECT_EQ(rows.Apply(change), 0);
+  rows.Close();
+  TableScan after;
+  ASSERT_EQ(after.Open(path), TableFileStatus::Ok);
+  ASSERT_EQ(after.Start({1}), TableFileStatus::Ok);
+  std::vector<std::string_view> cells;
+  ASSERT_TRUE(after.Next(cells));
+  EXPECT_EQ(cells[0], record::Cell(whole.records[2], 1));  // the third record's values now first
 }
 
 }  // namespace

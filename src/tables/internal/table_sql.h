@@ -1,0 +1,69 @@
+// SQLite access to table files shared by the whole-file reader and writer (table_file.cpp), the row
+// store that reads or changes a few rows in place (table_rows.cpp) and the record-by-record reader
+// (table_scan.cpp): statements, opening a file through SQLite's locking, the schema check of a table
+// file, a stored value decoded into the compact record form and a compact record bound to a
+// statement. Nothing here takes the table's writer lock.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/table_file.h"
+
+namespace zorw::table_sql {
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtCloser {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+
+// nullptr when the statement does not compile.
+Stmt Prepare(sqlite3* db, const std::string& sql);
+// Runs one constant statement; the SQLite result code.
+int Exec(sqlite3* db, const std::string& sql);
+
+// Opens the table file at the host path `host` through SQLite's own locking: a reader waits for a
+// commit in progress and rolls back the hot journal a killed writer left (where it may write the
+// directory); `writable` opens it for changes. The first bytes are checked to be a table file first.
+// The limits and defensive settings of a table file are applied. `error` gets a system error code.
+TableFileStatus OpenTableDb(const std::string& host, bool writable, Db& db, int* error);
+
+// Opens the table file at program path `path` for reading (OpenTableDb) and begins the one read
+// transaction everything read through `db` then comes from: a commit of an in-place save waits until
+// the reader ends it or closes `db`, so the reader sees a single committed state.
+TableFileStatus BeginRead(const std::string& path, Db& db, int* error);
+
+// Checks that the database is a table file of this version and reads its fields and index (no
+// records); the status ReadTableFile gives for the same file.
+TableFileStatus ReadSchema(sqlite3* db, TableContent& out);
+
+// The status a failed SQLite call stands for while reading.
+TableFileStatus ReadFailureStatus(int rc);
+
+// Stored value `col` of the current row of `s` as field `f` holds it in a compact record: a view into
+// the row or into `buffer`, valid until either changes. False for a value the kind cannot hold (a
+// damaged file).
+bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer,
+                       std::string_view* out);
+// Appends stored value `col` of a row to a record in its compact form (DecodeStoredValue through the
+// caller's `buffer`); false for a value the kind cannot hold.
+bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer, std::string& rec);
+
+// Binds the values of compact record `rec` to parameters first .. first + fields - 1 (empty: NULL).
+// `cells` and `converted` are the caller's buffers; they must live until the statement has stepped.
+void BindRecord(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields, std::string_view rec,
+                std::vector<std::string_view>& cells, std::vector<std::string>& converted);
+
+// The system error code of a failed SQLite write.
+int SqliteError(int rc);
+
+}  // namespace zorw::table_sql
