@@ -33,9 +33,9 @@ class TableRequestTest : public EngineTest {
     WriteTable(kIn, kLayout, kRows);
     // What another operation left: its Def in the model and its values in the block.
     ASSERT_TRUE(ReadDef(kOther));
-    // A fresh block first: earlier tests of this program leave theirs in the shared one.
+    // Earlier tests of this program leave their key words in the shared block.
     TCdsProc& p = CdsProc();
-    p = TCdsProc();
+    p.ProcSlova.fill(0);
     p.ProcIn = "C:\\A_Run\\Work\\Jiny.Cds";
     p.ProcInDef = kOther;
     p.ProcOut = p.ProcOutDef = "";
