@@ -288,6 +288,21 @@ int CopyOneFile(const std::string& source, const std::string& target, bool stamp
   return kCopyOk;
 }
 
+int RefreshCopy(const std::string& source, const std::string& target) {
+  const std::optional<FileInfo> from = StatFile(source), to = StatFile(target);
+  if (from && to && from->size == to->size && from->stamp == to->stamp &&
+      from->attributes == to->attributes && !SameFile(source, target)) {
+    const auto mark = ChangeMark(source);
+    const bool quiet = NotChangedInPlace(source);
+    const std::optional<std::string> a = ReadWholeFile(source), b = ReadWholeFile(target);
+    if (quiet && a && b && *a == *b && NotChangedInPlace(source) && ChangeMark(source) == mark) {
+      RecordCopy(true, source, target);
+      return kCopyOk;
+    }
+  }
+  return CopyOneFile(source, target, false);
+}
+
 int CopyBetweenDirs(const std::string& name, const std::string& source_dir, const std::string& target_dir,
                     bool stamp_now) {
   return CopyOneFile(JoinPath(WithoutTrailingSeparator(source_dir), name),

@@ -22,6 +22,10 @@ struct LastCopyRecord {
 LastCopyRecord& LastCopy();
 
 int CopyOneFile(const std::string& source, const std::string& target, bool stamp_now);
+// CopyOneFile keeping the source's time, except that a target that is already such a copy (the same
+// bytes, time and attributes, and no save changing the source in place) is left as it is: refreshing
+// a workstation's copies of lists that seldom change costs a read instead of a write and a sync.
+int RefreshCopy(const std::string& source, const std::string& target);
 // True when the two paths name one file: the same text, another spelling of the same path, or two
 // routes (drive entries, symlinks, a host path) to the same existing host file.
 bool SameFile(const std::string& a, const std::string& b);

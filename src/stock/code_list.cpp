@@ -5,6 +5,7 @@
 #include "common/copies.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "stock/code_list_cache.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
 #include "tables/sort_request.h"
@@ -53,39 +54,45 @@ const std::vector<FieldCodeList>& FieldCodeLists() {
   return Entries();
 }
 
-CodeLookup FindCode(const std::string& file, const std::vector<int>& keys, const CodeValues& values) {
+CodeLookup FindCode(const std::string& file, const std::vector<int>& keys, const CodeValues& values,
+                    CodeListCache* cache) {
   CodeLookup result;
-  CdsTable table("CdsCis");
-  table.SetFileName(file);
-  table.SetReadOnly(true);
+  CdsTable own("CdsCis");
+  CdsTable* table = nullptr;
+  if (cache != nullptr) {
+    table = cache->Opened(file);
+  } else {
+    own.SetFileName(file);
+    own.SetReadOnly(true);
+    if (own.Open()) table = &own;
+  }
   bool found = false;
-  if (table.Open()) {
+  if (table != nullptr) {
     std::vector<CdsProcKeyX> located;
     std::string shown;
     for (size_t k = 0; k < keys.size() && k < 20; ++k) {
       const int field = keys[k];
-      if (field < 1 || field > table.FieldCount() || field > kCisMaxFields) break;
-      const int size = table.Field(field).size;
+      if (field < 1 || field > table->FieldCount() || field > kCisMaxFields) break;
+      const int size = table->Field(field).size;
       std::string piece = PadRight(values[field], size).substr(0, size);
       piece = Trim(piece);
       located.push_back(CdsProcKeyX{piece, field});
       shown += (k > 0 ? "+" : "") + piece;
     }
     int rec = 0, outcome = 3;
-    if (!located.empty()) LocateKeys(table, located, rec, outcome);
+    if (!located.empty()) LocateKeys(*table, located, rec, outcome);
     if (outcome != 1) {
       WarnBox(shown + "-Udaj nebyl nalezen !", "Ciselnik: " + file);
     } else {
       found = true;
       for (const CdsProcKeyX& key : located) {
-        if (TrimRight(values[key.I]) != TrimRight(table.AsString(key.I))) found = false;
+        if (TrimRight(values[key.I]) != TrimRight(table->AsString(key.I))) found = false;
       }
     }
     if (found) {
-      const int fields = std::min(table.FieldCount(), kCisMaxFields);
-      for (int n = 1; n <= fields; ++n) result.values[n] = table.AsString(n);
+      const int fields = std::min(table->FieldCount(), kCisMaxFields);
+      for (int n = 1; n <= fields; ++n) result.values[n] = table->AsString(n);
     }
-    table.Close();
   }
   result.found = found;
   return result;
@@ -119,8 +126,8 @@ void GCisel() {
   EntriesHeadCount() = DefModel().HeadCount;
 }
 
-FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int field,
-                                const std::string& value) {
+FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int field, const std::string& value,
+                                CodeListCache* cache) {
   FieldCodeLookup result;
   auto it =
       std::find_if(lists.begin(), lists.end(), [field](const FieldCodeList& e) { return e.field == field; });
@@ -133,7 +140,7 @@ FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int fie
   }
   CodeValues values;
   values[1] = value;
-  result.lookup = FindCode(it->name, {1}, values);
+  result.lookup = FindCode(it->name, {1}, values, cache);
   return result;
 }
 

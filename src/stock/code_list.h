@@ -11,6 +11,7 @@
 namespace zorw {
 
 struct DefInfo;
+class CodeListCache;
 
 inline constexpr int kCisMaxFields = 200;
 // The name that stands for an optional list chosen at run time.
@@ -54,8 +55,10 @@ struct CodeLookup {
   CodeValues values;  // the record's fields when found; empty otherwise
 };
 // TestEx as a value: looks the values[keys[k]] up in `file` (sorted by those keys; at most 20 keys in
-// key order), with TestEx's warning when the locate fails. Touches no shared block.
-CodeLookup FindCode(const std::string& file, const std::vector<int>& keys, const CodeValues& values);
+// key order), with TestEx's warning when the locate fails. Touches no shared block. With `cache`, the
+// list is read once for the cache's series of lookups.
+CodeLookup FindCode(const std::string& file, const std::vector<int>& keys, const CodeValues& values,
+                    CodeListCache* cache = nullptr);
 // The field-to-code-list table that GCisel builds, made from `def` as a value.
 std::vector<FieldCodeList> CodeListsOf(const DefInfo& def);
 // KCisel as a value: whether field `field` (1-based, of the Def `lists` were made from) has a code
@@ -65,7 +68,8 @@ struct FieldCodeLookup {
   std::string file;
   CodeLookup lookup;
 };
-FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int field, const std::string& value);
+FieldCodeLookup LookUpFieldCode(const std::vector<FieldCodeList>& lists, int field, const std::string& value,
+                                CodeListCache* cache = nullptr);
 
 // Looks the key values CisValues[CisKeys[k]] up in CisFile (sorted by its keys). Found: CisFound "A"
 // and CisValues = the record's fields. Not found: the warning "<pieces joined by +>-Udaj nebyl

@@ -30,23 +30,28 @@ std::string CodeListRecordText(const CodeValues& values) {
   return text;
 }
 
-// The first row of the material list whose code (field 1) equals `code`; fields 1-5.
-bool MaterialRow(const std::string& code, std::vector<std::string>* row) {
-  CdsTable table("Mater");
-  table.SetFileName(MaterFileName());
-  table.SetReadOnly(true);
-  if (!FileExistsQuiet(MaterFileName()) || !table.Open()) return false;
-  bool found = false;
-  for (table.First(); !table.Eof(); table.Next()) {
-    if (TrimRight(table.AsString(1)) == TrimRight(code)) {
+// The first row of the material list whose code (field 1) equals `code`; fields 1-5. With `cache`,
+// the list is read once for the cache's series of checks.
+bool MaterialRow(const std::string& code, std::vector<std::string>* row, CodeListCache* cache) {
+  if (!FileExistsQuiet(MaterFileName())) return false;
+  CdsTable own("Mater");
+  CdsTable* table = nullptr;
+  if (cache != nullptr) {
+    table = cache->Opened(MaterFileName());
+  } else {
+    own.SetFileName(MaterFileName());
+    own.SetReadOnly(true);
+    if (own.Open()) table = &own;
+  }
+  if (table == nullptr) return false;
+  for (table->First(); !table->Eof(); table->Next()) {
+    if (TrimRight(table->AsString(1)) == TrimRight(code)) {
       row->clear();
-      for (int n = 1; n <= table.FieldCount(); ++n) row->push_back(table.AsString(n));
-      found = true;
-      break;
+      for (int n = 1; n <= table->FieldCount(); ++n) row->push_back(table->AsString(n));
+      return true;
     }
   }
-  table.Close();
-  return found;
+  return false;
 }
 
 void FillBlank(std::string& cell, const std::string& value) {
@@ -55,12 +60,19 @@ void FillBlank(std::string& cell, const std::string& value) {
 
 }  // namespace
 
+void TZorDokl::KeepCodeListsOpen(bool keep) {
+  if (keep && opened_lists_ == nullptr) opened_lists_ = std::make_unique<CodeListCache>();
+  if (!keep) opened_lists_.reset();
+}
+
 bool TZorDokl::CheckHeaderCell(int column) {
   if (column < 0 || column >= H) return false;
   std::string value = header[column];
   if (column <= kDocPartnerCentre) {
     if (!NormValue(value, column + 1, 'C', def_)) return false;
-    if (TextToInt(value) > 0 && !InCodeList(LookUpFieldCode(code_lists_, column + 1, value))) return false;
+    if (TextToInt(value) > 0 &&
+        !InCodeList(LookUpFieldCode(code_lists_, column + 1, value, opened_lists_.get())))
+      return false;
   } else if (column == kDocText) {
     if (!NormValue(value, column + 1, 'X', def_)) return false;
   } else if (column == kDocDate) {
@@ -94,7 +106,8 @@ bool TZorDokl::Control2(int row, int column) {
       if (!NormValue(value, field, 'C', def)) return refuse();
       std::vector<std::string> found;
       if (!IsIssue()) {
-        if (!MaterialRow(value, &found) || found.size() < kMaterialCells) return refuse();
+        if (!MaterialRow(value, &found, opened_lists_.get()) || found.size() < kMaterialCells)
+          return refuse();
         FillBlank(cells[kItemName], found[kMaterialName]);
         FillBlank(cells[kItemClass], found[kMaterialClass]);
         FillBlank(cells[kItemGroup], found[kMaterialGroup]);
@@ -148,7 +161,7 @@ bool TZorDokl::Control2(int row, int column) {
     default:
       break;
   }
-  const FieldCodeLookup lookup = LookUpFieldCode(code_lists_, field, value);
+  const FieldCodeLookup lookup = LookUpFieldCode(code_lists_, field, value, opened_lists_.get());
   if (!InCodeList(lookup)) return refuse();
   if (lookup.has_list) {
     code_line = CodeListRecordText(lookup.lookup.values);

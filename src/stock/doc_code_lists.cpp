@@ -1,12 +1,15 @@
 #include "stock/doc_code_lists.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/content_digest.h"
 #include "common/copies.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
+#include "platform/file_system.h"
 #include "stock/doc_document.h"
 #include "stock/zor_proc.h"
 #include "tables/table.h"
@@ -35,6 +38,18 @@ void AppendPartners(CdsTable& target, const std::string& source, const std::vect
     target.Post();
   }
   table.Close();
+}
+
+// What the workstation's Konta list was built from: a line of path and digest for each of `sources`
+// (nullopt when one cannot be read).
+std::optional<std::string> SourcesText(const std::vector<std::string>& sources) {
+  std::string text;
+  for (const std::string& path : sources) {
+    const std::optional<std::string> digest = FileDigestText(path);
+    if (!digest) return std::nullopt;
+    text += path + "\t" + *digest + "\r\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -66,10 +81,18 @@ bool PrepareDocumentCodeLists() {
                                                                 {MjFileName(), "MJ.Cds"},
                                                                 {MaterFileName(), "Mater.Cds"}};
   for (const auto& [source, name] : copies) {
-    if (CopyOneFile(source, local + name, false) != kCopyOk) return false;
+    if (RefreshCopy(source, local + name) != kCopyOk) return false;
   }
 
-  // Konta: the year's list, then customers (code; 5th and 6th fields) and suppliers (code; name).
+  // Konta: the year's list, then customers (code; 5th and 6th fields) and suppliers (code; name),
+  // built again only when a source or the list itself changed since the record of the last build.
+  const std::string built = local + "Konta.Cds";
+  const std::optional<std::string> sources =
+      SourcesText({konta, PelorCustomersFileName(), PelorSuppliersFileName(), DefSoubPath("Konta.Def")});
+  const std::optional<std::string> record = ReadWholeFile(kKontaSources), made = FileDigestText(built);
+  if (sources && record && made && *record == *sources + *made + "\r\n") return true;
+  DeleteFileQuiet(kKontaSources);
+
   const std::string work = "C:\\A_Run\\Work\\DoklKonta.Cds";
   if (CopyOneFile(konta, work, true) != kCopyOk) return false;
   CdsTable table("Konta");
@@ -79,9 +102,12 @@ bool PrepareDocumentCodeLists() {
   AppendPartners(table, PelorCustomersFileName(), {5, 6}, width);
   AppendPartners(table, PelorSuppliersFileName(), {2}, width);
   if (!table.Close()) return false;
-  DeleteFileQuiet(local + "Konta.Cds");
-  ZorProc().SortCds2(work, 1, local + "Konta.Cds", DefSoubPath("Konta.Def"));
-  return FileExistsQuiet(local + "Konta.Cds");
+  DeleteFileQuiet(built);
+  ZorProc().SortCds2(work, 1, built, DefSoubPath("Konta.Def"));
+  if (!FileExistsQuiet(built)) return false;
+  if (const std::optional<std::string> now = FileDigestText(built); sources && now)
+    WriteFileAtomic(kKontaSources, *sources + *now + "\r\n", false);
+  return true;
 }
 
 }  // namespace zorw

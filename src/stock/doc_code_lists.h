@@ -5,8 +5,13 @@
 
 namespace zorw {
 
+// The record of what the workstation's Konta.Cds was last built from (each source's path, size and
+// digest, then the list's own), so that an unchanged list is not built again.
+inline constexpr const char* kKontaSources = "C:\\A_Run\\Aplikace\\QZorW\\Cisel\\KontaZdroje.Txt";
+
 // Checks each file with the file check; a missing one ends the program. Then copies the code
-// lists and builds the workstation's Konta.Cds. False when a copy failed (after its message).
+// lists (a copy already equal to its source stays) and builds the workstation's Konta.Cds unless
+// the record shows it built from the same sources. False when a copy failed (after its message).
 bool PrepareDocumentCodeLists();
 
 }  // namespace zorw

@@ -63,23 +63,6 @@ bool ReadDocumentRows(HeldMovementFile& held, const std::string& path, const std
   return true;
 }
 
-// The distinct texts of field `field` in the rows of the movement file `path` led by `lead`: through
-// the held file when there is one, else read from the file. False (nothing found) when the file
-// cannot be read.
-bool LeadValues(HeldMovementFile& held, const std::string& path, const std::vector<std::string>& lead,
-                int field, std::vector<std::string>* values) {
-  values->clear();
-  if (held.IsOpen()) return held.Values(lead, field, values);
-  if (!FileExistsQuiet(path)) return true;
-  TableRows file;
-  int error = 0;
-  const TableFileStatus status = file.Open(path, false, &error);
-  if (status == TableFileStatus::Ok && file.Values(lead, field, values) == TableFileStatus::Ok) return true;
-  WarnBox(TableFileMessage(status == TableFileStatus::Ok ? TableFileStatus::Damaged : status, ShownPath(path),
-                           error));
-  return false;
-}
-
 std::string SixValues(const std::vector<std::string>& cells, bool blank_before) {
   std::string text = "Doklad:  ";
   for (int c = 0; c < kDocIdentCells; ++c) text += blank_before ? " " + cells[c] : cells[c] + " ";
@@ -238,16 +221,25 @@ bool TZorDokl::Release() {
   return held_.Close();
 }
 
+std::string TZorDokl::HighestNumber(const std::string& path, bool through_held,
+                                    const std::vector<std::string>& lead, const std::string& above,
+                                    const std::string& below) {
+  std::string highest = above;
+  if (through_held) return held_.Highest(lead, 6, above, below, &highest) ? highest : above;
+  if (!FileExistsQuiet(path)) return above;
+  TableRows file;
+  int error = 0;
+  TableFileStatus status = file.Open(path, false, &error);
+  if (status == TableFileStatus::Ok) status = file.Highest(lead, 6, above, below, &highest);
+  if (status == TableFileStatus::Ok) return highest;
+  WarnBox(TableFileMessage(status, ShownPath(path), error));
+  return above;
+}
+
 std::string TZorDokl::CisDokl() {
   const std::string path = MovementFileName(CurrentPeriod().period);
   const bool held = held_.IsOpen() && SamePathText(held_.Path(), path);
-  HeldMovementFile none;
-  std::vector<std::string> numbers;
-  if (!LeadValues(held ? held_ : none, path, Lead(header, 5), 6, &numbers)) return "00001";
-  std::string highest = "00000";
-  for (const std::string& number : numbers) {
-    if (number < "90000" && number > highest) highest = number;
-  }
+  const std::string highest = HighestNumber(path, held, Lead(header, 5), "00000", "90000");
   return IntTextZ(TextToInt(highest) + 1, 5);
 }
 

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "stock/code_list.h"
+#include "stock/code_list_cache.h"
 #include "stock/doc_movement_file.h"
 #include "tables/def_file.h"
 
@@ -58,6 +60,11 @@ class TZorDokl {
   std::vector<std::string> follow_ups;  // numbers of the chain saved last by UlozDoklNav
 
   bool price_list_refreshed = false;  // the price list was rebuilt since Open
+
+  // While kept open, the checks read each code list (and the material list) once and look every
+  // value up in that reading: for a series of checks at one moment, such as one document entry.
+  // Turning it off forgets the readings.
+  void KeepCodeListsOpen(bool keep);
 
   // FormShow without the window: the code lists copied to the workstation (a missing file ends the
   // program), the follow-up rules, the workstation backup of the movement file, the price list when
@@ -139,13 +146,18 @@ class TZorDokl {
   // Replaces the rows of this document (and of its identification before a renumbering) by its
   // non-blank item rows, after the overwrite question; `changes` gets what was applied.
   bool SaveRows(HeldMovementFile& file, TableChanges* changes);
+  // The highest document number (field 6) between `above` and `below` ("": no bound) of the rows of
+  // the movement file `path` led by `lead`, or `above`; read through the held file when asked.
+  std::string HighestNumber(const std::string& path, bool through_held, const std::vector<std::string>& lead,
+                            const std::string& above, const std::string& below);
   // Header cells 6.. and the item rows from the rows of a document read.
   void TakeRows(CdsTable& rows);
   bool ItemRowBlank(int row) const;
   HeldMovementFile held_;
   std::vector<std::vector<std::string>> stock_list_;
-  DefInfo def_;                            // ZorO.Def as Prepare read it
-  std::vector<FieldCodeList> code_lists_;  // its code lists
+  DefInfo def_;                                  // ZorO.Def as Prepare read it
+  std::vector<FieldCodeList> code_lists_;        // its code lists
+  std::unique_ptr<CodeListCache> opened_lists_;  // while KeepCodeListsOpen
 };
 
 // The workstation copy of the movement file kept at each save into the current period's file, and

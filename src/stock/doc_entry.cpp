@@ -133,6 +133,8 @@ DocumentEntryResult PutDocument(const DocumentEntryRequest& request) {
   if (!doc.Hold(target)) return {};
   if (!PrepareDocumentCodeLists() || !doc.Prepare()) return {};
   doc.ReadRules();
+  // Every check of this entry sees the code lists as they were just copied.
+  doc.KeepCodeListsOpen(true);
 
   for (int c = 0; c < H; ++c) doc.header[c] = first[c];
   ApplyHeaderDefaults(doc);

@@ -73,26 +73,7 @@ std::string TZorDokl::CisDoklNav() {
   // Documents of the partner unit in this document's month.
   const std::vector<std::string> lead{header[kDocYear], header[kDocMonth], header[kDocPartnerCompany],
                                       header[kDocPartnerAdministration], header[kDocPartnerCentre]};
-  std::vector<std::string> numbers;
-  if (held_.IsOpen()) {
-    if (!held_.Values(lead, 6, &numbers)) return "90001";
-  } else if (FileExistsQuiet(path)) {
-    TableRows file;
-    int error = 0;
-    const TableFileStatus status = file.Open(path, false, &error);
-    if (status != TableFileStatus::Ok) {
-      WarnBox(TableFileMessage(status, ShownPath(path), error));
-      return "90001";
-    }
-    if (const TableFileStatus read = file.Values(lead, 6, &numbers); read != TableFileStatus::Ok) {
-      WarnBox(TableFileMessage(read, ShownPath(path)));
-      return "90001";
-    }
-  }
-  std::string highest = "90000";
-  for (const std::string& number : numbers) {
-    if (number > highest) highest = number;
-  }
+  const std::string highest = HighestNumber(path, held_.IsOpen(), lead, "90000", "");
   return IntTextZ(TextToInt(highest) + 1, 5);
 }
 

@@ -77,11 +77,10 @@ bool HeldMovementFile::Rows(const std::vector<std::string>& lead, CdsTable& rows
   return true;
 }
 
-bool HeldMovementFile::Values(const std::vector<std::string>& lead, int field,
-                              std::vector<std::string>* values) {
-  values->clear();
+bool HeldMovementFile::Highest(const std::vector<std::string>& lead, int field, const std::string& above,
+                               const std::string& below, std::string* highest) {
   if (!open_ || !store_.IsOpen()) return open_;
-  const TableFileStatus status = store_.Values(lead, field, values);
+  const TableFileStatus status = store_.Highest(lead, field, above, below, highest);
   return status == TableFileStatus::Ok || Failed(status);
 }
 

@@ -35,8 +35,10 @@ class HeldMovementFile {
   // The rows whose fields 1..lead.size() hold the texts `lead`, in file order, into `rows` (made an
   // in-memory table of the file's fields). False after a message when the file could not be read.
   bool Rows(const std::vector<std::string>& lead, CdsTable& rows);
-  // The distinct texts of field `field` in those rows. False after a message.
-  bool Values(const std::vector<std::string>& lead, int field, std::vector<std::string>* values);
+  // The highest text of field `field` in those rows between `above` and `below` (TableRows::Highest).
+  // False after a message.
+  bool Highest(const std::vector<std::string>& lead, int field, const std::string& above,
+               const std::string& below, std::string* highest);
   // The leading `count` texts of every row whose fields 1..count, joined, read `joined`.
   bool LeadsJoinedAs(int count, const std::string& joined, std::vector<std::vector<std::string>>* leads);
   // `rows` made an empty in-memory table of the file's fields, for rows to append.

@@ -171,27 +171,38 @@ TableFileStatus TableRows::Find(const std::vector<std::string>& lead, std::vecto
   return rc == SQLITE_DONE ? TableFileStatus::Ok : StepFailure(rc);
 }
 
-TableFileStatus TableRows::Values(const std::vector<std::string>& lead, int field,
-                                  std::vector<std::string>* values) {
-  values->clear();
+TableFileStatus TableRows::Highest(const std::vector<std::string>& lead, int field, const std::string& above,
+                                   const std::string& below, std::string* highest) {
   const std::vector<FieldDef>& fields = Fields();
   if (!IsOpen() || lead.size() > fields.size() || field < 1 || field > static_cast<int>(fields.size()))
     return TableFileStatus::ReadError;
   const std::string column = "f" + std::to_string(field);
-  Stmt s =
-      Prepare(impl_->db.get(), "SELECT DISTINCT " + column + " FROM records" + LeadCondition(lead.size(), 1));
+  const int bounds = static_cast<int>(lead.size()) + 1;
+  std::string sql = "SELECT " + column + " FROM records" + LeadCondition(lead.size(), 1);
+  sql += (lead.empty() ? " WHERE " : " AND ") + column + " > ?" + std::to_string(bounds);
+  if (!below.empty()) sql += " AND " + column + " < ?" + std::to_string(bounds + 1);
+  Stmt s = Prepare(impl_->db.get(), sql + " ORDER BY " + column + " DESC");
   if (!s) return StepFailure(sqlite3_errcode(impl_->db.get()));
   std::vector<std::string> utf8;
   BindLead(s.get(), 1, lead, utf8);
+  sqlite3_bind_text(s.get(), bounds, above.data(), static_cast<int>(above.size()), SQLITE_STATIC);
+  if (!below.empty())
+    sqlite3_bind_text(s.get(), bounds + 1, below.data(), static_cast<int>(below.size()), SQLITE_STATIC);
   const FieldDef& f = fields[static_cast<size_t>(field) - 1];
   int rc;
   std::string buffer;
   std::string_view value;
+  // The stored order (UTF-8) and the order of the texts differ only between two non-ASCII characters
+  // at the first difference: past the first stored value that is plain ASCII and read unchanged, no
+  // lower stored value can be a higher text.
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     if (!DecodeStoredValue(s.get(), 0, f, buffer, &value)) return TableFileStatus::Damaged;
-    values->emplace_back(value);
+    const bool in_range = value > above && (below.empty() || value < below);
+    if (in_range && value > *highest) *highest = std::string(value);
+    const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    if (in_range && stored != nullptr && std::string_view(stored) == value) break;
   }
-  return rc == SQLITE_DONE ? TableFileStatus::Ok : StepFailure(rc);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? TableFileStatus::Ok : StepFailure(rc);
 }
 
 TableFileStatus TableRows::Count(int64_t* count) {

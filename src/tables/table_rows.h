@@ -64,8 +64,11 @@ class TableRows {
   // stored value its field cannot hold.
   TableFileStatus Find(const std::vector<std::string>& lead, std::vector<std::string>* records,
                        std::vector<int64_t>* keys = nullptr);
-  // The distinct texts of text field `field` in those rows (unordered).
-  TableFileStatus Values(const std::vector<std::string>& lead, int field, std::vector<std::string>* values);
+  // The highest text of text field `field` in those rows that lies above `above` and, unless `below`
+  // is empty, below `below` (both ASCII), in the byte order of the texts; `highest` keeps its value
+  // when there is none. Read through the index, a few rows whatever the table's size.
+  TableFileStatus Highest(const std::vector<std::string>& lead, int field, const std::string& above,
+                          const std::string& below, std::string* highest);
   // The number of rows of the table.
   TableFileStatus Count(int64_t* count);
 

@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "common/messages.h"
 #include "common_fixture.h"
@@ -100,6 +103,52 @@ TEST_F(CopiesTest, CopyKeepsTheSourceStampOrTakesTheCopyTime) {
   // No temporary file is left beside the targets.
   EXPECT_EQ(HostNames("D:\\Out"), (std::vector<std::string>{".zorwlock", "b.Cds", "c.Cds"}));
   EXPECT_TRUE(port_.messages().empty());
+}
+
+// A copy that already equals its source in bytes, time and attributes is left as it is (the same
+// file, nothing written); any difference, or a save changing the source in place, copies again.
+TEST_F(CopiesTest, RefreshCopyWritesOnlyACopyThatDiffers) {
+  const std::string source = "C:\\Data\\a.Cds", target = "D:\\Out\\a.Cds";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool copied;
+  } cases[] = {
+      {"unchanged", [] {}, false},
+      {"other bytes of the same size and time",
+       [&] {
+         Write(source, "abce");
+         Stamp(source, 2015, 6, 7, 8, 9, 11);
+       },
+       true},
+      {"other time", [&] { Stamp(source, 2016, 6, 7, 8, 9, 11); }, true},
+      {"other attributes of the copy", [&] { SetAttributes(target, kAttrReadOnly); }, true},
+      {"a save in place (not taken for an equal copy)", [&] { Write(source + "-journal", ""); }, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Host("D:\\Out"));
+    std::filesystem::remove(Host(source + "-journal"));
+    MakeDir("D:\\Out");
+    Write(source, "abcd");
+    Stamp(source, 2015, 6, 7, 8, 9, 11);
+    ASSERT_EQ(CopyOneFile(source, target, false), kCopyOk);
+    c.change();
+    struct stat before {};
+    stat(Host(target).c_str(), &before);
+    const int result = RefreshCopy(source, target);
+    if (c.copied && result != kCopyOk) {
+      // A save running in the source: the copy is taken again until it ends, and fails meanwhile.
+      EXPECT_EQ(result, kCopyError) << c.name;
+      continue;
+    }
+    EXPECT_EQ(result, kCopyOk) << c.name;
+    struct stat after {};
+    stat(Host(target).c_str(), &after);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.copied) << c.name;
+    EXPECT_EQ(Read(target), Read(source)) << c.name;
+    EXPECT_EQ(StampOf(target), StampOf(source)) << c.name;
+    EXPECT_TRUE(LastCopy().ok) << c.name;
+  }
 }
 
 TEST_F(CopiesTest, CopyWaitsForTheTargetsWriterAndAsks) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "platform/temp_drive_map.h"
 #include "stock/doc_columns.h"
 #include "tables/table.h"
+#include "tables/table_rows.h"
 
 namespace zorw::testing {
 namespace {
@@ -93,6 +95,53 @@ class DocumentEntryTest : public ::testing::Test {
   std::string material_;
   double held_ = 0;
 };
+
+// Each entry refreshes the workstation's code lists: an unchanged list is not written again, the
+// Konta list is built again only when one of its sources changed, and a change reaches the copies.
+TEST_F(DocumentEntryTest, TheWorkstationsListsAreWrittenAgainOnlyWhenTheirSourcesChange) {
+  const std::string local_konta = "C:\\A_Run\\Aplikace\\QZorW\\Cisel\\Konta.Cds";
+  const std::string local_mater = "C:\\A_Run\\Aplikace\\QZorW\\Cisel\\Mater.Cds";
+  const auto inode = [](const std::string& path) { return StampOf(path).inode; };
+  const auto codes = [](const std::string& path) {
+    std::vector<std::string> found;
+    for (const Row& row : ReadRows(path)) found.push_back(TrimRight(row[0]));
+    return found;
+  };
+  const auto append = [](const std::string& path, const std::string& code) {
+    CdsTable table("Test");
+    table.SetFileName(path);
+    ASSERT_TRUE(table.Open());
+    table.Append();
+    table.SetString(1, code);
+    table.SetString(2, "Novy");
+    table.Post();
+    ASSERT_TRUE(table.Close());
+  };
+  DocumentEntryRequest request;
+  request.lines = {Line(1, "", "100", "0001", material_, "10", "3")};
+  ASSERT_TRUE(PutDocument(request).saved);
+  const uint64_t konta = inode(local_konta), mater = inode(local_mater);
+  ASSERT_NE(konta, 0u);
+  ASSERT_TRUE(PutDocument(request).saved);
+  EXPECT_EQ(inode(local_konta), konta);
+  EXPECT_EQ(inode(local_mater), mater);
+
+  append(PelorSuppliersFileName(), "99999");
+  append(MaterFileName(), "ZZ1");
+  ASSERT_TRUE(PutDocument(request).saved);
+  EXPECT_NE(inode(local_konta), konta);
+  EXPECT_NE(inode(local_mater), mater);
+  const std::vector<std::string> konta_codes = codes(local_konta), mater_codes = codes(local_mater);
+  EXPECT_EQ(std::count(konta_codes.begin(), konta_codes.end(), "99999"), 1);
+  EXPECT_EQ(std::count(mater_codes.begin(), mater_codes.end(), "ZZ1"), 1);
+
+  // A list changed on the workstation is built again from its sources.
+  append(local_konta, "88888");
+  ASSERT_TRUE(PutDocument(request).saved);
+  const std::vector<std::string> rebuilt = codes(local_konta);
+  EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), "88888"), 0);
+  EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), "99999"), 1);
+}
 
 TEST_F(DocumentEntryTest, ItemsGoToTheirRowsWithDefaultsAndTheBlankAmount) {
   DocumentEntryRequest request;

@@ -195,6 +195,37 @@ TEST_F(TableRowsTest, AChangeThatFailsMidwayLeavesTheFileAsItWas) {
   EXPECT_FALSE(JournalLeft());
 }
 
+// Numbering reads the highest number of a unit's documents between two bounds. Stored texts are UTF-8,
+// whose order differs from that of the texts where two non-ASCII characters meet ("1é" is the higher
+// text, "1Š" the higher stored value).
+TEST_F(TableRowsTest, HighestValueBetweenBoundsInTheOrderOfTheTexts) {
+  const std::string s_caron = Utf8ToCp1250("1Š").value(), e_acute = Utf8ToCp1250("1é").value();
+  WriteTable(path_, {{"A", 2}, {"N", 5}},
+             {{"01", "00007"},
+              {"01", "90003"},
+              {"01", "00012"},
+              {"02", "00040"},
+              {"01", ""},
+              {"01", "90001"},
+              {"03", s_caron},
+              {"03", e_acute},
+              {"03", "1z"}});
+  TableRows file;
+  ASSERT_EQ(file.Open(path_, true), TableFileStatus::Ok);
+  ASSERT_EQ(file.EnsureLeadIndex(2), kErrNone);
+  const struct {
+    std::vector<std::string> lead;
+    std::string above, below, highest;
+  } cases[] = {{{"01"}, "00000", "90000", "00012"}, {{"01"}, "90000", "", "90003"},
+               {{"02"}, "90000", "", "90000"},      {{"04"}, "00000", "90000", "00000"},
+               {{"03"}, "00000", "90000", e_acute}, {{}, "00000", "90000", e_acute}};
+  for (const auto& c : cases) {
+    std::string highest = c.above;
+    ASSERT_EQ(file.Highest(c.lead, 2, c.above, c.below, &highest), TableFileStatus::Ok);
+    EXPECT_EQ(highest, c.highest) << c.above << " " << (c.lead.empty() ? "" : c.lead[0]);
+  }
+}
+
 TEST_F(TableRowsTest, RowsAreFoundByTheirLeadingFieldsEmptyValuesIncluded) {
   const std::string zlut = Utf8ToCp1250("Žluť").value();
   WriteTable(path_, {{"A", 2}, {"B", 5}, {"C", 6}},
@@ -222,10 +253,9 @@ TEST_F(TableRowsTest, RowsAreFoundByTheirLeadingFieldsEmptyValuesIncluded) {
     EXPECT_EQ(third(records), c.found) << c.lead.size();
     EXPECT_EQ(keys.size(), c.found.size());
   }
-  std::vector<std::string> values;
-  ASSERT_EQ(file.Values({"01"}, 2, &values), TableFileStatus::Ok);
-  std::sort(values.begin(), values.end());
-  EXPECT_EQ(values, (std::vector<std::string>{"", zlut}));
+  std::string highest;
+  ASSERT_EQ(file.Highest({"01"}, 2, "", "", &highest), TableFileStatus::Ok);
+  EXPECT_EQ(highest, zlut);
 
   // Removing by leading fields keeps the index whole; a whole-file write leaves it out.
   TableChanges changes;
