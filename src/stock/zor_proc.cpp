@@ -147,7 +147,14 @@ class ScanRows {
     halves_ = hint >= kScanHalvesFrom && second_.Open(path_) == TableFileStatus::Ok &&
               scan_.SameFileAs(second_) && second_.Fields().size() == scan_.Fields().size();
     const int64_t split = halves_ ? static_cast<int64_t>(hint / 2) : INT64_MAX;
-    if (halves_) reader_ = std::thread([this, wanted, split] { ReadSecondHalf(wanted, split); });
+    if (halves_) {
+      // Room for the whole second half at once: growing it copies what was read so far (the pages
+      // reserved beyond the values are never touched, so they take no memory).
+      const size_t values = (hint - static_cast<size_t>(split) + 1024) * wanted.size();
+      later_ends_.reserve(values);
+      later_.reserve(values * 16);
+      reader_ = std::thread([this, wanted, split] { ReadSecondHalf(wanted, split); });
+    }
     return scan_.Start(wanted, INT64_MIN, split) == TableFileStatus::Ok || Ok();
   }
   bool NextRow() {

@@ -407,8 +407,14 @@ void BindRecord(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields,
 
 namespace {
 
+// Tables of this many records and more are written in pages of 64 KiB.
+constexpr size_t kLargePagesFrom = 20000;
+
 int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, RecordList records) {
   int rc = SQLITE_OK;
+  // A large table goes into large pages: fewer pages to fill, link and write (a few rows saved in
+  // place later change a few pages either way).
+  if (records.size() >= kLargePagesFrom && (rc = Exec(db, "PRAGMA page_size=65536")) != SQLITE_OK) return rc;
   for (const char* sql :
        {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE", "BEGIN",
         "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT)",
