@@ -183,22 +183,29 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   });
   keys_text = std::string();
 
-  std::vector<std::string> records;
-  records.reserve(slot.size());
+  // The records laid one after another in one buffer (no allocation per record), seen through views.
   size_t record_size = 0;
   for (size_t w : width) record_size += w + 2;  // each value after its varint length
+  std::string all_records;
+  all_records.reserve(record_size * slot.size());
+  std::vector<size_t> ends;
+  ends.reserve(slot.size());
   std::string padded;
   for (uint32_t s : slot) {
     const auto& f = joined.Fields(rows[order[s]]);
-    std::string& rec = records.emplace_back();
-    rec.reserve(record_size);
     for (int i = 1; i <= kKept; ++i) {
       const std::string_view v =
           f[static_cast<size_t>(source_field[static_cast<size_t>(i)])].substr(0, width[i]);
       padded.assign(v.data(), v.size());
       padded.append(width[i] - v.size(), ' ');
-      record::AppendCell(rec, padded);
+      record::AppendCell(all_records, padded);
     }
+    ends.push_back(all_records.size());
+  }
+  std::vector<std::string_view> records;
+  records.reserve(ends.size());
+  for (size_t r = 0, from = 0; r < ends.size(); from = ends[r++]) {
+    records.emplace_back(all_records.data() + from, ends[r] - from);
   }
   return SaveTableContent(kZorWorkCds, shape.fields, "", records) ? OnePass::Built : OnePass::Failed;
 }
