@@ -255,7 +255,7 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
     return OnePass::OtherLayout;
   }
 
-  // The result's fields and Defs: the chain run on an empty joined table.
+  // The current balances of the movements alone (StNove of both files follows, on the read rows).
   DeleteFileQuiet(kZorWork2Cds);
   const std::vector<std::string_view>* current_rows = nullptr;
   std::vector<std::string_view> current_views;
@@ -263,6 +263,7 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
     proc.ObSt(movements, kZorWork2Cds);
     if (!FileExistsQuiet(kZorWork2Cds) || !LoadTableContent(kZorWork2Cds, current)) return OnePass::Failed;
   }
+  // The result's fields and Defs: the chain run on an empty joined table.
   proc.MakeCdsFile(kZorWork1Cds, ZorODefPath());
   std::vector<int> kept;
   for (int f = kFirstKept; f <= kOFields; ++f) kept.push_back(f);
