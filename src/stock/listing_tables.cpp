@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/copies.h"
 #include "common/messages.h"
@@ -14,6 +18,7 @@
 #include "tables/sort_records.h"
 #include "tables/table_file.h"
 #include "tables/table_record.h"
+#include "tables/table_scan.h"
 
 namespace zorw {
 
@@ -35,17 +40,18 @@ enum Kind : uint8_t { kOpeningRow, kMovementRow, kCurrentRow };
 // stored.
 class JoinedRows {
  public:
-  JoinedRows(const TableContent* opening, const TableContent* movements, const TableContent* current)
+  using Records = std::vector<std::string_view>;
+  JoinedRows(const Records* opening, const Records* movements, const Records* current)
       : tables_{opening, movements, current}, today_(TodayText()) {}
 
   const std::array<std::string_view, kOFields + 1>& Fields(Source row) {
-    const TableContent& t = *tables_[row.kind];
+    const Records& t = *tables_[row.kind];
     if (row.kind == kMovementRow) {
-      SplitCells(t.records[row.index], kOFields, cells_);
+      SplitCells(t[row.index], kOFields, cells_);
       for (int f = 1; f <= kOFields; ++f) f_[f] = cells_[static_cast<size_t>(f) - 1];
       return f_;
     }
-    SplitCells(t.records[row.index], kSFields, cells_);
+    SplitCells(t[row.index], kSFields, cells_);
     const auto b = [this](int f) { return cells_[static_cast<size_t>(f) - 1]; };
     document_ = IntTextZ(static_cast<int>(row.index / kRowsPerDocument) + 1, 5);
     item_ = IntTextZ(static_cast<int>(row.index % kRowsPerDocument) + 1, 4);
@@ -63,11 +69,153 @@ class JoinedRows {
   }
 
  private:
-  std::array<const TableContent*, 3> tables_;
+  std::array<const Records*, 3> tables_;
   std::string today_, document_, item_;
   std::vector<std::string_view> cells_;
   std::array<std::string_view, kOFields + 1> f_{};
 };
+
+// The records of a table file, read by a scan of its first `wanted` fields into two buffers (no
+// allocation per record) and seen through views in record order.
+struct LoadedRows {
+  std::vector<FieldDef> fields;
+  std::string first, rest;
+  std::vector<std::string_view> records;
+};
+
+// Reads the records after `after` up to `upto` as compact records laid one after another in `bytes`,
+// `ends` getting where each ends; `expect` records are expected (for reserving memory).
+void ReadPart(TableScan& scan, const std::vector<int>& chosen, int64_t after, int64_t upto, size_t expect,
+              std::string& bytes, std::vector<size_t>& ends) {
+  constexpr size_t kSample = 1024;  // records read before the buffer is sized by their mean length
+  ends.reserve(expect);
+  if (scan.Start(chosen, after, upto) != TableFileStatus::Ok) return;
+  std::vector<std::string_view> cells;
+  while (scan.Next(cells)) {
+    for (const std::string_view c : cells) record::AppendCell(bytes, c);
+    ends.push_back(bytes.size());
+    if (ends.size() == kSample && expect > kSample)
+      bytes.reserve(bytes.size() / kSample * (expect + expect / 16));
+  }
+}
+
+// False after the message of a file that could not be read. A large table is read in two halves at
+// once, by a second reader of the same file on a thread of its own.
+bool LoadRows(const std::string& path, int wanted, LoadedRows& out) {
+  TableScan scan, second;
+  if (!OpenTableScan(path, scan)) return false;
+  out.fields = scan.Fields();
+  std::vector<int> chosen;
+  for (int f = 1; f <= std::min(wanted, static_cast<int>(out.fields.size())); ++f) chosen.push_back(f);
+  const size_t hint = scan.RecordCountHint();
+  const bool halves = hint >= kScanHalvesFrom && second.Open(path) == TableFileStatus::Ok &&
+                      scan.SameFileAs(second) && second.Fields().size() == scan.Fields().size();
+  const int64_t split = halves ? static_cast<int64_t>(hint / 2) : INT64_MAX;
+  std::vector<size_t> first_ends, rest_ends;
+  std::thread reader;
+  if (halves) {
+    reader = std::thread([&] { ReadPart(second, chosen, split, INT64_MAX, hint / 2, out.rest, rest_ends); });
+  }
+  ReadPart(scan, chosen, INT64_MIN, split, halves ? hint / 2 : hint, out.first, first_ends);
+  if (halves) reader.join();
+  if (!ScanFinished(path, scan) || (halves && !ScanFinished(path, second))) return false;
+  out.records.reserve(first_ends.size() + rest_ends.size());
+  for (const auto& [bytes, ends] : {std::pair{&out.first, &first_ends}, std::pair{&out.rest, &rest_ends}}) {
+    for (size_t r = 0, from = 0; r < ends->size(); from = (*ends)[r++]) {
+      out.records.emplace_back(bytes->data() + from, (*ends)[r] - from);
+    }
+  }
+  return true;
+}
+
+// Where the output fields come from and how wide they are: output field i holds movement field
+// source_field[i], cut and padded to width[i]; the first `keys` of them are the sort key.
+struct OutputShape {
+  std::vector<int> source_field{0};
+  std::vector<size_t> width{0};
+  size_t keys = 0, key_len = 0;
+};
+
+// Joined rows with a non-blank key, in the stable order of their keys (the key fields cut and padded
+// as the sort's record image).
+class SortedRows {
+ public:
+  void Sort(JoinedRows& joined, std::vector<Source> rows, const OutputShape& shape) {
+    rows_ = std::move(rows);
+    key_len_ = shape.key_len;
+    keys_.reserve(key_len_ * rows_.size());
+    std::vector<uint32_t> kept;
+    kept.reserve(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      const auto& f = joined.Fields(rows_[r]);
+      const size_t from = keys_.size();
+      for (size_t k = 1; k <= shape.keys; ++k) {
+        const std::string_view v = f[static_cast<size_t>(shape.source_field[k])].substr(0, shape.width[k]);
+        keys_.append(v.data(), v.size());
+        keys_.append(shape.width[k] - v.size(), ' ');
+      }
+      if (std::string_view(keys_).substr(from).find_first_not_of(' ') == std::string_view::npos) {
+        keys_.resize(from);
+        continue;
+      }
+      kept.push_back(static_cast<uint32_t>(r));
+    }
+    // Slot i: the i-th kept row, whose key is the i-th in keys_.
+    order_.resize(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+    const std::string_view all(keys_);
+    const size_t len = key_len_;
+    std::stable_sort(order_.begin(), order_.end(), [all, len](uint32_t a, uint32_t b) {
+      return all.substr(a * len, len) < all.substr(b * len, len);
+    });
+    kept_ = std::move(kept);
+  }
+  size_t size() const { return order_.size(); }
+  std::string_view Key(size_t i) const {
+    return std::string_view(keys_).substr(order_[i] * key_len_, key_len_);
+  }
+  Source Row(size_t i) const { return rows_[kept_[order_[i]]]; }
+
+ private:
+  std::vector<Source> rows_;
+  std::vector<uint32_t> kept_, order_;
+  std::string keys_;
+  size_t key_len_ = 0;
+};
+
+// The rows of `first` and `second` in key order, those of `first` before equal keys of `second`: the
+// stable sort of `first`'s rows followed by `second`'s.
+std::vector<Source> Merge(const SortedRows& first, const SortedRows& second) {
+  std::vector<Source> out;
+  out.reserve(first.size() + second.size());
+  size_t i = 0, j = 0;
+  while (i < first.size() && j < second.size()) {
+    out.push_back(second.Key(j) < first.Key(i) ? second.Row(j++) : first.Row(i++));
+  }
+  while (i < first.size()) out.push_back(first.Row(i++));
+  while (j < second.size()) out.push_back(second.Row(j++));
+  return out;
+}
+
+// The compact records of `rows` laid one after another in `bytes`, `ends` getting where each ends.
+void WriteRecords(JoinedRows& joined, const Source* rows, size_t count, const OutputShape& shape,
+                  std::string& bytes, std::vector<size_t>& ends) {
+  size_t record_size = 0;
+  for (size_t w : shape.width) record_size += w + 2;  // each value after its varint length
+  bytes.reserve(record_size * count);
+  ends.reserve(count);
+  std::string padded;
+  for (size_t r = 0; r < count; ++r) {
+    const auto& f = joined.Fields(rows[r]);
+    for (size_t i = 1; i < shape.width.size(); ++i) {
+      const std::string_view v = f[static_cast<size_t>(shape.source_field[i])].substr(0, shape.width[i]);
+      padded.assign(v.data(), v.size());
+      padded.append(shape.width[i] - v.size(), ' ');
+      record::AppendCell(bytes, padded);
+    }
+    ends.push_back(bytes.size());
+  }
+}
 
 }  // namespace
 
@@ -93,10 +241,11 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   TZorProc& proc = ZorProc();
   const bool has_opening = FileExistsQuiet(balances);
   const bool has_movements = FileExistsQuiet(movements);
-  TableContent opening, moved, current;
-  if (has_opening && !LoadTableContent(balances, opening)) return OnePass::Failed;
-  if (has_movements && !LoadTableContent(movements, moved)) return OnePass::Failed;
-  const auto text_fields = [](const TableContent& t, int n) {
+  LoadedRows opening, moved;
+  TableContent current;
+  if (has_opening && !LoadRows(balances, kSFields, opening)) return OnePass::Failed;
+  if (has_movements && !LoadRows(movements, kOFields, moved)) return OnePass::Failed;
+  const auto text_fields = [](const auto& t, int n) {
     if (static_cast<int>(t.fields.size()) < n) return false;
     return std::all_of(t.fields.begin(), t.fields.begin() + n, [](const FieldDef& f) {
       return f.kind == FieldKind::Text || f.kind == FieldKind::Memo;
@@ -106,22 +255,14 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
     return OnePass::OtherLayout;
   }
 
-  // The current balances: StNove of the two files.
+  // The current balances of the movements alone (StNove of both files follows, on the read rows).
   DeleteFileQuiet(kZorWork2Cds);
-  const TableContent* current_rows = nullptr;
-  if (has_opening && has_movements) {
-    if (!proc.StNoveContent(opening, moved, &current)) return OnePass::Failed;
-  } else if (has_movements) {
+  const std::vector<std::string_view>* current_rows = nullptr;
+  std::vector<std::string_view> current_views;
+  if (has_movements && !has_opening) {
     proc.ObSt(movements, kZorWork2Cds);
     if (!FileExistsQuiet(kZorWork2Cds) || !LoadTableContent(kZorWork2Cds, current)) return OnePass::Failed;
-  } else if (has_opening) {
-    current_rows = &opening;  // StNove of the opening balance alone is its copy
   }
-  if (has_movements) {
-    if (!text_fields(current, kSFields)) return OnePass::OtherLayout;
-    current_rows = &current;
-  }
-
   // The result's fields and Defs: the chain run on an empty joined table.
   proc.MakeCdsFile(kZorWork1Cds, ZorODefPath());
   std::vector<int> kept;
@@ -134,70 +275,71 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
                    [](const FieldDef& f) { return f.kind == FieldKind::Text; })) {
     return OnePass::OtherLayout;
   }
-  // Output field i holds movement field source_field[i]: the keys first, then the other kept fields.
-  std::vector<int> source_field{0};
-  for (int k : keys) source_field.push_back(k + kFirstKept - 1);
+  OutputShape out;
+  for (int k : keys) out.source_field.push_back(k + kFirstKept - 1);
   for (int c = 1; c <= kKept; ++c) {
-    if (std::find(keys.begin(), keys.end(), c) == keys.end()) source_field.push_back(c + kFirstKept - 1);
+    if (std::find(keys.begin(), keys.end(), c) == keys.end()) out.source_field.push_back(c + kFirstKept - 1);
   }
   // Field sizes; the sort writes each text field as its slice of the record image, padded to it.
-  std::vector<size_t> width{0};
-  for (const FieldDef& f : shape.fields) width.push_back(static_cast<size_t>(std::max(f.size, 0)));
+  for (const FieldDef& f : shape.fields) out.width.push_back(static_cast<size_t>(std::max(f.size, 0)));
+  out.keys = keys.size();
+  for (size_t k = 1; k <= out.keys; ++k) out.key_len += out.width[k];
 
-  // The joined rows in the chain's order, their keys (cut and padded as the sort's record image), and
-  // the stable sort without the blank keys.
-  std::vector<Source> rows;
-  const auto add = [&rows](const TableContent* table, uint8_t kind) {
+  // The joined rows in the chain's order (opening balance, movements, current balance) stably sorted
+  // without the blank keys: the first two sorted on a thread of their own while the current balances
+  // are summed, then merged with the sorted current-balance rows.
+  std::vector<Source> read_rows;
+  const auto add = [](std::vector<Source>& to, const std::vector<std::string_view>* table, uint8_t kind) {
     if (table == nullptr) return;
-    for (size_t i = 0; i < table->records.size(); ++i) rows.push_back({kind, static_cast<uint32_t>(i)});
+    for (size_t i = 0; i < table->size(); ++i) to.push_back({kind, static_cast<uint32_t>(i)});
   };
-  add(has_opening ? &opening : nullptr, kOpeningRow);
-  add(has_movements ? &moved : nullptr, kMovementRow);
-  add(current_rows, kCurrentRow);
-  JoinedRows joined(&opening, &moved, current_rows);
-  size_t key_len = 0;
-  for (size_t k = 1; k <= keys.size(); ++k) key_len += width[k];
-  std::string keys_text;
-  keys_text.reserve(key_len * rows.size());
-  std::vector<uint32_t> order;
-  order.reserve(rows.size());
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const auto& f = joined.Fields(rows[r]);
-    const size_t from = keys_text.size();
-    for (size_t k = 1; k <= keys.size(); ++k) {
-      const std::string_view v = f[static_cast<size_t>(source_field[k])].substr(0, width[k]);
-      keys_text.append(v.data(), v.size());
-      keys_text.append(width[k] - v.size(), ' ');
+  read_rows.reserve(opening.records.size() + moved.records.size());
+  add(read_rows, has_opening ? &opening.records : nullptr, kOpeningRow);
+  add(read_rows, has_movements ? &moved.records : nullptr, kMovementRow);
+  JoinedRows read_joined(&opening.records, &moved.records, nullptr);
+  SortedRows read_sorted, current_sorted;
+  bool current_ok = true;
+  {
+    std::jthread sorter([&] { read_sorted.Sort(read_joined, std::move(read_rows), out); });
+    // The current balances: StNove of the two files.
+    if (has_opening && has_movements) {
+      current_ok = proc.StNoveContent(opening.records, kSFields, moved.records, kOFields, &current);
     }
-    if (std::string_view(keys_text).substr(from).find_first_not_of(' ') == std::string_view::npos) {
-      keys_text.resize(from);
-      continue;
-    }
-    order.push_back(static_cast<uint32_t>(r));
   }
-  std::vector<uint32_t> slot(order.size());
-  for (size_t i = 0; i < order.size(); ++i) slot[i] = static_cast<uint32_t>(i);
-  const std::string_view all(keys_text);
-  std::stable_sort(slot.begin(), slot.end(), [&](uint32_t a, uint32_t b) {
-    return all.substr(a * key_len, key_len) < all.substr(b * key_len, key_len);
-  });
-  keys_text = std::string();
+  if (!current_ok) return OnePass::Failed;
+  if (has_movements) {
+    if (!text_fields(current, kSFields)) return OnePass::OtherLayout;
+    current_views.assign(current.records.begin(), current.records.end());
+    current_rows = &current_views;
+  } else if (has_opening) {
+    current_rows = &opening.records;  // StNove of the opening balance alone is its copy
+  }
+  std::vector<Source> current_list;
+  add(current_list, current_rows, kCurrentRow);
+  JoinedRows joined(&opening.records, &moved.records, current_rows);
+  current_sorted.Sort(joined, std::move(current_list), out);
+  const std::vector<Source> sorted = Merge(read_sorted, current_sorted);
+  read_sorted = SortedRows();
+  current_sorted = SortedRows();
 
-  std::vector<std::string> records;
-  records.reserve(slot.size());
-  size_t record_size = 0;
-  for (size_t w : width) record_size += w + 2;  // each value after its varint length
-  std::string padded;
-  for (uint32_t s : slot) {
-    const auto& f = joined.Fields(rows[order[s]]);
-    std::string& rec = records.emplace_back();
-    rec.reserve(record_size);
-    for (int i = 1; i <= kKept; ++i) {
-      const std::string_view v =
-          f[static_cast<size_t>(source_field[static_cast<size_t>(i)])].substr(0, width[i]);
-      padded.assign(v.data(), v.size());
-      padded.append(width[i] - v.size(), ' ');
-      record::AppendCell(rec, padded);
+  // The records built in two halves at once, laid one after another in two buffers (no allocation
+  // per record) and seen through views.
+  const size_t half = sorted.size() / 2;
+  std::string first_bytes, rest_bytes;
+  std::vector<size_t> first_ends, rest_ends;
+  JoinedRows rest_joined(&opening.records, &moved.records, current_rows);
+  {
+    std::jthread writer([&] {
+      WriteRecords(rest_joined, sorted.data() + half, sorted.size() - half, out, rest_bytes, rest_ends);
+    });
+    WriteRecords(joined, sorted.data(), half, out, first_bytes, first_ends);
+  }
+  std::vector<std::string_view> records;
+  records.reserve(sorted.size());
+  for (const auto& [bytes, ends] :
+       {std::pair{&first_bytes, &first_ends}, std::pair{&rest_bytes, &rest_ends}}) {
+    for (size_t r = 0, from = 0; r < ends->size(); from = (*ends)[r++]) {
+      records.emplace_back(bytes->data() + from, (*ends)[r] - from);
     }
   }
   return SaveTableContent(kZorWorkCds, shape.fields, "", records) ? OnePass::Built : OnePass::Failed;

@@ -100,11 +100,11 @@ class TableRows {
 // The compact records of a table file, each split once.
 class ContentRows {
  public:
-  explicit ContentRows(const TableContent& c) : c_(c), fields_(static_cast<int>(c.fields.size())) {}
-  size_t CountHint() const { return c_.records.size(); }
+  ContentRows(RecordList records, int fields) : c_(records), fields_(fields) {}
+  size_t CountHint() const { return c_.size(); }
   bool NextRow() {
-    if (next_ >= c_.records.size()) return false;
-    SplitCells(c_.records[next_++], fields_, cells_);
+    if (next_ >= c_.size()) return false;
+    SplitCells(c_[next_++], fields_, cells_);
     return true;
   }
   std::string_view Text(int f) const { return cells_[static_cast<size_t>(f) - 1]; }
@@ -112,7 +112,7 @@ class ContentRows {
   bool Ok() const { return true; }
 
  private:
-  const TableContent& c_;
+  RecordList c_;
   int fields_;
   size_t next_ = 0;
   std::vector<std::string_view> cells_;
@@ -549,10 +549,9 @@ bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {
   return StNoveRows(Table2, s_rows, o_rows, s.FieldCount(), o.FieldCount(), JmS2, nullptr);
 }
 
-bool TZorProc::StNoveContent(const TableContent& s, const TableContent& o, TableContent* out) {
-  ContentRows s_rows(s), o_rows(o);
-  return StNoveRows(Table2, s_rows, o_rows, static_cast<int>(s.fields.size()),
-                    static_cast<int>(o.fields.size()), "", out);
+bool TZorProc::StNoveContent(RecordList s, int s_fields, RecordList o, int o_fields, TableContent* out) {
+  ContentRows s_rows(s, s_fields), o_rows(o, o_fields);
+  return StNoveRows(Table2, s_rows, o_rows, s_fields, o_fields, "", out);
 }
 
 void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {

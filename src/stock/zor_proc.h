@@ -99,9 +99,9 @@ class TZorProc {
   // StNove of an opening balance table and a movement table that are open already (both files
   // exist), into JmS2; the tables stay open at an unspecified record. True when JmS2 was written.
   bool StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2);
-  // The same for the whole contents of the two files, read already, with the result kept in `out`
-  // (the fields of ZorS.Def and the records StNove would write).
-  bool StNoveContent(const TableContent& s, const TableContent& o, TableContent* out);
+  // The same for the compact records of the two files, read already (`s_fields` and `o_fields` values
+  // in each), with the result kept in `out` (the fields of ZorS.Def and the records StNove would write).
+  bool StNoveContent(RecordList s, int s_fields, RecordList o, int o_fields, TableContent* out);
   // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS.
   void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
   // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.

@@ -18,6 +18,7 @@
 #include "stock/stock_reports_fixture.h"
 #include "tables/cds_proc.h"
 #include "tables/table.h"
+#include "tables/table_scan.h"
 
 namespace zorw::testing {
 namespace {
@@ -237,13 +238,15 @@ TEST_P(RegletaOnePassTest, EqualsTheChainOfWorkTables) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RegletaOnePassTest,
-                         ::testing::Values(OnePassCase{"both", true, true, 0},
-                                           OnePassCase{"bothWithThreeDocuments", true, true, 1200},
-                                           OnePassCase{"openingOnly", true, false, 0},
-                                           OnePassCase{"movementsOnly", false, true, 0},
-                                           OnePassCase{"neither", false, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, RegletaOnePassTest,
+    ::testing::Values(OnePassCase{"both", true, true, 0},
+                      OnePassCase{"bothWithThreeDocuments", true, true, 1200},
+                      // an opening balance large enough to be read in two halves
+                      OnePassCase{"bothReadInHalves", true, true, static_cast<int>(kScanHalvesFrom) + 1200},
+                      OnePassCase{"openingOnly", true, false, 0},
+                      OnePassCase{"movementsOnly", false, true, 0}, OnePassCase{"neither", false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- stock cards ----
 
