@@ -197,26 +197,6 @@ std::vector<Source> Merge(const SortedRows& first, const SortedRows& second) {
   return out;
 }
 
-// The compact records of `rows` laid one after another in `bytes`, `ends` getting where each ends.
-void WriteRecords(JoinedRows& joined, const Source* rows, size_t count, const OutputShape& shape,
-                  std::string& bytes, std::vector<size_t>& ends) {
-  size_t record_size = 0;
-  for (size_t w : shape.width) record_size += w + 2;  // each value after its varint length
-  bytes.reserve(record_size * count);
-  ends.reserve(count);
-  std::string padded;
-  for (size_t r = 0; r < count; ++r) {
-    const auto& f = joined.Fields(rows[r]);
-    for (size_t i = 1; i < shape.width.size(); ++i) {
-      const std::string_view v = f[static_cast<size_t>(shape.source_field[i])].substr(0, shape.width[i]);
-      padded.assign(v.data(), v.size());
-      padded.append(shape.width[i] - v.size(), ' ');
-      record::AppendCell(bytes, padded);
-    }
-    ends.push_back(bytes.size());
-  }
-}
-
 }  // namespace
 
 void SetWords(const std::vector<int>& words) {
@@ -322,27 +302,23 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   read_sorted = SortedRows();
   current_sorted = SortedRows();
 
-  // The records built in two halves at once, laid one after another in two buffers (no allocation
-  // per record) and seen through views.
-  const size_t half = sorted.size() / 2;
-  std::string first_bytes, rest_bytes;
-  std::vector<size_t> first_ends, rest_ends;
-  JoinedRows rest_joined(&opening.records, &moved.records, current_rows);
-  {
-    std::jthread writer([&] {
-      WriteRecords(rest_joined, sorted.data() + half, sorted.size() - half, out, rest_bytes, rest_ends);
-    });
-    WriteRecords(joined, sorted.data(), half, out, first_bytes, first_ends);
-  }
-  std::vector<std::string_view> records;
-  records.reserve(sorted.size());
-  for (const auto& [bytes, ends] :
-       {std::pair{&first_bytes, &first_ends}, std::pair{&rest_bytes, &rest_ends}}) {
-    for (size_t r = 0, from = 0; r < ends->size(); from = (*ends)[r++]) {
-      records.emplace_back(bytes->data() + from, (*ends)[r] - from);
+  // The records written as they are built: each value cut and padded to its field.
+  std::vector<std::string> padded(out.width.size());
+  const auto cells = [&](size_t r, std::vector<std::string_view>& values) {
+    const auto& f = joined.Fields(sorted[r]);
+    for (size_t i = 1; i < out.width.size(); ++i) {
+      const std::string_view v = f[static_cast<size_t>(out.source_field[i])].substr(0, out.width[i]);
+      if (v.size() == out.width[i]) {
+        values[i - 1] = v;
+        continue;
+      }
+      padded[i].assign(v.data(), v.size());
+      padded[i].append(out.width[i] - v.size(), ' ');
+      values[i - 1] = padded[i];
     }
-  }
-  return SaveTableContent(kZorWorkCds, shape.fields, "", records) ? OnePass::Built : OnePass::Failed;
+  };
+  return SaveTableCells(kZorWorkCds, shape.fields, "", sorted.size(), cells) ? OnePass::Built
+                                                                             : OnePass::Failed;
 }
 
 }  // namespace zorw

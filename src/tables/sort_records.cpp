@@ -27,13 +27,25 @@ bool ScanFinished(const std::string& path, const TableScan& scan) {
   return false;
 }
 
-bool SaveTableContent(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
-                      RecordList records) {
-  const int error = WriteTableFile(path, fields, index, records, !IsScratchPath(path));
+namespace {
+
+bool Saved(const std::string& path, int error) {
   if (error == 0) return true;
   WarnBox("Chyba:" + IntText(error, 5) + "\r\rNepodarilo se ulozit soubor:\r\r" + ShownPath(path) +
           "\r\rPuvodni obsah souboru zustal zachovan !");
   return false;
+}
+
+}  // namespace
+
+bool SaveTableContent(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                      RecordList records) {
+  return Saved(path, WriteTableFile(path, fields, index, records, !IsScratchPath(path)));
+}
+
+bool SaveTableCells(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                    size_t count, const CellSource& source) {
+  return Saved(path, WriteTableCells(path, fields, index, count, source, !IsScratchPath(path)));
 }
 
 }  // namespace zorw

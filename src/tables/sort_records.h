@@ -23,5 +23,8 @@ bool ScanFinished(const std::string& path, const TableScan& scan);
 // Writes a whole table to `path` as a table is saved; false after its message.
 bool SaveTableContent(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                       RecordList records);
+// The same for records given one at a time (WriteTableCells).
+bool SaveTableCells(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                    size_t count, const CellSource& source);
 
 }  // namespace zorw

@@ -359,9 +359,14 @@ int SqliteError(int rc) {
 
 void BindRecord(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields, std::string_view rec,
                 std::vector<std::string_view>& cells, std::vector<std::string>& converted) {
+  SplitCells(rec, static_cast<int>(fields.size()), cells);
+  BindCells(s, first, fields, cells, converted);
+}
+
+void BindCells(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields,
+               const std::vector<std::string_view>& cells, std::vector<std::string>& converted) {
   const int n = static_cast<int>(fields.size());
   converted.resize(fields.size());
-  SplitCells(rec, n, cells);
   for (int i = 0; i < n; ++i) {
     const int col = i + first;
     const std::string_view v = cells[static_cast<size_t>(i)];
@@ -410,11 +415,12 @@ namespace {
 // Tables of this many records and more are written in pages of 64 KiB.
 constexpr size_t kLargePagesFrom = 20000;
 
-int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, RecordList records) {
+int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, size_t count,
+            const CellSource& source) {
   int rc = SQLITE_OK;
   // A large table goes into large pages: fewer pages to fill, link and write (a few rows saved in
   // place later change a few pages either way).
-  if (records.size() >= kLargePagesFrom && (rc = Exec(db, "PRAGMA page_size=65536")) != SQLITE_OK) return rc;
+  if (count >= kLargePagesFrom && (rc = Exec(db, "PRAGMA page_size=65536")) != SQLITE_OK) return rc;
   for (const char* sql :
        {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE", "BEGIN",
         "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT)",
@@ -463,16 +469,15 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
   Stmt row = Prepare(db, insert + ")");
   if (!row) return sqlite3_errcode(db);
   sqlite3_stmt* s = row.get();
-  std::vector<std::string_view> cells;
-  // Each record is split once; ASCII text is bound straight from the record, other values from a
-  // buffer per column. Both live until the step, so nothing is copied by SQLite.
+  std::vector<std::string_view> cells(fields.size());
+  // ASCII text is bound straight from the source's cells, other values from a buffer per column. Both
+  // live until the step, so nothing is copied by SQLite.
   std::vector<std::string> converted(fields.size());
-  for (size_t r = 0; r < records.size(); ++r) {
+  for (size_t r = 0; r < count; ++r) {
     sqlite3_reset(s);
     sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
-    // Records given in a new order lie all over memory: fetch the next ones ahead.
-    if (r + 8 < records.size()) __builtin_prefetch(records[r + 8].data());
-    BindRecord(s, 2, fields, records[r], cells, converted);
+    source(r, cells);
+    BindCells(s, 2, fields, cells, converted);
     if ((rc = sqlite3_step(s)) != SQLITE_DONE) return rc;
   }
   return Exec(db, "COMMIT");
@@ -609,6 +614,19 @@ std::string TableFileMessage(TableFileStatus status, const std::string& path, in
 
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    RecordList records, bool sync) {
+  const int n = static_cast<int>(fields.size());
+  return WriteTableCells(
+      path, fields, index, records.size(),
+      [&records, n](size_t r, std::vector<std::string_view>& cells) {
+        // Records given in a new order lie all over memory: fetch the next ones ahead.
+        if (r + 8 < records.size()) __builtin_prefetch(records[r + 8].data());
+        SplitCells(records[r], n, cells);
+      },
+      sync);
+}
+
+int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                    size_t count, const CellSource& source, bool sync) {
   std::optional<std::string> host = HostPath(path);
   if (!host) return kErrPathNotFound;
   const std::string dir = HostDir(*host);
@@ -629,7 +647,7 @@ int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields,
     Db db(raw);
     if (rc != SQLITE_OK) {
       error = SqliteError(rc);
-    } else if (const int wrc = WriteDb(db.get(), fields, index, records); wrc != SQLITE_OK) {
+    } else if (const int wrc = WriteDb(db.get(), fields, index, count, source); wrc != SQLITE_OK) {
       error = SqliteError(wrc);
     } else if (sqlite3_close_v2(db.release()) != SQLITE_OK) {
       error = kErrGeneral;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,13 @@ class RecordList {
 // flushes the file before and the directory after the rename (shared data). Error code (0 = done).
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    RecordList records, bool sync);
+// The values of record `r` (0-based) of a write, one per field in the form of a compact record's cells
+// (table_record.h), into `cells` (sized to the fields); they must stay valid until the next call.
+using CellSource = std::function<void(size_t r, std::vector<std::string_view>& cells)>;
+// WriteTableFile of `count` records whose values `source` gives one record at a time, in order: a table
+// built as it is written, without its records held in memory.
+int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
+                    size_t count, const CellSource& source, bool sync);
 
 // Copies the table file `from` to `to` as it is committed (its indexes too), through a new file
 // beside `to` renamed over it; synced unless `to` is a scratch path. No lock is taken. Error code.

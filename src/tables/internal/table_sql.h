@@ -62,6 +62,9 @@ bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffe
 // `cells` and `converted` are the caller's buffers; they must live until the statement has stepped.
 void BindRecord(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields, std::string_view rec,
                 std::vector<std::string_view>& cells, std::vector<std::string>& converted);
+// Binds the values `cells` of one record (one per field, in the record's form) likewise.
+void BindCells(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields,
+               const std::vector<std::string_view>& cells, std::vector<std::string>& converted);
 
 // The system error code of a failed SQLite write.
 int SqliteError(int rc);
