@@ -7,6 +7,8 @@
 //   Plain indexes over records columns may exist (records_lead over f1..fk, made by the row store
 //     to find a document's rows); they only speed up finding rows. Readers ignore them, in-place
 //     changes keep them current, a copy of the file keeps them and a whole-file write leaves them out.
+//   The page size is SQLite's own: 64 KiB for tables written whole with 20,000 records or more, the
+//     default below that. Readers need not care.
 // Two ways of saving. A whole-file write (a new table, a table rebuilt by sorting, summing or a
 // conversion) writes a new file beside the old and renames it over it. A save that changes a few
 // rows (table_rows.h) applies them in place in one SQLite transaction with a rollback journal
