@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <type_traits>
 
 #include "common/copies.h"
 #include "common/messages.h"
@@ -118,12 +121,25 @@ class ContentRows {
   std::vector<std::string_view> cells_;
 };
 
+// One scanned row seen by field number: `slot` maps a field to its place in `cells` (-1: not read).
+struct ScannedRow {
+  const std::vector<int>& slot;
+  const std::vector<std::string_view>& cells;
+  std::string_view Text(int f) const {
+    const int k = f >= 1 && static_cast<size_t>(f) < slot.size() ? slot[static_cast<size_t>(f)] : -1;
+    return k < 0 ? std::string_view() : cells[static_cast<size_t>(k)];
+  }
+};
+
 // The rows of a table file read by a scan of only the fields `wanted`; Text of any other field is
 // empty. Ok() after the rows ran out tells whether they were all read. A large table is read in two
 // halves at once: a second reader of the same file keeps the values of the second half, which follow
-// the first half's rows.
+// the first half's rows; or, with a projector, only what the projector makes of each of them, on the
+// reader's thread, which NextProjected then gives after the first half's rows.
 class ScanRows {
  public:
+  // Appends what a row of the second half comes to (called on the reader's thread).
+  using Projector = std::function<void(const ScannedRow& row, std::string& out)>;
   ScanRows() = default;
   ScanRows(const ScanRows&) = delete;
   ScanRows& operator=(const ScanRows&) = delete;
@@ -138,6 +154,8 @@ class ScanRows {
     return true;
   }
   int FieldCount() const { return static_cast<int>(scan_.Fields().size()); }
+  // Before Start: the second half is handed to `projector` instead of being kept.
+  void SetProjector(Projector projector) { projector_ = std::move(projector); }
   // Starts reading the fields `wanted` (each at most FieldCount()).
   bool Start(const std::vector<int>& wanted) {
     slot_.assign(scan_.Fields().size() + 1, -1);
@@ -164,6 +182,7 @@ class ScanRows {
       reader_.join();
       in_second_ = true;
     }
+    if (projector_) return false;
     const size_t n = wanted_count_;
     if (n == 0 || next_cell_ + n > later_ends_.size()) return false;
     cells_.resize(n);
@@ -173,9 +192,14 @@ class ScanRows {
     }
     return true;
   }
-  std::string_view Text(int f) const {
-    const int k = f >= 1 && static_cast<size_t>(f) < slot_.size() ? slot_[static_cast<size_t>(f)] : -1;
-    return k < 0 ? std::string_view() : cells_[static_cast<size_t>(k)];
+  std::string_view Text(int f) const { return ScannedRow{slot_, cells_}.Text(f); }
+  // With a projector, after NextRow ran out: the projected second-half rows, one at a time.
+  bool NextProjected(std::string_view* projected) {
+    if (!projector_ || !in_second_ || next_cell_ >= later_ends_.size()) return false;
+    const size_t from = next_cell_ == 0 ? 0 : later_ends_[next_cell_ - 1];
+    *projected = std::string_view(later_).substr(from, later_ends_[next_cell_] - from);
+    ++next_cell_;
+    return true;
   }
   bool Ok() {
     if (reader_.joinable()) reader_.join();
@@ -188,6 +212,11 @@ class ScanRows {
     if (second_.Start(wanted, split, INT64_MAX) != TableFileStatus::Ok) return;
     std::vector<std::string_view> cells;
     while (second_.Next(cells)) {
+      if (projector_) {
+        projector_(ScannedRow{slot_, cells}, later_);
+        later_ends_.push_back(later_.size());
+        continue;
+      }
       for (const std::string_view c : cells) {
         later_.append(c);
         later_ends_.push_back(later_.size());
@@ -202,9 +231,40 @@ class ScanRows {
   size_t wanted_count_ = 0;
   bool halves_ = false, in_second_ = false;
   std::thread reader_;
+  Projector projector_;
   std::string later_;               // the second half's values
   std::vector<size_t> later_ends_;  // where each of them ends in later_
   size_t next_cell_ = 0;
+};
+
+// How a row in balance layout enters the summation of ObSt.
+struct RowProjection {
+  std::vector<int> key_fields, num_fields;  // of the summation plan
+  std::vector<int> s_width;                 // the field widths of ZorS.Def
+  std::string year, month;                  // of the current period
+
+  // A movement row in balance layout (`quantity` and `amount` hold the negated values of an issue).
+  template <typename Row>
+  void MovementRow(const Row& o, std::array<std::string_view, kSFields>& row, std::string& quantity,
+                   std::string& amount) const {
+    row[0] = year;
+    row[1] = month;
+    for (int i = 2; i <= 4; ++i) row[i] = o.Text(i + 1);
+    for (int i = 5; i <= 8; ++i) row[i] = o.Text(i + 10);
+    for (int i = 9; i <= 12; ++i) row[i] = o.Text(i + 13);
+    const std::string_view type = o.Text(kOType + 1);
+    if (!type.empty() && type[0] >= '5') {  // IsIssueType
+      quantity = Negated(std::string(row[kSQuantity]), 16, 3);
+      amount = Negated(std::string(row[kSAmount]), 15, 2);
+      row[kSQuantity] = quantity;
+      row[kSAmount] = amount;
+    }
+  }
+  // Appends a row as the summation reads it: the key slices, then the number slices.
+  void AppendProjected(const std::array<std::string_view, kSFields>& row, std::string& out) const {
+    for (int f : key_fields) AppendDatSlice(row[f - 1], s_width[f], out);
+    for (int f : num_fields) AppendDatSlice(row[f - 1], s_width[f], out);
+  }
 };
 
 // Rows in balance layout gathered for the summation of ObSt, each projected as the summation reads
@@ -223,6 +283,7 @@ class BalanceSum {
     sum_ = std::make_unique<GroupSum>(plan_.layout);
     year_ = CurrentPeriod().year;
     month_ = CurrentPeriod().month;
+    projection_ = RowProjection{plan_.key_fields, plan_.num_fields, s_width_, year_, month_};
     return s_fields_ >= kSFields;
   }
 
@@ -240,88 +301,107 @@ class BalanceSum {
     }
   }
 
-  // Movement rows, issues with quantity and amount negated.
+  // Movement rows, issues with quantity and amount negated; with a scan that projected its second
+  // half on its reader's thread, those projected rows after the first half's.
   template <typename Rows>
   void AddMovements(Rows& o) {
     std::string quantity, amount;
+    std::array<std::string_view, kSFields> row;
     while (o.NextRow()) {
-      std::array<std::string_view, kSFields> row;
-      row[0] = year_;
-      row[1] = month_;
-      for (int i = 2; i <= 4; ++i) row[i] = o.Text(i + 1);
-      for (int i = 5; i <= 8; ++i) row[i] = o.Text(i + 10);
-      for (int i = 9; i <= 12; ++i) row[i] = o.Text(i + 13);
-      const std::string_view type = o.Text(kOType + 1);
-      if (!type.empty() && type[0] >= '5') {  // IsIssueType
-        quantity = Negated(std::string(row[kSQuantity]), 16, 3);
-        amount = Negated(std::string(row[kSAmount]), 15, 2);
-        row[kSQuantity] = quantity;
-        row[kSAmount] = amount;
-      }
+      projection_.MovementRow(o, row, quantity, amount);
       Project(row);
+    }
+    if constexpr (requires(std::string_view * projected) { o.NextProjected(projected); }) {
+      std::string_view projected;
+      while (o.NextProjected(&projected)) sum_->Add(projected);
     }
   }
 
-  // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds; true when
-  // `out` was written whole.
+  // A projector for the movements' second half: each row as AddMovements adds it, made with a copy
+  // of what Prepare set, so that it can run on a reader's thread.
+  ScanRows::Projector MovementProjector() const {
+    return [projection = projection_, quantity = std::string(), amount = std::string()](
+               const ScannedRow& o, std::string& out) mutable {
+      std::array<std::string_view, kSFields> row;
+      projection.MovementRow(o, row, quantity, amount);
+      projection.AppendProjected(row, out);
+    };
+  }
+
+  // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds, each record
+  // bound as it is made; true when `out` was written whole.
   bool Write(CdsTable& table, const std::string& out) {
     table.Close();
-    TableContent content;
-    Content(&content);
-    return SaveTableContent(kZorObSt4, content.fields, content.index, content.records) &&
-           CopyResult(kZorObSt4, out);
+    const size_t groups = Sum();
+    std::vector<std::string_view> cell;
+    const auto values = [&](size_t g, std::vector<std::string_view>& cells) {
+      GroupCells(g, cell);
+      for (size_t f = 1; f <= fields_.size(); ++f) cells[f - 1] = cell[f];
+    };
+    return SaveTableCells(kZorObSt4, fields_, index_, groups, values) && CopyResult(kZorObSt4, out);
   }
 
   // Sums the rows into `out` in balance layout: the fields of ZorS.Def and the records that Write
   // saves (text cut to its field size).
   void Content(TableContent* out) {
-    size_t groups = 0;
-    const std::string summed = sum_->Result(2000, &groups);
-    TCdsProc& engine = CdsProc();
-    engine.ProcDef = ZorSDefPath();
-    CdsTable shape("ZorObSt4");
-    engine.MakeTableVirt(shape);
-    out->fields = shape.Fields();
-    out->index = shape.IndexFieldNames();
+    const size_t groups = Sum();
+    out->fields = fields_;
+    out->index = index_;
     out->records.clear();
     out->records.reserve(groups);
-    shape.Close();
-    const size_t n = out->fields.size();
-    std::vector<int> fields = plan_.key_fields;
-    fields.insert(fields.end(), plan_.num_fields.begin(), plan_.num_fields.end());
-    const size_t stride = static_cast<size_t>(plan_.layout.RecordLength());
-    const std::string_view all(summed);
-    std::vector<std::string_view> cell(n + 1);
-    std::string price;
+    std::vector<std::string_view> cell;
     for (size_t g = 0; g < groups; ++g) {
-      const std::string_view record = all.substr(g * stride, stride);
-      std::fill(cell.begin(), cell.end(), std::string_view());
-      size_t offset = 0;
-      for (int f : fields) {
-        const size_t width = static_cast<size_t>(s_width_[f]);
-        if (static_cast<size_t>(f) <= n) cell[static_cast<size_t>(f)] = record.substr(offset, width);
-        offset += width;
-      }
-      for (size_t f = 1; f <= n; ++f) {
-        const FieldDef& def = out->fields[f - 1];
-        if (def.kind == FieldKind::Text)
-          cell[f] = cell[f].substr(0, static_cast<size_t>(std::max(def.size, 0)));
-      }
-      const std::string quantity(cell[kSQuantity + 1]);
-      const double q = TextToFloat(quantity);
-      if (!IsBlank(quantity) && q != 0.0) {
-        price = FloatText(10, 2, TextToFloat(std::string(cell[kSAmount + 1])) / q);
-        const FieldDef& def = out->fields[kSPrice];
-        cell[kSPrice + 1] = def.kind == FieldKind::Text ? std::string_view(price).substr(
-                                                              0, static_cast<size_t>(std::max(def.size, 0)))
-                                                        : std::string_view(price);
-      }
+      GroupCells(g, cell);
       std::string& rec = out->records.emplace_back();
-      for (size_t f = 1; f <= n; ++f) record::AppendCell(rec, cell[f]);
+      for (size_t f = 1; f < cell.size(); ++f) record::AppendCell(rec, cell[f]);
     }
   }
 
  private:
+  // Sums the groups and takes the fields of the balance layout; the number of groups.
+  size_t Sum() {
+    size_t groups = 0;
+    summed_ = sum_->Result(2000, &groups);
+    TCdsProc& engine = CdsProc();
+    engine.ProcDef = ZorSDefPath();
+    CdsTable shape("ZorObSt4");
+    engine.MakeTableVirt(shape);
+    fields_ = shape.Fields();
+    index_ = shape.IndexFieldNames();
+    shape.Close();
+    return groups;
+  }
+
+  // The values (1-based, by field) of the balance row of summed group `g`; valid until the next call.
+  void GroupCells(size_t g, std::vector<std::string_view>& cell) {
+    const size_t n = fields_.size();
+    cell.assign(n + 1, std::string_view());
+    const size_t stride = static_cast<size_t>(plan_.layout.RecordLength());
+    const std::string_view record = std::string_view(summed_).substr(g * stride, stride);
+    size_t offset = 0;
+    const auto place = [&](int f) {
+      const size_t width = static_cast<size_t>(s_width_[f]);
+      if (static_cast<size_t>(f) <= n) cell[static_cast<size_t>(f)] = record.substr(offset, width);
+      offset += width;
+    };
+    for (int f : plan_.key_fields) place(f);
+    for (int f : plan_.num_fields) place(f);
+    for (size_t f = 1; f <= n; ++f) {
+      const FieldDef& def = fields_[f - 1];
+      if (def.kind == FieldKind::Text)
+        cell[f] = cell[f].substr(0, static_cast<size_t>(std::max(def.size, 0)));
+    }
+    const std::string quantity(cell[kSQuantity + 1]);
+    const double q = TextToFloat(quantity);
+    if (!IsBlank(quantity) && q != 0.0) {
+      price_ = FloatText(10, 2, TextToFloat(std::string(cell[kSAmount + 1])) / q);
+      const FieldDef& def = fields_[kSPrice];
+      cell[kSPrice + 1] = def.kind == FieldKind::Text
+                              ? std::string_view(price_).substr(0, static_cast<size_t>(std::max(def.size, 0)))
+                              : std::string_view(price_);
+    }
+  }
+
   static std::string_view Cut(std::string_view value, int width) {
     return value.substr(0, static_cast<size_t>(std::max(width, 0)));
   }
@@ -329,8 +409,7 @@ class BalanceSum {
   // the order the rows come, so the groups are summed at once.
   void Project(const std::array<std::string_view, kSFields>& row) {
     one_.clear();
-    for (int f : plan_.key_fields) AppendDatSlice(row[f - 1], s_width_[f], one_);
-    for (int f : plan_.num_fields) AppendDatSlice(row[f - 1], s_width_[f], one_);
+    projection_.AppendProjected(row, one_);
     sum_->Add(one_);
   }
 
@@ -340,6 +419,10 @@ class BalanceSum {
   std::string year_, month_;
   std::unique_ptr<GroupSum> sum_;  // made by Prepare, from the plan
   std::string one_;
+  RowProjection projection_;
+  std::string summed_, price_;    // the summed groups; the price of the last group's row
+  std::vector<FieldDef> fields_;  // the balance layout
+  std::string index_;
 };
 
 // The new balances of the rows `s` and `o` written to JmS2, or (with `content`) kept there.
@@ -355,6 +438,7 @@ bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, co
             "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
     return false;
   }
+  if constexpr (std::is_same_v<Rows, ScanRows>) o.SetProjector(sum.MovementProjector());
   if (!s.Start(kBalanceFieldsRead) || !o.Start(kMovementFieldsRead)) return false;
   sum.AddBalances(s);
   sum.AddMovements(o);

@@ -11,6 +11,9 @@
 #include "stock/stock_fixture.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/sort_records.h"
+#include "tables/table_file.h"
+#include "tables/table_scan.h"
 
 namespace zorw::testing {
 namespace {
@@ -66,6 +69,30 @@ TEST_F(ZorProcTest, IssueOnOpeningBalanceLeavesRemainderAtRecomputedPrice) {
   EXPECT_EQ(out[0], (Row{"17", "05", "01", "11", "01", PadRight("100000000001", 12),
                          PadRight("Material 100000000001", 30), "100", "001", "     15,00", "KS ",
                          "           8,000", "         120,00"}));
+}
+
+// A movement file large enough to be read in two halves at once (the second half summed as its reader
+// projects it) gives the balances of the same rows summed one after another in memory.
+TEST_F(ZorProcTest, MovementsReadInTwoHalvesGiveTheBalancesOfOnePass) {
+  std::vector<Row> opening, movements;
+  for (int m = 0; m < 300; ++m) opening.push_back(Balance(IntTextZ(100000000000 + m, 12), 40, 400 + m));
+  const int count = static_cast<int>(kScanHalvesFrom) + 500;
+  for (int i = 0; i < count; ++i) {
+    movements.push_back(Movement(i % 3 == 0 ? "510" : "100", IntTextZ(100000000000 + i % 301, 12),
+                                 0.125 * (i % 7 + 1), 1.1 * (i % 13 + 1), i % 2 ? "011101" : "011201"));
+  }
+  WriteTable(kBalances, ZorSDefPath(), opening);
+  WriteTable(kMovements, ZorODefPath(), movements);
+
+  ZorProc().StNove(kBalances, kOut, kMovements);
+  TableContent halves, s, o, one_pass;
+  ASSERT_TRUE(LoadTableContent(kOut, halves));
+  ASSERT_TRUE(LoadTableContent(kBalances, s));
+  ASSERT_TRUE(LoadTableContent(kMovements, o));
+  ASSERT_TRUE(ZorProc().StNoveContent(s.records, static_cast<int>(s.fields.size()), o.records,
+                                      static_cast<int>(o.fields.size()), &one_pass));
+  EXPECT_EQ(halves.records.size(), 602u);
+  EXPECT_EQ(halves.records, one_pass.records);
 }
 
 TEST_F(ZorProcTest, MaterialNettingToZeroVanishesWhileRemainingAmountKeepsBlankQuantity) {
