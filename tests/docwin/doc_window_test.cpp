@@ -500,7 +500,8 @@ class DocWindowTest : public QObject {
     const std::string def = host("d/QZorW/DefSoub/ZorO.Def");
     const std::string expected = host("c/A_Run/Work/ZorWork.Cds") + " " + def + " Zobrazeni\n" +
                                  host("d/QZorW/Data/170501ZorO.Cds") + " " + def + " Zobrazeni\n";
-    QTRY_COMPARE(QString::fromStdString(f.BrowserRuns()), QString::fromStdString(expected));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.BrowserRuns()), QString::fromStdString(expected),
+                              kBrowserStartMs);
   }
 };
 

@@ -12,6 +12,10 @@
 
 namespace zorw::test {
 
+// How long a test waits for the browser stand-in (a shell script started in the background) to note
+// its run: a loaded machine may take seconds to start it, and the wait ends as soon as it has.
+inline constexpr int kBrowserStartMs = 30000;
+
 class DemoFixture : public ShellFixture {
  public:
   DemoFixture();

@@ -222,7 +222,8 @@ class MonthWindowsTest : public QObject {
     QCOMPARE(progress.shown, 1);
     // The browser gets the rebased list file, which names the transfer table on drive D:.
     const std::string list_host = f.host("c/A_Run/Work/ZorWork.Kvd");
-    QTRY_COMPARE(QString::fromStdString(f.BrowserRuns()).trimmed(), QString::fromStdString(list_host));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.BrowserRuns()).trimmed(),
+                              QString::fromStdString(list_host), kBrowserStartMs);
     QVERIFY(f.HostBytes("c/A_Run/Work/ZorWork.Kvd").find("d:\\QZorW\\DefSoub\\UctO.Def") !=
             std::string::npos);
     QVERIFY(f.port.Saw("Vstupni a vystupni soubor se rovnaji !"));

@@ -238,8 +238,8 @@ class StockWindowsTest : public QObject {
       Click(window->close_button());
     });
     QVERIFY(zor.RunCommand("SesReg"));
-    QTRY_COMPARE(QString::fromStdString(f.BrowserRuns()).trimmed(),
-                 QString::fromStdString(f.host("c/A_Run/Work/Kvadra.Kvd")));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.BrowserRuns()).trimmed(),
+                              QString::fromStdString(f.host("c/A_Run/Work/Kvadra.Kvd")), kBrowserStartMs);
     QVERIFY(f.HostBytes("c/A_Run/Work/Kvadra.Kvd").find("\r\nZorW\r\nRegleta za 01 v obdobi 17 05\r\n") !=
             std::string::npos);
     QCOMPARE(f.HostBytes("c/A_Run/Work/Kvadra_Data.Cds"), f.HostBytes("c/A_Run/Work/ZorWork.Cds"));
@@ -382,8 +382,8 @@ class StockWindowsTest : public QObject {
     });
     QVERIFY(zor.RunCommand(handler.toStdString()));
     QCOMPARE(f.port.Saw(kNegateQuestion), asks);
-    QTRY_COMPARE(QString::fromStdString(f.BrowserRuns()).trimmed(),
-                 QString::fromStdString(f.host("c/A_Run/Work/Kvadra.Kvd")));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.BrowserRuns()).trimmed(),
+                              QString::fromStdString(f.host("c/A_Run/Work/Kvadra.Kvd")), kBrowserStartMs);
     const std::string hand_over = f.HostBytes("c/A_Run/Work/Kvadra.Kvd");
     QVERIFY2(hand_over.find("\\QZorW\\DefSoub\\" + def.toStdString() + "\r\nZorW\r\n" + title.toStdString() +
                             "\r\nZobrazeni\r\n") != std::string::npos,
