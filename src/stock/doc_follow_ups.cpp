@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "common/text_lines.h"
 #include "config/data_names.h"
 #include "config/period_state.h"
 #include "platform/drives.h"
@@ -17,25 +18,11 @@ namespace {
 
 constexpr int kMaxRules = 20;
 
-std::vector<std::string> TextLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::vector<FollowUpRule> ParseFollowUpRules(const std::string& text) {
   std::vector<FollowUpRule> rules;
-  const std::vector<std::string> lines = TextLines(text);
+  const std::vector<std::string> lines = SplitTextLines(text);
   for (size_t i = 1; i < lines.size() && static_cast<int>(rules.size()) < kMaxRules; ++i) {
     const std::string& line = lines[i];
     if (line.size() < 10) continue;

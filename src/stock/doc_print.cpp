@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "common/text_lines.h"
 #include "stock/doc_columns.h"
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
@@ -38,21 +39,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Lines of a template text; a last line without its line end counts, a final line end opens none.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 // `value` over `line` from 1-based `pos`; a shorter line is padded with blanks first.
 void LayOver(std::string& line, int pos, const std::string& value) {
   const size_t at = static_cast<size_t>(pos - 1);
@@ -79,7 +65,7 @@ bool WriteListingFile(const std::string& path, const std::vector<std::string>& l
 // The next template line, or an empty one past the template's end.
 class TemplateReader {
  public:
-  explicit TemplateReader(const std::string& text) : lines_(SplitLines(text)) {}
+  explicit TemplateReader(const std::string& text) : lines_(SplitTextLines(text)) {}
   std::string Next() { return next_ < lines_.size() ? lines_[next_++] : std::string(); }
   bool AtEnd() const { return next_ >= lines_.size(); }
 
@@ -134,7 +120,7 @@ namespace {
 std::vector<std::string> FramedLines(const TZorDokl& doc, const DefInfo& def, bool short_form,
                                      const std::string& before, const std::string& frame,
                                      const std::string& after) {
-  std::vector<std::string> lines = SplitLines(before);
+  std::vector<std::string> lines = SplitTextLines(before);
   auto frame_line = [&](const std::string& line) { lines.push_back(short_form ? Shortened(line) : line); };
 
   TemplateReader dokl(frame);
@@ -172,7 +158,7 @@ std::vector<std::string> FramedLines(const TZorDokl& doc, const DefInfo& def, bo
   frame_line(dashes);
   while (!dokl.AtEnd()) frame_line(dokl.Next());
 
-  for (const std::string& line : SplitLines(after)) lines.push_back(line);
+  for (const std::string& line : SplitTextLines(after)) lines.push_back(line);
   return lines;
 }
 
