@@ -612,6 +612,31 @@ std::string TableFileMessage(TableFileStatus status, const std::string& path, in
   return "";
 }
 
+namespace {
+
+// The end of a whole-file write whose new file `temp` beside `host` was written with `error`: it gets
+// the old file's `mode`, is synced when asked, replaces the old file once that file's journal is
+// settled, and the directory is synced; after any failure the new file goes. Error code.
+int PutInPlace(const std::string& temp, const std::string& host, std::optional<mode_t> mode, bool sync,
+               int error) {
+  if (error == kErrNone && mode) chmod(temp.c_str(), *mode & 07777);
+  if (error == kErrNone && sync) {
+    const int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
+    if (fd >= 0) close(fd);
+  }
+  if (error == kErrNone) error = SettleJournal(host, mode.has_value());
+  if (error == kErrNone && rename(temp.c_str(), host.c_str()) != 0) error = WinErrorFromErrno(errno);
+  if (error != kErrNone) {
+    unlink(temp.c_str());
+    return error;
+  }
+  if (sync) SyncDirectory(HostDir(host));
+  return kErrNone;
+}
+
+}  // namespace
+
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    RecordList records, bool sync) {
   const int n = static_cast<int>(fields.size());
@@ -653,20 +678,7 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
       error = kErrGeneral;
     }
   }
-  if (error == kErrNone && existed) chmod(temp.c_str(), target.st_mode & 07777);
-  if (error == kErrNone && sync) {
-    const int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
-    if (fd >= 0) close(fd);
-  }
-  if (error == kErrNone) error = SettleJournal(*host, existed);
-  if (error == kErrNone && rename(temp.c_str(), host->c_str()) != 0) error = WinErrorFromErrno(errno);
-  if (error != kErrNone) {
-    unlink(temp.c_str());
-    return error;
-  }
-  if (sync) SyncDirectory(dir);
-  return kErrNone;
+  return PutInPlace(temp, *host, existed ? std::optional<mode_t>(target.st_mode) : std::nullopt, sync, error);
 }
 
 int CopyTableFile(const std::string& from, const std::string& to) {
@@ -710,20 +722,8 @@ int CopyTableFile(const std::string& from, const std::string& to) {
     }
   }
   in.reset();
-  if (error == kErrNone && existed) chmod(temp.c_str(), st.st_mode & 07777);
-  if (error == kErrNone && !IsScratchPath(to)) {
-    const int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
-    if (fd >= 0) close(fd);
-  }
-  if (error == kErrNone) error = SettleJournal(*host, existed);
-  if (error == kErrNone && rename(temp.c_str(), host->c_str()) != 0) error = WinErrorFromErrno(errno);
-  if (error != kErrNone) {
-    unlink(temp.c_str());
-    return error;
-  }
-  if (!IsScratchPath(to)) SyncDirectory(dir);
-  return kErrNone;
+  return PutInPlace(temp, *host, existed ? std::optional<mode_t>(st.st_mode) : std::nullopt,
+                    !IsScratchPath(to), error);
 }
 
 void RemoveStaleTableTemps(const std::string& path) {
