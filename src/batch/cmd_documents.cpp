@@ -53,6 +53,16 @@ std::vector<DocumentEntryLine> ReadTsv(Context& ctx, const std::string& path) {
   return lines;
 }
 
+// The login gate, the stock state and `doc` prepared with the identification given in args 0-5:
+// kExitOk, or the exit code to return.
+int PrepareNamedDocument(Context& ctx, TZorDokl& doc) {
+  if (const int code = Authorize(ctx); code != kExitOk) return code;
+  LoadStockState(ctx);
+  if (!doc.Prepare()) return kExitFailed;
+  for (int c = 0; c < kDocIdentCells; ++c) doc.header[c] = ctx.Text(ctx.args[c]);
+  return kExitOk;
+}
+
 // The document rules are the stock's document entry; this command only reads the TSV and reports.
 int RunDocumentPut(Context& ctx) {
   ctx.RequireArgs(1);
@@ -72,11 +82,8 @@ int RunDocumentPut(Context& ctx) {
 
 int RunDocumentDelete(Context& ctx) {
   ctx.RequireArgs(6);
-  if (const int code = Authorize(ctx); code != kExitOk) return code;
-  LoadStockState(ctx);
   TZorDokl doc;
-  if (!doc.Prepare()) return kExitFailed;
-  for (int c = 0; c < kDocIdentCells; ++c) doc.header[c] = ctx.Text(ctx.args[c]);
+  if (const int code = PrepareNamedDocument(ctx, doc); code != kExitOk) return code;
   const std::string target = MovementFileName(CurrentPeriod().period);
   if (!doc.Hold(target)) return kExitFailed;
   if (!doc.CtiDokl()) return kExitFailed;
@@ -96,11 +103,8 @@ int RunDocumentPrint(Context& ctx) {
   const bool short_form = ctx.Has("--short");
   if (short_form && !framed) throw UsageError("--short belongs to --framed");
   const std::string out = ctx.Path(ctx.args[6]);
-  if (const int code = Authorize(ctx); code != kExitOk) return code;
-  LoadStockState(ctx);
   TZorDokl doc;
-  if (!doc.Prepare()) return kExitFailed;
-  for (int c = 0; c < kDocIdentCells; ++c) doc.header[c] = ctx.Text(ctx.args[c]);
+  if (const int code = PrepareNamedDocument(ctx, doc); code != kExitOk) return code;
   // Reading would create a missing movement file; a listing changes nothing.
   if (!FileExistsQuiet(MovementFileName(CurrentPeriod().period))) {
     return ctx.Fail("Doklad s touto identifikaci nebyl nalezen !\rDoklad:  " +
@@ -117,11 +121,8 @@ int RunDocumentPrint(Context& ctx) {
 // TSV line per item row, the header cells then the item cells.
 int RunDocumentShow(Context& ctx) {
   ctx.RequireArgs(6);
-  if (const int code = Authorize(ctx); code != kExitOk) return code;
-  LoadStockState(ctx);
   TZorDokl doc;
-  if (!doc.Prepare()) return kExitFailed;
-  for (int c = 0; c < kDocIdentCells; ++c) doc.header[c] = ctx.Text(ctx.args[c]);
+  if (const int code = PrepareNamedDocument(ctx, doc); code != kExitOk) return code;
   if (!doc.CtiDokl()) return kExitFailed;
   for (int r = 1; r <= kDocItemRows; ++r) {
     bool blank = true;
