@@ -277,13 +277,14 @@ class BalanceSum {
     if (!ReadDef(ZorODefPath())) return false;
     o_width_.assign(DefModel().Width.begin(), DefModel().Width.end());
     if (!ReadDef(ZorSDefPath())) return false;
-    s_width_.assign(DefModel().Width.begin(), DefModel().Width.end());
+    projection_.s_width.assign(DefModel().Width.begin(), DefModel().Width.end());
     s_fields_ = DefModel().FieldCount;
     if (!MakeSumPlan({1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, &plan_)) return false;
     sum_ = std::make_unique<GroupSum>(plan_.layout);
-    year_ = CurrentPeriod().year;
-    month_ = CurrentPeriod().month;
-    projection_ = RowProjection{plan_.key_fields, plan_.num_fields, s_width_, year_, month_};
+    projection_.key_fields = plan_.key_fields;
+    projection_.num_fields = plan_.num_fields;
+    projection_.year = CurrentPeriod().year;
+    projection_.month = CurrentPeriod().month;
     return s_fields_ >= kSFields;
   }
 
@@ -292,8 +293,8 @@ class BalanceSum {
   void AddBalances(Rows& s) {
     while (s.NextRow()) {
       std::array<std::string_view, kSFields> row;
-      row[0] = year_;
-      row[1] = month_;
+      row[0] = projection_.year;
+      row[1] = projection_.month;
       for (int i = 2; i <= 4; ++i) row[i] = Cut(s.Text(i + 1), o_width_[i + 1]);
       for (int i = 5; i <= 8; ++i) row[i] = Cut(s.Text(i + 1), o_width_[i + 10]);
       for (int i = 9; i <= 12; ++i) row[i] = Cut(s.Text(i + 1), o_width_[i + 13]);
@@ -380,7 +381,7 @@ class BalanceSum {
     const std::string_view record = std::string_view(summed_).substr(g * stride, stride);
     size_t offset = 0;
     const auto place = [&](int f) {
-      const size_t width = static_cast<size_t>(s_width_[f]);
+      const size_t width = static_cast<size_t>(projection_.s_width[f]);
       if (static_cast<size_t>(f) <= n) cell[static_cast<size_t>(f)] = record.substr(offset, width);
       offset += width;
     };
@@ -414,12 +415,11 @@ class BalanceSum {
   }
 
   SumPlan plan_;
-  std::vector<int> o_width_, s_width_;
+  std::vector<int> o_width_;
   int s_fields_ = 0;
-  std::string year_, month_;
   std::unique_ptr<GroupSum> sum_;  // made by Prepare, from the plan
   std::string one_;
-  RowProjection projection_;
+  RowProjection projection_;      // the period, the plan's fields and the widths of ZorS.Def
   std::string summed_, price_;    // the summed groups; the price of the last group's row
   std::vector<FieldDef> fields_;  // the balance layout
   std::string index_;
