@@ -58,14 +58,7 @@ CodeLookup FindCode(const std::string& file, const std::vector<int>& keys, const
                     CodeListCache* cache) {
   CodeLookup result;
   CdsTable own("CdsCis");
-  CdsTable* table = nullptr;
-  if (cache != nullptr) {
-    table = cache->Opened(file);
-  } else {
-    own.SetFileName(file);
-    own.SetReadOnly(true);
-    if (own.Open()) table = &own;
-  }
+  CdsTable* table = OpenCodeList(file, cache, own);
   bool found = false;
   if (table != nullptr) {
     std::vector<CdsProcKeyX> located;

@@ -11,4 +11,11 @@ CdsTable* CodeListCache::Opened(const std::string& file) {
   return tables_.emplace(file, std::move(table)).first->second.get();
 }
 
+CdsTable* OpenCodeList(const std::string& file, CodeListCache* cache, CdsTable& own) {
+  if (cache != nullptr) return cache->Opened(file);
+  own.SetFileName(file);
+  own.SetReadOnly(true);
+  return own.Open() ? &own : nullptr;
+}
+
 }  // namespace zorw

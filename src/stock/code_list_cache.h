@@ -22,4 +22,8 @@ class CodeListCache {
   std::map<std::string, std::unique_ptr<CdsTable>> tables_;
 };
 
+// The list `file` from `cache` or, without one, opened read-only in `own`; nullptr when it could not
+// be opened (after the message of the open).
+CdsTable* OpenCodeList(const std::string& file, CodeListCache* cache, CdsTable& own);
+
 }  // namespace zorw

@@ -35,14 +35,7 @@ std::string CodeListRecordText(const CodeValues& values) {
 bool MaterialRow(const std::string& code, std::vector<std::string>* row, CodeListCache* cache) {
   if (!FileExistsQuiet(MaterFileName())) return false;
   CdsTable own("Mater");
-  CdsTable* table = nullptr;
-  if (cache != nullptr) {
-    table = cache->Opened(MaterFileName());
-  } else {
-    own.SetFileName(MaterFileName());
-    own.SetReadOnly(true);
-    if (own.Open()) table = &own;
-  }
+  CdsTable* table = OpenCodeList(MaterFileName(), cache, own);
   if (table == nullptr) return false;
   for (table->First(); !table->Eof(); table->Next()) {
     if (TrimRight(table->AsString(1)) == TrimRight(code)) {
