@@ -31,16 +31,6 @@ const char* TypeName(int type) {
   }
 }
 
-// Runs SQL on a host file directly (for checking and for producing foreign files).
-void Sql(const std::string& host, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(host.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
-
 std::vector<std::string> Query(const std::string& host, const std::string& sql) {
   sqlite3* db = nullptr;
   std::vector<std::string> out;
@@ -200,7 +190,7 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
   const std::string dir = Host("D:\\QZorW");
   auto copy_and = [&](const std::string& name, const std::string& sql) {
     std::filesystem::copy_file(dir + "/Good.Cds", dir + "/" + name);
-    Sql(dir + "/" + name, sql);
+    ExecSql(dir + "/" + name, sql);
   };
   Write("D:\\QZorW\\Empty.Cds", "");
   Write("D:\\QZorW\\Text.Cds", "Rad Nazev\r\n1 abc\r\n");
@@ -223,7 +213,7 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
   copy_and("Blob.Cds", "UPDATE records SET f1 = x'41' WHERE rec = 1");
   copy_and("Utf8.Cds", "UPDATE records SET f2 = CAST(x'ff41' AS TEXT) WHERE rec = 1");
   copy_and("Generated.Cds", "ALTER TABLE records ADD COLUMN g AS (f1 || 'x')");
-  Sql(dir + "/Foreign.Cds", "CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 2)");
+  ExecSql(dir + "/Foreign.Cds", "CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 2)");
 
   struct Case {
     std::string name;
@@ -274,7 +264,8 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
 // numbers in a text field read as their text, NULL and '' both empty.
 TEST_F(TableFileTest, TextValuesAreReadAsStoredAndCutToTheFieldSize) {
   const std::string host = Host("D:\\QZorW\\Stored.Cds");
-  Sql(host,
+  ExecSql(
+      host,
       "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
       "INSERT INTO meta VALUES('format','zorw-table'),('version','1'),('index','Kod');"
       "CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT NULL,"

@@ -44,16 +44,6 @@ std::vector<std::string> Sql(const std::string& host, const std::string& sql) {
   return out;
 }
 
-// Runs statements on a host file (to damage it).
-void Exec(const std::string& host, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(host.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
-
 ino_t Inode(const std::string& host) {
   struct stat st;
   return stat(host.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -292,7 +282,7 @@ TEST_F(TableRowsTest, DamagedFilesAreRefusedOnThisPathToo) {
   };
   for (const auto& c : cases) {
     WriteFive();
-    Exec(HostFile(), c.sql);
+    ExecSql(HostFile(), c.sql);
     TableRows file;
     EXPECT_EQ(file.Open(path_, true), c.status) << c.name;
     EXPECT_FALSE(file.IsOpen()) << c.name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -21,6 +22,16 @@
 #include "tables/table.h"
 
 namespace zorw::tabletest {
+
+// Runs SQL statements on a host file directly (to check it, damage it or make a foreign file).
+inline void ExecSql(const std::string& host, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(host.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
 
 // One Def line as the system writes it: width, number, name, heading, type code, key position.
 struct DefCol {
