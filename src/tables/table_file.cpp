@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/leftovers.h"
 #include "platform/text_codec.h"
+#include "tables/internal/prepared_rows.h"
 #include "tables/internal/table_sql.h"
 #include "tables/table_record.h"
 
@@ -469,15 +470,13 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
   Stmt row = Prepare(db, insert + ")");
   if (!row) return sqlite3_errcode(db);
   sqlite3_stmt* s = row.get();
-  std::vector<std::string_view> cells(fields.size());
-  // ASCII text is bound straight from the source's cells, other values from a buffer per column. Both
-  // live until the step, so nothing is copied by SQLite.
-  std::vector<std::string> converted(fields.size());
+  // The values are made ready on a thread of their own while SQLite inserts; they live until the
+  // step, so nothing is copied by SQLite.
+  PreparedRows values(fields, count, source);
   for (size_t r = 0; r < count; ++r) {
     sqlite3_reset(s);
     sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
-    source(r, cells);
-    BindCells(s, 2, fields, cells, converted);
+    if (!values.BindNext(s, 2)) return SQLITE_INTERNAL;
     if ((rc = sqlite3_step(s)) != SQLITE_DONE) return rc;
   }
   return Exec(db, "COMMIT");
@@ -670,9 +669,20 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
     const int rc = sqlite3_open_v2(temp.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
+    int wrc = SQLITE_OK;
+    if (rc == SQLITE_OK) {
+      try {
+        wrc = WriteDb(db.get(), fields, index, count, source);
+      } catch (...) {
+        // A source that failed (out of memory, say) leaves no half-written file behind.
+        db.reset();
+        unlink(temp.c_str());
+        throw;
+      }
+    }
     if (rc != SQLITE_OK) {
       error = SqliteError(rc);
-    } else if (const int wrc = WriteDb(db.get(), fields, index, count, source); wrc != SQLITE_OK) {
+    } else if (wrc != SQLITE_OK) {
       error = SqliteError(wrc);
     } else if (sqlite3_close_v2(db.release()) != SQLITE_OK) {
       error = kErrGeneral;

@@ -301,6 +301,50 @@ TEST_F(TableFileTest, MissingFileAndMissingDirectory) {
   EXPECT_TRUE(port_.Saw("Nepodarilo se ulozit soubor"));
 }
 
+// A table written record by record while its values are made ready on another thread: many batches
+// of values of every kind come back in order, and a source that fails leaves the old file alone.
+TEST_F(TableFileTest, AWriteOfManyRecordsKeepsEveryValueInOrderAndAFailedOneChangesNothing) {
+  const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 8},      {"Cena", FieldKind::Real, 0},
+                                        {"Pocet", FieldKind::Integer, 0}, {"Ano", FieldKind::Boolean, 0},
+                                        {"Datum", FieldKind::Date, 0},    {"Text", FieldKind::Memo, 0}};
+  const size_t count = 20000;
+  const std::string accented = Utf8ToCp1250("Žluť").value();
+  std::vector<std::string> expected;
+  for (size_t r = 0; r < count; ++r) {
+    std::string rec;
+    record::AppendCell(rec, r % 7 == 0 ? accented : std::to_string(r));
+    record::AppendCell(rec, r % 5 == 0 ? std::string() : record::EncodeReal(static_cast<double>(r) / 4));
+    record::AppendCell(rec, record::EncodeInt(-static_cast<int64_t>(r)));
+    record::AppendCell(rec, std::string(1, static_cast<char>(r % 2)));
+    record::AppendCell(rec, record::EncodeDate(20200101 + static_cast<int32_t>(r % 28)));
+    record::AppendCell(rec, std::string(r % 300, static_cast<char>('a' + r % 26)));
+    expected.push_back(rec);
+  }
+  const CellSource source = [&](size_t r, std::vector<std::string_view>& cells) {
+    SplitCells(expected[r], static_cast<int>(fields.size()), cells);
+  };
+  ASSERT_EQ(WriteTableCells("D:\\QZorW\\Big.Cds", fields, "Kod", count, source, true), kErrNone);
+  TableContent content;
+  ASSERT_EQ(ReadTableFile("D:\\QZorW\\Big.Cds", content), TableFileStatus::Ok);
+  EXPECT_EQ(content.index, "Kod");
+  ASSERT_EQ(content.records.size(), count);
+  for (size_t r = 0; r < count; ++r) ASSERT_EQ(content.records[r], expected[r]) << "record " << r;
+  EXPECT_EQ(Query(Host("D:\\QZorW\\Big.Cds"), "SELECT f1, f5 FROM records WHERE rec = 1"),
+            (std::vector<std::string>{"text:Žluť|text:2020-01-01"}));
+
+  const std::string before = Read("D:\\QZorW\\Big.Cds");
+  const CellSource failing = [&](size_t r, std::vector<std::string_view>& cells) {
+    if (r == 9000) throw std::runtime_error("out of room");
+    source(r, cells);
+  };
+  EXPECT_THROW(WriteTableCells("D:\\QZorW\\Big.Cds", fields, "Kod", count, failing, true),
+               std::runtime_error);
+  EXPECT_EQ(Read("D:\\QZorW\\Big.Cds"), before);
+  for (const auto& entry : std::filesystem::directory_iterator(Host("D:\\QZorW"))) {
+    EXPECT_EQ(entry.path().filename().string(), "Big.Cds");
+  }
+}
+
 TEST_F(TableFileTest, ScratchTablesLiveInTheLocalWorkDirectory) {
   EXPECT_TRUE(IsScratchPath("C:\\A_Run\\Work\\CdsProcWork.Cds"));
   EXPECT_TRUE(IsScratchPath("c:\\a_run\\work\\x.cds"));

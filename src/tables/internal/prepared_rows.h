@@ -1,0 +1,74 @@
+// The values of a whole-file write made ready for binding ahead of the writer: a thread of its own
+// calls the write's CellSource for each record in order and converts every value into what the
+// insert binds (text in UTF-8, numbers and dates decoded), in batches; the writer's thread then only
+// binds and steps. The source must not use, while the write runs, anything the caller's thread uses,
+// nor show messages. An exception thrown by the source is thrown again by the writer's BindNext.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tables/table_file.h"
+
+namespace zorw::table_sql {
+
+class PreparedRows {
+ public:
+  PreparedRows(const std::vector<FieldDef>& fields, size_t count, const CellSource& source);
+  // Stops the producer if the write ended early.
+  ~PreparedRows();
+  PreparedRows(const PreparedRows&) = delete;
+  PreparedRows& operator=(const PreparedRows&) = delete;
+
+  // Binds the values of the next record to parameters first .. first + fields - 1 (empty: NULL); they
+  // stay valid until the following call. False when every record has been bound.
+  bool BindNext(sqlite3_stmt* s, int first);
+
+ private:
+  enum class Kind : uint8_t { Null, Text, Real, Integer };
+  struct Value {
+    Kind kind = Kind::Null;
+    uint32_t size = 0;  // text: its bytes
+    union {
+      size_t offset = 0;  // text: where its bytes start in the batch
+      double real;
+      int64_t integer;
+    };
+  };
+  struct Batch {
+    std::vector<Value> values;  // rows × fields
+    std::string bytes;
+    size_t rows = 0;
+  };
+
+  void Produce();
+  void Prepare(const std::vector<std::string_view>& cells, Batch& batch) const;
+  // Waits for the next full batch; false when none is left.
+  bool TakeFull();
+
+  const std::vector<FieldDef>& fields_;
+  const size_t count_;
+  const CellSource& source_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::unique_ptr<Batch>> empty_;
+  std::deque<std::unique_ptr<Batch>> full_;  // in the order made
+  bool produced_all_ = false, stop_ = false;
+  std::exception_ptr failure_;
+
+  std::unique_ptr<Batch> current_;  // the writer's batch
+  size_t next_row_ = 0;
+  std::thread producer_;
+};
+
+}  // namespace zorw::table_sql

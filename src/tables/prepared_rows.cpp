@@ -1,0 +1,172 @@
+#include "tables/internal/prepared_rows.h"
+
+#include <cstdio>
+
+#include "platform/text_codec.h"
+#include "tables/table_record.h"
+
+namespace zorw::table_sql {
+namespace {
+
+// Records per batch, and batches in flight: enough for the producer to run well ahead of the writer
+// without holding more than a few MiB.
+constexpr size_t kBatchRows = 2048;
+constexpr size_t kBatches = 3;
+
+bool IsAscii(std::string_view v) {
+  for (const char c : v) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PreparedRows::PreparedRows(const std::vector<FieldDef>& fields, size_t count, const CellSource& source)
+    : fields_(fields), count_(count), source_(source) {
+  for (size_t i = 0; i < kBatches; ++i) empty_.push_back(std::make_unique<Batch>());
+  if (count_ > 0) {
+    producer_ = std::thread([this] { Produce(); });
+  } else {
+    produced_all_ = true;
+  }
+}
+
+PreparedRows::~PreparedRows() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (producer_.joinable()) producer_.join();
+}
+
+void PreparedRows::Prepare(const std::vector<std::string_view>& cells, Batch& batch) const {
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const std::string_view v = cells[i];
+    Value value;
+    if (!v.empty()) {
+      switch (fields_[i].kind) {
+        case FieldKind::Text:
+        case FieldKind::Memo:
+          value.kind = Kind::Text;
+          value.offset = batch.bytes.size();
+          if (IsAscii(v)) {
+            batch.bytes.append(v);
+          } else {
+            batch.bytes += Cp1250ToUtf8(v);
+          }
+          value.size = static_cast<uint32_t>(batch.bytes.size() - value.offset);
+          break;
+        case FieldKind::Real:
+          value.kind = Kind::Real;
+          value.real = record::DecodeReal(v);
+          break;
+        case FieldKind::Integer:
+        case FieldKind::SmallInt:
+        case FieldKind::Word:
+          value.kind = Kind::Integer;
+          value.integer = record::DecodeInt(v);
+          break;
+        case FieldKind::Boolean:
+          value.kind = Kind::Integer;
+          value.integer = v[0] != 0 ? 1 : 0;
+          break;
+        case FieldKind::Date: {
+          const int32_t d = record::DecodeDate(v);
+          char date[16];
+          const int n =
+              std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
+          value.kind = Kind::Text;
+          value.offset = batch.bytes.size();
+          value.size = static_cast<uint32_t>(n);
+          batch.bytes.append(date, static_cast<size_t>(n));
+          break;
+        }
+      }
+    }
+    batch.values.push_back(value);
+  }
+}
+
+void PreparedRows::Produce() {
+  try {
+    std::vector<std::string_view> cells(fields_.size());
+    size_t r = 0;
+    while (r < count_) {
+      std::unique_ptr<Batch> batch;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return stop_ || !empty_.empty(); });
+        if (stop_) return;
+        batch = std::move(empty_.back());
+        empty_.pop_back();
+      }
+      batch->values.clear();
+      batch->bytes.clear();
+      batch->rows = 0;
+      for (; r < count_ && batch->rows < kBatchRows; ++r, ++batch->rows) {
+        source_(r, cells);
+        Prepare(cells, *batch);
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        full_.push_back(std::move(batch));
+        if (r == count_) produced_all_ = true;
+      }
+      changed_.notify_all();
+    }
+  } catch (...) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = std::current_exception();
+      produced_all_ = true;
+    }
+    changed_.notify_all();
+  }
+}
+
+bool PreparedRows::TakeFull() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (current_) {
+    empty_.push_back(std::move(current_));
+    changed_.notify_all();
+  }
+  changed_.wait(lock, [this] { return !full_.empty() || produced_all_; });
+  if (full_.empty()) {
+    if (failure_) std::rethrow_exception(failure_);
+    return false;
+  }
+  current_ = std::move(full_.front());
+  full_.pop_front();
+  next_row_ = 0;
+  return true;
+}
+
+bool PreparedRows::BindNext(sqlite3_stmt* s, int first) {
+  if ((!current_ || next_row_ == current_->rows) && !TakeFull()) return false;
+  const Value* values = current_->values.data() + next_row_ * fields_.size();
+  const char* bytes = current_->bytes.data();
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const int col = first + static_cast<int>(i);
+    const Value& v = values[i];
+    switch (v.kind) {
+      case Kind::Null:
+        sqlite3_bind_null(s, col);
+        break;
+      case Kind::Text:
+        sqlite3_bind_text(s, col, bytes + v.offset, static_cast<int>(v.size), SQLITE_STATIC);
+        break;
+      case Kind::Real:
+        sqlite3_bind_double(s, col, v.real);
+        break;
+      case Kind::Integer:
+        sqlite3_bind_int64(s, col, v.integer);
+        break;
+    }
+  }
+  ++next_row_;
+  return true;
+}
+
+}  // namespace zorw::table_sql
