@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 namespace zorw {
 
@@ -48,6 +49,11 @@ void BinaryInsertion(std::vector<uint32_t>& a, const std::vector<std::string_vie
 // The first eight bytes from `offset` as a big-endian number, zero-padded: ordering by it never
 // contradicts the byte order of the texts.
 uint64_t Prefix8(std::string_view key, size_t offset) {
+  if (offset + 8 <= key.size()) {
+    uint64_t v;
+    std::memcpy(&v, key.data() + offset, 8);
+    return __builtin_bswap64(v);
+  }
   uint64_t v = 0;
   for (size_t k = 0; k < 8; ++k) {
     v <<= 8;
@@ -56,11 +62,13 @@ uint64_t Prefix8(std::string_view key, size_t offset) {
   return v;
 }
 
+// A key's first 24 bytes (after those every key shares) as three numbers, which settle most
+// comparisons without reaching the key's text.
 struct Entry {
   uint64_t prefix;
   uint64_t prefix2;  // the next eight bytes
+  uint64_t prefix3;  // and the eight after those
   uint32_t pos;
-  uint32_t block;
 };
 
 }  // namespace
@@ -99,13 +107,13 @@ std::vector<uint32_t> SortOrderStepwise(const std::vector<std::string_view>& key
   return result;
 }
 
-std::vector<uint32_t> SortOrder(const std::vector<std::string_view>& keys, int block, int kind) {
-  const size_t n = keys.size();
-  if (kind != 1 && kind != 2) return SortOrderStepwise(keys, block, kind);
+namespace {
+
+// SortOrder of kinds 1 and 2 for the `n` keys from `keys`, which start a block; positions relative to it.
+std::vector<uint32_t> SortRun(const std::string_view* keys, size_t n, size_t b, int kind) {
   std::vector<uint32_t> order(n);
   for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
   if (n < 2) return order;
-  const size_t b = block < 1 ? 1 : static_cast<size_t>(block);
 
   // Bytes every key shares are skipped, so that the numeric prefix carries the distinguishing ones.
   size_t common = keys[0].size();
@@ -119,15 +127,16 @@ std::vector<uint32_t> SortOrder(const std::vector<std::string_view>& keys, int b
 
   std::vector<Entry> entries(n);
   for (size_t i = 0; i < n; ++i) {
-    entries[i] = Entry{Prefix8(keys[i], common), Prefix8(keys[i], common + 8), static_cast<uint32_t>(i),
-                       static_cast<uint32_t>(i / b)};
+    entries[i] = Entry{Prefix8(keys[i], common), Prefix8(keys[i], common + 8), Prefix8(keys[i], common + 16),
+                       static_cast<uint32_t>(i)};
   }
   // Ties fall to the input position, which also keeps each block's equal keys together.
   std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
     if (x.prefix != y.prefix) return x.prefix < y.prefix;
     if (x.prefix2 != y.prefix2) return x.prefix2 < y.prefix2;
+    if (x.prefix3 != y.prefix3) return x.prefix3 < y.prefix3;
     if (x.pos != y.pos) {
-      const size_t skip = std::min(common + 16, std::min(keys[x.pos].size(), keys[y.pos].size()));
+      const size_t skip = std::min(common + 24, std::min(keys[x.pos].size(), keys[y.pos].size()));
       int c = keys[x.pos].substr(skip).compare(keys[y.pos].substr(skip));
       if (c != 0) return c < 0;
     }
@@ -154,7 +163,7 @@ std::vector<uint32_t> SortOrder(const std::vector<std::string_view>& keys, int b
   size_t s = 0;
   while (s < n) {
     size_t e = s + 1;
-    while (e < n && entries[e].block == entries[s].block && entries[e].prefix == entries[s].prefix &&
+    while (e < n && entries[e].pos / b == entries[s].pos / b && entries[e].prefix == entries[s].prefix &&
            keys[entries[e].pos] == keys[entries[s].pos]) {
       ++e;
     }
@@ -170,6 +179,40 @@ std::vector<uint32_t> SortOrder(const std::vector<std::string_view>& keys, int b
     }
     s = e;
   }
+  return order;
+}
+
+// Keys from this many on are sorted in two runs at once, on two threads, then merged.
+constexpr size_t kTwoRunsFrom = size_t{1} << 16;
+
+}  // namespace
+
+std::vector<uint32_t> SortOrder(const std::vector<std::string_view>& keys, int block, int kind) {
+  const size_t n = keys.size();
+  if (kind != 1 && kind != 2) return SortOrderStepwise(keys, block, kind);
+  const size_t b = block < 1 ? 1 : static_cast<size_t>(block);
+  // The runs meet at a block boundary: kind 1 reorders equal keys only within a block, and across
+  // blocks (so across the runs) equal keys keep their input order, which the merge keeps.
+  const size_t split = n / 2 / b * b;
+  if (n < kTwoRunsFrom || split == 0) return SortRun(keys.data(), n, b, kind);
+  std::future<std::vector<uint32_t>> later =
+      std::async(std::launch::async, [&] { return SortRun(keys.data() + split, n - split, b, kind); });
+  const std::vector<uint32_t> first = SortRun(keys.data(), split, b, kind);
+  const std::vector<uint32_t> second = later.get();
+  std::vector<uint32_t> order;
+  order.reserve(n);
+  size_t i = 0, j = 0;
+  while (i < first.size() && j < second.size()) {
+    const uint32_t right = second[j] + static_cast<uint32_t>(split);
+    if (Less(keys[right], keys[first[i]])) {
+      order.push_back(right);
+      ++j;
+    } else {
+      order.push_back(first[i++]);
+    }
+  }
+  order.insert(order.end(), first.begin() + static_cast<std::ptrdiff_t>(i), first.end());
+  for (; j < second.size(); ++j) order.push_back(second[j] + static_cast<uint32_t>(split));
   return order;
 }
 

@@ -53,6 +53,26 @@ TEST(SortOrderTest, MatchesStepwiseProcedure) {
   }
 }
 
+// A large list is sorted in two runs that meet at a block boundary and are merged: the order is still
+// that of the procedure, with equal keys on both sides of the boundary and within blocks.
+TEST(SortOrderTest, LargeListsSortedInTwoRunsKeepTheOrderOfTheProcedure) {
+  std::mt19937 rng(11);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 66001; ++i) {
+    // Long shared heads and few distinct tails: many ties beyond the first 24 bytes.
+    std::string k(20, 'K');
+    k += std::to_string(rng() % 40);
+    k += std::string(rng() % 3, static_cast<char>(0x8A));
+    keys.push_back(k);
+  }
+  for (const int block : {700, 2000}) {
+    for (const int kind : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "block=" << block << " kind=" << kind);
+      EXPECT_EQ(SortOrder(Views(keys), block, kind), SortOrderStepwise(Views(keys), block, kind));
+    }
+  }
+}
+
 // Any other kind merges each block unsorted; with blocks of one entry that still sorts.
 TEST(SortOrderTest, OtherKindsMergeUnsortedBlocks) {
   const std::vector<std::string> keys = {"C", "A", "B", "A"};
