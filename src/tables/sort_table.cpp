@@ -9,6 +9,7 @@
 #include "common/text_helpers.h"
 #include "platform/file_system.h"
 #include "tables/def_file.h"
+#include "tables/record_arena.h"
 #include "tables/sort_order.h"
 #include "tables/sort_records.h"
 #include "tables/sum_plan.h"
@@ -72,28 +73,6 @@ struct ScannedRecord {
 
   const std::vector<FieldDef>& fields;
   std::vector<std::string_view> cells;
-};
-
-// Bytes kept in large blocks that never move, so that a million small texts cost no allocation each
-// and the views of them stay valid while more are added.
-class RecordArena {
- public:
-  std::string_view Add(std::string_view bytes) {
-    if (blocks_.empty() || size_ - used_ < bytes.size()) {
-      size_ = std::max(kBlock, bytes.size());
-      blocks_.push_back(std::unique_ptr<char[]>(new char[size_]));  // left uninitialised
-      used_ = 0;
-    }
-    char* at = blocks_.back().get() + used_;
-    std::copy(bytes.begin(), bytes.end(), at);
-    used_ += bytes.size();
-    return std::string_view(at, bytes.size());
-  }
-
- private:
-  static constexpr size_t kBlock = size_t{16} << 20;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  size_t size_ = 0, used_ = 0;
 };
 
 // Appends field f of the current record as its slice of the record image: text padded with spaces to
@@ -343,7 +322,7 @@ struct ReadSpec {
 
 // The records of one part of the table: each one's key and output record, kept in an arena.
 struct SortPart {
-  RecordArena arena;
+  RecordArena key_arena, arena;  // the keys apart, close together for the sort
   std::vector<std::string_view> keys, records;
 };
 
@@ -361,7 +340,7 @@ void ReadPart(TableScan& scan, const ReadSpec& spec, int64_t after, int64_t upto
     AppendKey(current, spec.words, spec.is_date, key);
     rec.clear();
     AppendSortedRecord(current, spec.order, slice, rec);
-    part.keys.push_back(part.arena.Add(key));
+    part.keys.push_back(part.key_arena.Add(key));
     part.records.push_back(part.arena.Add(rec));
   }
 }
