@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/text_codec.h"
+#include "tables/internal/table_sql.h"
 #include "tables/table_record.h"
 
 namespace zorw::table_sql {
@@ -12,13 +13,6 @@ namespace {
 // without holding more than a few MiB.
 constexpr size_t kBatchRows = 2048;
 constexpr size_t kBatches = 3;
-
-bool IsAscii(std::string_view v) {
-  for (const char c : v) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -122,16 +122,22 @@ std::optional<std::string> MetaValue(sqlite3* db, const char* key, int* rc) {
   return ColumnText(s.get(), 0);
 }
 
-bool IsAscii(std::string_view v) {
-  for (const char c : v) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace table_sql {
+
+bool IsAscii(std::string_view v) {
+  const char* p = v.data();
+  size_t n = v.size();
+  uint64_t bits = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    bits |= word;
+  }
+  for (; n > 0; ++p, --n) bits |= static_cast<unsigned char>(*p);
+  return (bits & 0x8080808080808080ULL) == 0;
+}
 
 // ASCII text (most of the stock data) is passed on as it is, unconverted.
 bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer,

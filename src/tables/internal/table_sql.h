@@ -49,6 +49,9 @@ TableFileStatus ReadSchema(sqlite3* db, TableContent& out);
 // The status a failed SQLite call stands for while reading.
 TableFileStatus ReadFailureStatus(int rc);
 
+// True when every byte of `v` is ASCII: such text is the same in Windows-1250 and UTF-8.
+bool IsAscii(std::string_view v);
+
 // Stored value `col` of the current row of `s` as field `f` holds it in a compact record: a view into
 // the row or into `buffer`, valid until either changes. False for a value the kind cannot hold (a
 // damaged file).
