@@ -15,6 +15,8 @@
 #include "stock/listing_show.h"
 #include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
+#include "tables/record_arena.h"
+#include "tables/sort_order.h"
 #include "tables/sort_records.h"
 #include "tables/table_file.h"
 #include "tables/table_record.h"
@@ -75,27 +77,26 @@ class JoinedRows {
   std::array<std::string_view, kOFields + 1> f_{};
 };
 
-// The records of a table file, read by a scan of its first `wanted` fields into two buffers (no
+// The records of a table file, read by a scan of its first `wanted` fields into two arenas (no
 // allocation per record) and seen through views in record order.
 struct LoadedRows {
   std::vector<FieldDef> fields;
-  std::string first, rest;
+  RecordArena first, rest;
   std::vector<std::string_view> records;
 };
 
-// Reads the records after `after` up to `upto` as compact records laid one after another in `bytes`,
-// `ends` getting where each ends; `expect` records are expected (for reserving memory).
+// Reads the records after `after` up to `upto` as compact records kept in `arena`, their views going
+// to `views`; `expect` records are expected (for reserving memory).
 void ReadPart(TableScan& scan, const std::vector<int>& chosen, int64_t after, int64_t upto, size_t expect,
-              std::string& bytes, std::vector<size_t>& ends) {
-  constexpr size_t kSample = 1024;  // records read before the buffer is sized by their mean length
-  ends.reserve(expect);
+              RecordArena& arena, std::vector<std::string_view>& views) {
+  views.reserve(expect);
   if (scan.Start(chosen, after, upto) != TableFileStatus::Ok) return;
   std::vector<std::string_view> cells;
+  std::string rec;
   while (scan.Next(cells)) {
-    for (const std::string_view c : cells) record::AppendCell(bytes, c);
-    ends.push_back(bytes.size());
-    if (ends.size() == kSample && expect > kSample)
-      bytes.reserve(bytes.size() / kSample * (expect + expect / 16));
+    rec.clear();
+    for (const std::string_view c : cells) record::AppendCell(rec, c);
+    views.push_back(arena.Add(rec));
   }
 }
 
@@ -111,20 +112,15 @@ bool LoadRows(const std::string& path, int wanted, LoadedRows& out) {
   const bool halves = hint >= kScanHalvesFrom && second.Open(path) == TableFileStatus::Ok &&
                       scan.SameFileAs(second) && second.Fields().size() == scan.Fields().size();
   const int64_t split = halves ? static_cast<int64_t>(hint / 2) : INT64_MAX;
-  std::vector<size_t> first_ends, rest_ends;
+  std::vector<std::string_view> rest;
   std::thread reader;
   if (halves) {
-    reader = std::thread([&] { ReadPart(second, chosen, split, INT64_MAX, hint / 2, out.rest, rest_ends); });
+    reader = std::thread([&] { ReadPart(second, chosen, split, INT64_MAX, hint / 2, out.rest, rest); });
   }
-  ReadPart(scan, chosen, INT64_MIN, split, halves ? hint / 2 : hint, out.first, first_ends);
+  ReadPart(scan, chosen, INT64_MIN, split, halves ? hint / 2 : hint, out.first, out.records);
   if (halves) reader.join();
   if (!ScanFinished(path, scan) || (halves && !ScanFinished(path, second))) return false;
-  out.records.reserve(first_ends.size() + rest_ends.size());
-  for (const auto& [bytes, ends] : {std::pair{&out.first, &first_ends}, std::pair{&out.rest, &rest_ends}}) {
-    for (size_t r = 0, from = 0; r < ends->size(); from = (*ends)[r++]) {
-      out.records.emplace_back(bytes->data() + from, (*ends)[r] - from);
-    }
-  }
+  out.records.insert(out.records.end(), rest.begin(), rest.end());
   return true;
 }
 
@@ -160,14 +156,11 @@ class SortedRows {
       }
       kept.push_back(static_cast<uint32_t>(r));
     }
-    // Slot i: the i-th kept row, whose key is the i-th in keys_.
-    order_.resize(kept.size());
-    for (size_t i = 0; i < kept.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-    const std::string_view all(keys_);
-    const size_t len = key_len_;
-    std::stable_sort(order_.begin(), order_.end(), [all, len](uint32_t a, uint32_t b) {
-      return all.substr(a * len, len) < all.substr(b * len, len);
-    });
+    // Slot i: the i-th kept row, whose key is the i-th in keys_; kind 2 of the key sort is stable.
+    std::vector<std::string_view> views(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+      views[i] = std::string_view(keys_).substr(i * key_len_, key_len_);
+    order_ = SortOrder(views, 1, 2);
     kept_ = std::move(kept);
   }
   size_t size() const { return order_.size(); }
