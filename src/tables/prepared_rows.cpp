@@ -1,5 +1,6 @@
 #include "tables/internal/prepared_rows.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/text_codec.h"
@@ -9,9 +10,8 @@
 namespace zorw::table_sql {
 namespace {
 
-// Records per batch, and batches in flight: enough for the producer to run well ahead of the writer
-// without holding more than a few MiB.
-constexpr size_t kBatchRows = 2048;
+// Batches in flight: enough for the producer to run well ahead of the writer without holding more
+// than a few MiB.
 constexpr size_t kBatches = 3;
 
 }  // namespace
@@ -137,30 +137,34 @@ bool PreparedRows::TakeFull() {
   return true;
 }
 
-bool PreparedRows::BindNext(sqlite3_stmt* s, int first) {
-  if ((!current_ || next_row_ == current_->rows) && !TakeFull()) return false;
-  const Value* values = current_->values.data() + next_row_ * fields_.size();
+size_t PreparedRows::BindRows(sqlite3_stmt* s, size_t rows) {
+  if ((!current_ || next_row_ == current_->rows) && !TakeFull()) return 0;
+  const size_t n = std::min(rows, current_->rows - next_row_);
   const char* bytes = current_->bytes.data();
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const int col = first + static_cast<int>(i);
-    const Value& v = values[i];
-    switch (v.kind) {
-      case Kind::Null:
-        sqlite3_bind_null(s, col);
-        break;
-      case Kind::Text:
-        sqlite3_bind_text(s, col, bytes + v.offset, static_cast<int>(v.size), SQLITE_STATIC);
-        break;
-      case Kind::Real:
-        sqlite3_bind_double(s, col, v.real);
-        break;
-      case Kind::Integer:
-        sqlite3_bind_int64(s, col, v.integer);
-        break;
+  int col = 1;
+  for (size_t r = 0; r < n; ++r) {
+    sqlite3_bind_int64(s, col++, static_cast<int64_t>(++bound_));
+    const Value* values = current_->values.data() + (next_row_ + r) * fields_.size();
+    for (size_t i = 0; i < fields_.size(); ++i, ++col) {
+      const Value& v = values[i];
+      switch (v.kind) {
+        case Kind::Null:
+          sqlite3_bind_null(s, col);
+          break;
+        case Kind::Text:
+          sqlite3_bind_text(s, col, bytes + v.offset, static_cast<int>(v.size), SQLITE_STATIC);
+          break;
+        case Kind::Real:
+          sqlite3_bind_double(s, col, v.real);
+          break;
+        case Kind::Integer:
+          sqlite3_bind_int64(s, col, v.integer);
+          break;
+      }
     }
   }
-  ++next_row_;
-  return true;
+  next_row_ += n;
+  return n;
 }
 
 }  // namespace zorw::table_sql

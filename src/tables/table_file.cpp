@@ -421,6 +421,9 @@ namespace {
 
 // Tables of this many records and more are written in pages of 64 KiB.
 constexpr size_t kLargePagesFrom = 20000;
+// Records inserted by one statement; a divisor of the batches the values are made ready in.
+constexpr size_t kRowsPerInsert = 16;
+static_assert(PreparedRows::kBatchRows % kRowsPerInsert == 0);
 
 int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, size_t count,
             const CellSource& source) {
@@ -436,11 +439,12 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
     if ((rc = Exec(db, sql)) != SQLITE_OK) return rc;
   }
   std::string create = "CREATE TABLE records(rec INTEGER PRIMARY KEY";
-  std::string insert = "INSERT INTO records VALUES(?1";
+  std::string values = "(?";
   for (size_t i = 1; i <= fields.size(); ++i) {
     create += ", f" + std::to_string(i);
-    insert += ", ?" + std::to_string(i + 1);
+    values += ", ?";
   }
+  values += ")";
   if ((rc = Exec(db, create + ")")) != SQLITE_OK) return rc;
 
   Stmt meta = Prepare(db, "INSERT INTO meta VALUES(?1, ?2)");
@@ -473,17 +477,23 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
     if ((rc = sqlite3_step(field.get())) != SQLITE_DONE) return rc;
   }
 
-  Stmt row = Prepare(db, insert + ")");
-  if (!row) return sqlite3_errcode(db);
-  sqlite3_stmt* s = row.get();
+  // Records go in groups of kRowsPerInsert per statement (fewer steps), the last few one at a time.
   // The values are made ready on a thread of their own while SQLite inserts; they live until the
   // step, so nothing is copied by SQLite.
-  PreparedRows values(fields, count, source);
-  for (size_t r = 0; r < count; ++r) {
+  std::string many = "INSERT INTO records VALUES" + values;
+  for (size_t r = 1; r < kRowsPerInsert; ++r) many += "," + values;
+  Stmt one_row = Prepare(db, "INSERT INTO records VALUES" + values);
+  if (!one_row) return sqlite3_errcode(db);
+  // A table of very many fields may exceed the parameters of one statement: it goes one at a time.
+  const Stmt group = count >= kRowsPerInsert ? Prepare(db, many) : nullptr;
+  PreparedRows prepared(fields, count, source);
+  for (size_t done = 0; done < count;) {
+    const size_t want = group && count - done >= kRowsPerInsert ? kRowsPerInsert : 1;
+    sqlite3_stmt* s = want == 1 ? one_row.get() : group.get();
     sqlite3_reset(s);
-    sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
-    if (!values.BindNext(s, 2)) return SQLITE_INTERNAL;
+    if (prepared.BindRows(s, want) != want) return SQLITE_INTERNAL;
     if ((rc = sqlite3_step(s)) != SQLITE_DONE) return rc;
+    done += want;
   }
   return Exec(db, "COMMIT");
 }

@@ -307,7 +307,7 @@ TEST_F(TableFileTest, AWriteOfManyRecordsKeepsEveryValueInOrderAndAFailedOneChan
   const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 8},      {"Cena", FieldKind::Real, 0},
                                         {"Pocet", FieldKind::Integer, 0}, {"Ano", FieldKind::Boolean, 0},
                                         {"Datum", FieldKind::Date, 0},    {"Text", FieldKind::Memo, 0}};
-  const size_t count = 20000;
+  const size_t count = 20005;  // whole batches and groups of records, and a few over
   const std::string accented = Utf8ToCp1250("Žluť").value();
   std::vector<std::string> expected;
   for (size_t r = 0; r < count; ++r) {

@@ -29,9 +29,14 @@ class PreparedRows {
   PreparedRows(const PreparedRows&) = delete;
   PreparedRows& operator=(const PreparedRows&) = delete;
 
-  // Binds the values of the next record to parameters first .. first + fields - 1 (empty: NULL); they
-  // stay valid until the following call. False when every record has been bound.
-  bool BindNext(sqlite3_stmt* s, int first);
+  // Records per batch: a writer that binds several records per statement takes a number of them that
+  // divides this, so that they all come from one batch.
+  static constexpr size_t kBatchRows = 2048;
+
+  // Binds the next `rows` records to the parameters from 1 on, each as its record number (counted from
+  // 1) followed by its values (empty: NULL); they stay valid until the following call. The number of
+  // records bound: fewer than `rows` only at the end of a batch or of the records.
+  size_t BindRows(sqlite3_stmt* s, size_t rows);
 
  private:
   enum class Kind : uint8_t { Null, Text, Real, Integer };
@@ -67,7 +72,8 @@ class PreparedRows {
   std::exception_ptr failure_;
 
   std::unique_ptr<Batch> current_;  // the writer's batch
-  size_t next_row_ = 0;
+  size_t next_row_ = 0;             // in current_
+  size_t bound_ = 0;                // records bound so far
   std::thread producer_;
 };
 
