@@ -73,22 +73,30 @@ double SliceToFloat(std::string_view slice) {
 
 namespace {
 
-// Appends one kept group (its key, then each total in its slice) to `out`; false when every total is
-// below 0.0005 in absolute value and the group is left out.
-bool AppendGroup(std::string_view key, const double* totals, const SumLayout& layout, std::string& out) {
-  const size_t fields = layout.widths.size();
-  bool keep = false;
+// True when some total of a group reaches 0.0005 in absolute value: the group is kept.
+bool Kept(const double* totals, size_t fields) {
   for (size_t f = 0; f < fields; ++f) {
-    if (std::fabs(totals[f]) >= 0.0005) keep = true;
+    if (std::fabs(totals[f]) >= 0.0005) return true;
   }
-  if (!keep) return false;
+  return false;
+}
+
+// Appends a group (its key, then each total in its slice) to `out`.
+void AppendTotals(std::string_view key, const double* totals, const SumLayout& layout, std::string& out) {
   out.append(key);
-  for (size_t f = 0; f < fields; ++f) {
+  for (size_t f = 0; f < layout.widths.size(); ++f) {
     const int width = layout.widths[f];
     std::string text = FloatTextUnrounded(width, layout.decimals[f], totals[f]);
     text.resize(static_cast<size_t>(width), ' ');
     out.append(text);
   }
+}
+
+// Appends one kept group to `out`; false when every total is below 0.0005 in absolute value and the
+// group is left out.
+bool AppendGroup(std::string_view key, const double* totals, const SumLayout& layout, std::string& out) {
+  if (!Kept(totals, layout.widths.size())) return false;
+  AppendTotals(key, totals, layout, out);
   return true;
 }
 
@@ -177,18 +185,27 @@ void GroupSum::Add(std::string_view record) {
   }
 }
 
-std::string GroupSum::Result(int block, size_t* out_count) const {
+std::vector<uint32_t> GroupSum::KeptInOrder(int block) const {
   // The keys are distinct, so their order is that of the key sort.
   std::vector<std::string_view> keys(hashes_.size());
   for (uint32_t g = 0; g < keys.size(); ++g) keys[g] = Key(g);
-  const std::vector<uint32_t> order = SortOrder(keys, block, 2);
+  std::vector<uint32_t> order = SortOrder(keys, block, 2);
+  std::erase_if(order, [this](uint32_t g) {
+    return !Kept(totals_.data() + static_cast<size_t>(g) * fields_, fields_);
+  });
+  return order;
+}
+
+void GroupSum::AppendResult(uint32_t group, std::string& out) const {
+  AppendTotals(Key(group), totals_.data() + static_cast<size_t>(group) * fields_, layout_, out);
+}
+
+std::string GroupSum::Result(int block, size_t* out_count) const {
+  const std::vector<uint32_t> kept = KeptInOrder(block);
   std::string out;
-  out.reserve(order.size() * static_cast<size_t>(layout_.RecordLength()));
-  size_t written = 0;
-  for (const uint32_t g : order) {
-    if (AppendGroup(keys[g], totals_.data() + static_cast<size_t>(g) * fields_, layout_, out)) ++written;
-  }
-  if (out_count) *out_count = written;
+  out.reserve(kept.size() * static_cast<size_t>(layout_.RecordLength()));
+  for (const uint32_t g : kept) AppendResult(g, out);
+  if (out_count) *out_count = kept.size();
   return out;
 }
 

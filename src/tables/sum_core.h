@@ -41,6 +41,10 @@ class GroupSum {
   size_t GroupCount() const { return hashes_.size(); }
   // The kept groups in key order, laid out as SumRecords returns them; `out_count` gets their count.
   std::string Result(int block, size_t* out_count) const;
+  // The same a group at a time: the kept groups in key order, and the record of one of them appended
+  // to `out` (so that a writer can lay out each record as it writes it).
+  std::vector<uint32_t> KeptInOrder(int block) const;
+  void AppendResult(uint32_t group, std::string& out) const;
 
  private:
   static constexpr uint32_t kEmpty = UINT32_MAX;

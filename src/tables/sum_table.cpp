@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 #include "common/messages.h"
@@ -118,6 +119,9 @@ bool SumTable(TCdsProc& proc) {
   size_t count = 0;
   std::string summed;
   size_t out_count = 0;
+  // Kind 2: the groups, each laid out as its record is written.
+  std::optional<GroupSum> groups;
+  std::vector<uint32_t> kept;
   {
     // Only the key and number fields are read, straight into the projected records.
     TableScan in;
@@ -174,21 +178,22 @@ bool SumTable(TCdsProc& proc) {
           }
         });
       }
-      GroupSum groups(plan.layout);
+      groups.emplace(plan.layout);
       std::string one;
       if (in.Start(read, INT64_MIN, split) == TableFileStatus::Ok) {
         while (in.Next(cells)) {
           one.clear();
           for (size_t k = 0; k < cells.size(); ++k) AppendDatSlice(cells[k], widths[k], one);
-          groups.Add(one);
+          groups->Add(one);
         }
       }
       if (halves) reader.join();
       if (!ScanFinished(proc.ProcCds, in) || (halves && !ScanFinished(proc.ProcCds, second))) return false;
       const size_t stride = static_cast<size_t>(plan.layout.RecordLength());
       for (size_t at = 0; stride > 0 && at + stride <= later.size(); at += stride)
-        groups.Add(std::string_view(later).substr(at, stride));
-      summed = groups.Result(DatParams().DatBlock, &out_count);
+        groups->Add(std::string_view(later).substr(at, stride));
+      kept = groups->KeptInOrder(DatParams().DatBlock);
+      out_count = kept.size();
     } else {
       if (in.Start(read) != TableFileStatus::Ok) return ScanFinished(proc.ProcCds, in);
       projected.reserve(in.RecordCountHint() * static_cast<size_t>(plan.layout.RecordLength()));
@@ -222,30 +227,29 @@ bool SumTable(TCdsProc& proc) {
   const size_t fields = std::min(out_fields.size(), width.size());
   std::vector<size_t> offset(width.size(), 0);
   for (size_t j = 1; j < width.size(); ++j) offset[j] = offset[j - 1] + width[j - 1];
-  // The output records are packed one after another and handed to the writer as views.
-  std::string packed;
-  packed.reserve(out_count * (stride + 3 * out_fields.size()));
-  std::vector<size_t> ends;
-  ends.reserve(out_count);
+  // Each output record is laid out as the writer takes it: with kind 2 from its group (on the writer's
+  // thread that makes the values ready, while the records before it are inserted).
   const std::string_view all_out(summed);
-  for (size_t i = 0; i < out_count; ++i) {
-    const std::string_view one = all_out.substr(i * stride, stride);
+  std::string one;
+  const auto values = [&](size_t i, std::vector<std::string_view>& cells) {
+    std::string_view record;
+    if (groups) {
+      one.clear();
+      groups->AppendResult(kept[i], one);
+      record = one;
+    } else {
+      record = all_out.substr(i * stride, stride);
+    }
     for (size_t n = 0; n < out_fields.size(); ++n) {
-      std::string_view value = n < fields ? one.substr(offset[n], width[n]) : std::string_view();
+      std::string_view value = n < fields ? record.substr(offset[n], width[n]) : std::string_view();
       // A value is cut to its field, as a table stores it.
       if (out_fields[n].kind == FieldKind::Text) {
         value = value.substr(0, static_cast<size_t>(std::max(out_fields[n].size, 0)));
       }
-      record::AppendCell(packed, value);
+      cells[n] = value;
     }
-    ends.push_back(packed.size());
-  }
-  std::vector<std::string_view> records(out_count);
-  for (size_t i = 0; i < out_count; ++i) {
-    const size_t from = i == 0 ? 0 : ends[i - 1];
-    records[i] = std::string_view(packed).substr(from, ends[i] - from);
-  }
-  return SaveTableContent(proc.ProcOut, out_fields, t.IndexFieldNames(), records);
+  };
+  return SaveTableCells(proc.ProcOut, out_fields, t.IndexFieldNames(), out_count, values);
 }
 
 void TCdsProc::SumF() {
