@@ -361,8 +361,8 @@ class BalanceSum {
  private:
   // Sums the groups and takes the fields of the balance layout; the number of groups.
   size_t Sum() {
-    size_t groups = 0;
-    summed_ = sum_->Result(2000, &groups);
+    kept_ = sum_->KeptInOrder(2000);
+    const size_t groups = kept_.size();
     TCdsProc& engine = CdsProc();
     engine.ProcDef = ZorSDefPath();
     CdsTable shape("ZorObSt4");
@@ -377,8 +377,9 @@ class BalanceSum {
   void GroupCells(size_t g, std::vector<std::string_view>& cell) {
     const size_t n = fields_.size();
     cell.assign(n + 1, std::string_view());
-    const size_t stride = static_cast<size_t>(plan_.layout.RecordLength());
-    const std::string_view record = std::string_view(summed_).substr(g * stride, stride);
+    record_.clear();
+    sum_->AppendResult(kept_[g], record_);
+    const std::string_view record = record_;
     size_t offset = 0;
     const auto place = [&](int f) {
       const size_t width = static_cast<size_t>(projection_.s_width[f]);
@@ -420,7 +421,8 @@ class BalanceSum {
   std::unique_ptr<GroupSum> sum_;  // made by Prepare, from the plan
   std::string one_;
   RowProjection projection_;      // the period, the plan's fields and the widths of ZorS.Def
-  std::string summed_, price_;    // the summed groups; the price of the last group's row
+  std::vector<uint32_t> kept_;    // the summed groups kept, in key order
+  std::string record_, price_;    // the summed record and the price of the last group's row
   std::vector<FieldDef> fields_;  // the balance layout
   std::string index_;
 };
