@@ -32,21 +32,28 @@ measure() {
   /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$batch" --drives "$work/bench" --today 15.02.2017 "$@" > /dev/null
   awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$work/time.txt"
 }
-# The best wall and CPU times of the runs and the highest peak.
-best_of() {
-  local t c m best="" best_cpu="" peak=0
-  for ((i = 0; i < runs; i++)); do
-    read -r t c m < <(measure "$@")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN {exit !(a < b)}'; then best=$t; fi
-    if [ -z "$best_cpu" ] || awk -v a="$c" -v b="$best_cpu" 'BEGIN {exit !(a < b)}'; then best_cpu=$c; fi
-    if [ "$m" -gt "$peak" ]; then peak=$m; fi
-  done
-  echo "$best $best_cpu $peak"
+# The three commands run in turns, round by round; each keeps its best wall and CPU times and its
+# highest peak (a spell of the machine's other load then spoils one round of all three).
+declare -A best_t best_c peak
+keep() {
+  local name=$1 t c m
+  read -r t c m < <(measure "${@:2}")
+  if [ -z "${best_t[$name]:-}" ] || awk -v a="$t" -v b="${best_t[$name]}" 'BEGIN {exit !(a < b)}'; then
+    best_t[$name]=$t
+  fi
+  if [ -z "${best_c[$name]:-}" ] || awk -v a="$c" -v b="${best_c[$name]}" 'BEGIN {exit !(a < b)}'; then
+    best_c[$name]=$c
+  fi
+  if [ "$m" -gt "${peak[$name]:-0}" ]; then peak[$name]=$m; fi
 }
-
-read -r t_bal c_bal m_bal < <(best_of balances "$work/bal.Cds")
-read -r t_inv c_inv m_inv < <(best_of inventory "$work/inv.Cds" --level zavod --groups)
-read -r t_reg c_reg m_reg < <(best_of regleta "$work/reg.Cds" --level zavod)
+for ((i = 0; i < runs; i++)); do
+  keep balances balances "$work/bal.Cds"
+  keep inventory inventory "$work/inv.Cds" --level zavod --groups
+  keep regleta regleta "$work/reg.Cds" --level zavod
+done
+t_bal=${best_t[balances]} c_bal=${best_c[balances]} m_bal=${peak[balances]}
+t_inv=${best_t[inventory]} c_inv=${best_c[inventory]} m_inv=${peak[inventory]}
+t_reg=${best_t[regleta]} c_reg=${best_c[regleta]} m_reg=${peak[regleta]}
 echo "   inventory rows: $(sqlite3 "$work/inv.Cds" 'select count(*) from records')" \
      "  regleta rows: $(sqlite3 "$work/reg.Cds" 'select count(*) from records')"
 

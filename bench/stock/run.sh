@@ -30,14 +30,6 @@ printf '17 02\r\n' > "$work/bench/c/A_Run/PomSoub/ObdobiZorW.Txt"
 now() { date +%s.%N; }
 best() { sort -g | head -n 1; }
 
-zorw_times=()
-for ((i = 0; i < runs; i++)); do
-  start=$(now)
-  "$batch" --drives "$work/bench" --today 15.02.2017 balances "$work/zorw.Cds"
-  zorw_times+=("$(awk -v a="$(now)" -v b="$start" 'BEGIN {print a - b}')")
-done
-zorw=$(printf '%s\n' "${zorw_times[@]}" | best)
-
 query="
 attach '$balances' as s; attach '$movements' as o;
 select zav, spr, str, mat, grp, mj, sum(q), sum(a) from (
@@ -52,12 +44,20 @@ select zav, spr, str, mat, grp, mj, sum(q), sum(a) from (
 group by zav, spr, str, mat, name, cls, grp, mj
 having abs(sum(q)) >= 0.0005 or abs(sum(a)) >= 0.0005
 order by zav, spr, str, mat, name, cls, grp, mj;"
+
+# The two run in turns, round by round, and each keeps its fastest run: a spell of the machine's other
+# load then spoils one round of both rather than every run of one.
+zorw_times=()
 sqlite_times=()
 for ((i = 0; i < runs; i++)); do
+  start=$(now)
+  "$batch" --drives "$work/bench" --today 15.02.2017 balances "$work/zorw.Cds"
+  zorw_times+=("$(awk -v a="$(now)" -v b="$start" 'BEGIN {print a - b}')")
   start=$(now)
   sqlite3 -separator '	' ':memory:' "$query" > "$work/sqlite.tsv"
   sqlite_times+=("$(awk -v a="$(now)" -v b="$start" 'BEGIN {print a - b}')")
 done
+zorw=$(printf '%s\n' "${zorw_times[@]}" | best)
 sqlite=$(printf '%s\n' "${sqlite_times[@]}" | best)
 
 # Both must agree: the same groups with the same totals.
