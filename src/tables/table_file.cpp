@@ -17,6 +17,7 @@
 #include "common/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/early_writeback.h"
 #include "platform/file_system.h"
 #include "platform/leftovers.h"
 #include "platform/text_codec.h"
@@ -425,8 +426,13 @@ constexpr size_t kLargePagesFrom = 20000;
 constexpr size_t kRowsPerInsert = 16;
 static_assert(PreparedRows::kBatchRows % kRowsPerInsert == 0);
 
+// Written records between two requests to start writing the file's pages to disk.
+constexpr size_t kWritebackEvery = 65536;
+
+// Writes the table into the new database `db`; with `writeback`, the pages written so far are handed
+// to the disk every kWritebackEvery records.
 int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, size_t count,
-            const CellSource& source) {
+            const CellSource& source, EarlyWriteback* writeback) {
   int rc = SQLITE_OK;
   // A large table goes into large pages: fewer pages to fill, link and write (a few rows saved in
   // place later change a few pages either way).
@@ -493,6 +499,7 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
     sqlite3_reset(s);
     if (prepared.BindRows(s, want) != want) return SQLITE_INTERNAL;
     if ((rc = sqlite3_step(s)) != SQLITE_DONE) return rc;
+    if (writeback != nullptr && done / kWritebackEvery != (done + want) / kWritebackEvery) writeback->Start();
     done += want;
   }
   return Exec(db, "COMMIT");
@@ -686,9 +693,12 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     int wrc = SQLITE_OK;
+    // A large table that is synced goes to the disk while it is written.
+    std::optional<EarlyWriteback> writeback;
+    if (sync && count >= kWritebackEvery) writeback.emplace(temp);
     if (rc == SQLITE_OK) {
       try {
-        wrc = WriteDb(db.get(), fields, index, count, source);
+        wrc = WriteDb(db.get(), fields, index, count, source, writeback ? &*writeback : nullptr);
       } catch (...) {
         // A source that failed (out of memory, say) leaves no half-written file behind.
         db.reset();
