@@ -10,6 +10,8 @@
 #include "common/copies.h"
 #include "common/messages.h"
 #include "config/period_text.h"
+#include "platform/drives.h"
+#include "platform/file_lock.h"
 #include "stock/stock_overviews.h"
 #include "stock/stock_reports.h"
 #include "stock/zor_proc.h"
@@ -25,9 +27,10 @@ std::string DefBeside(const std::string& out) {
   return (has_extension ? out.substr(0, dot) : out) + ".Def";
 }
 
-// Copies the computed table and its Def to OUT and OUT's Def.
+// Copies the computed table (unless it was computed straight into OUT) and its Def to OUT and OUT's Def.
 bool Deliver(const std::string& table, const std::string& def, const std::string& out) {
-  return CopyOneFile(table, out, true) == kCopyOk && CopyOneFile(def, DefBeside(out), true) == kCopyOk;
+  return (SamePathText(table, out) || CopyOneFile(table, out, true) == kCopyOk) &&
+         CopyOneFile(def, DefBeside(out), true) == kCopyOk;
 }
 
 ListLevel LevelOption(Context& ctx) {
@@ -73,8 +76,15 @@ int RunRegleta(Context& ctx) {
   const std::string out = ctx.Path(ctx.args[0]);
   const ListLevel level = LevelOption(ctx);
   LoadStockState(ctx);
+  // The regleta is written straight into OUT (a large table is not copied again), under OUT's writer
+  // lock as a copy into it would be.
+  FileWriterLock lock;
+  while (TakeWriterLock(lock, out) == kErrSharingViolation) {
+    if (!AskYesNoHalt(out + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? "))
+      return ctx.Fail("Vysledek se nepodarilo ulozit !");
+  }
   Regleta regleta;
-  if (!regleta.Compute(level)) return ctx.Fail("Regletu se nepodarilo vypocitat !");
+  if (!regleta.Compute(level, out)) return ctx.Fail("Regletu se nepodarilo vypocitat !");
   return Finish(ctx, out, regleta.Show());
 }
 

@@ -49,17 +49,6 @@ std::string WithoutTrailingSeparator(std::string dir) {
   return dir;
 }
 
-// Takes the writer lock of `path`, waiting while another holder has it; the last error code.
-int TakeWriterLock(FileWriterLock& lock, const std::string& path) {
-  int rc = kErrNone;
-  for (int attempt = 0; attempt < kRetries; ++attempt) {
-    rc = lock.TryLock(path);
-    if (rc != kErrSharingViolation) return rc;
-    GetClock().Sleep(kRetryWaitMs);
-  }
-  return rc;
-}
-
 // The rollback journal SQLite keeps beside a table file while a save changes it in place.
 std::string JournalOf(const std::string& host) {
   return host + "-journal";
@@ -218,6 +207,16 @@ std::vector<FileInfo> ArchivedCopies(const std::string& file, const std::string&
 }
 
 }  // namespace
+
+int TakeWriterLock(FileWriterLock& lock, const std::string& path) {
+  int rc = kErrNone;
+  for (int attempt = 0; attempt < kRetries; ++attempt) {
+    rc = lock.TryLock(path);
+    if (rc != kErrSharingViolation) return rc;
+    GetClock().Sleep(kRetryWaitMs);
+  }
+  return rc;
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
   if (a == b || SamePathText(AbsoluteSystemPath(a), AbsoluteSystemPath(b))) return true;

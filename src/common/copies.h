@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/file_lock.h"
+
 namespace zorw {
 
 // CopyOneFile results.
@@ -22,6 +24,9 @@ struct LastCopyRecord {
 LastCopyRecord& LastCopy();
 
 int CopyOneFile(const std::string& source, const std::string& target, bool stamp_now);
+// Takes the writer lock of `path` as CopyOneFile does before it replaces a file: waiting (through the
+// clock) while another holder has it, then giving up with kErrSharingViolation. The last error code.
+int TakeWriterLock(FileWriterLock& lock, const std::string& path);
 // CopyOneFile keeping the source's time, except that a target that is already such a copy (the same
 // bytes, time and attributes, and no save changing the source in place) is left as it is: refreshing
 // a workstation's copies of lists that seldom change costs a read instead of a write and a sync.

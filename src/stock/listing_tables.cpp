@@ -210,7 +210,7 @@ bool ReduceAndSort(const std::string& in, const std::string& def, const std::vec
 }
 
 OnePass BuildRegletaTable(const std::string& balances, const std::string& movements,
-                          const std::vector<int>& keys) {
+                          const std::vector<int>& keys, const std::string& table) {
   TZorProc& proc = ZorProc();
   const bool has_opening = FileExistsQuiet(balances);
   const bool has_movements = FileExistsQuiet(movements);
@@ -310,8 +310,7 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
       values[i - 1] = padded[i];
     }
   };
-  return SaveTableCells(kZorWorkCds, shape.fields, "", sorted.size(), cells) ? OnePass::Built
-                                                                             : OnePass::Failed;
+  return SaveTableCells(table, shape.fields, "", sorted.size(), cells) ? OnePass::Built : OnePass::Failed;
 }
 
 }  // namespace zorw

@@ -18,14 +18,15 @@ bool ReduceAndSort(const std::string& in, const std::string& def, const std::vec
 
 enum class OnePass { Built, Failed, OtherLayout };
 
-// The regleta's ZorWork.Cds from the opening balance file `balances` and the movement file
-// `movements` (either may be missing), sorted by `keys` (columns of the reduced table): what
+// The regleta's table `table` (ZorWork.Cds, or where a caller delivers it) from the opening balance
+// file `balances` and the movement file `movements` (either may be missing), sorted by `keys`
+// (columns of the reduced table); its Def is ZorWork.Def. The table is what
 // StObSpoj of both, StOb of their new balances as "Akt.stav" rows appended, the reduction to the
 // movement fields 3-26 and the stable sort with blank keys left out give, but with each file read
 // once and the result written once. OtherLayout (nothing shown) when a file or Def does not have the
 // layout this relies on: the caller then goes through the work tables, which report it. Failed after
 // the message of a file that could not be read or written.
 OnePass BuildRegletaTable(const std::string& balances, const std::string& movements,
-                          const std::vector<int>& keys);
+                          const std::vector<int>& keys, const std::string& table);
 
 }  // namespace zorw

@@ -9,6 +9,7 @@
 #include "config/local_tree.h"
 #include "config/organisation.h"
 #include "config/period_state.h"
+#include "platform/drives.h"
 #include "stock/listing_tables.h"
 #include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
@@ -99,8 +100,9 @@ TableShow InventoryList::Report() const {
 
 // ---- regleta ----
 
-bool Regleta::Compute(ListLevel level) {
+bool Regleta::Compute(ListLevel level, const std::string& table) {
   level_ = level;
+  table_ = table;
   // Keys in the reduced table: 1 company, 2 administration, 3 centre, 13 material code, 14 name,
   // 15 class.
   static const std::vector<int> kKeys[4] = {
@@ -117,7 +119,7 @@ bool Regleta::Compute(ListLevel level) {
   TZorProc& proc = ZorProc();
   const std::string balances = OpeningBalanceFile();
   const std::string movements = MovementFile();
-  const OnePass built = BuildRegletaTable(balances, movements, kKeys[n]);
+  const OnePass built = BuildRegletaTable(balances, movements, kKeys[n], table);
   if (built != OnePass::OtherLayout) return built == OnePass::Built;
   for (const char* work : {kZorWorkCds, kZorWork1Cds, kZorWork2Cds, kZorWork3Cds}) DeleteFileQuiet(work);
   // Through the work tables: opening-balance rows followed by the movements (either file may be
@@ -128,11 +130,13 @@ bool Regleta::Compute(ListLevel level) {
   proc.StOb(kZorWork2Cds, kTextCurrent, kZorWork3Cds);
   if (!FileExistsQuiet(kZorWork3Cds)) return false;
   CdsProc().AppendCds(kZorWork3Cds, kZorWork1Cds);
-  return ReduceAndSort(kZorWork1Cds, ZorODefPath(), Range(3, 26), kKeys[n]);
+  if (!ReduceAndSort(kZorWork1Cds, ZorODefPath(), Range(3, 26), kKeys[n])) return false;
+  return SamePathText(table, kZorWorkCds) || CopyOneFile(kZorWorkCds, table, true) == kCopyOk;
 }
 
 TableShow Regleta::Show() const {
   TableShow show = WorkShow(title_);
+  show.table_file = table_;
   const int n = LevelNumber(level_);
   show.sum_columns = FirstColumns(n);
   show.page_columns = FirstColumns(n);

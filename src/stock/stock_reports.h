@@ -45,7 +45,8 @@ inline constexpr int kRegletaFilterColumn = 12;
 // material's rows keep that order.
 class Regleta {
  public:
-  bool Compute(ListLevel level);
+  // The regleta into `table` (a batch delivers it there straight away); its Def is ZorWork.Def.
+  bool Compute(ListLevel level, const std::string& table = kZorWorkCds);
   const std::string& title() const { return title_; }
   // "  Zobraz": Sum and Str on the first n columns, Rad on column n + 2 (an empty line after each
   // material), sums over the "Akt.stav" rows only.
@@ -53,7 +54,7 @@ class Regleta {
 
  private:
   ListLevel level_ = ListLevel::Podnik;
-  std::string title_;
+  std::string title_, table_ = kZorWorkCds;
 };
 
 inline constexpr const char* kStockCardsTitle = "Skladove karty";

@@ -231,7 +231,7 @@ TEST_P(RegletaOnePassTest, EqualsTheChainOfWorkTables) {
                               keys[level]));
     const std::vector<Row> chain = ReadTable(kZorWorkCds);
     const std::string chain_def = ReadHost(map_.map() + "/c/A_Run/Work/ZorWork.Def");
-    ASSERT_EQ(BuildRegletaTable(kOpening, kMay, keys[level]), OnePass::Built);
+    ASSERT_EQ(BuildRegletaTable(kOpening, kMay, keys[level], kZorWorkCds), OnePass::Built);
     EXPECT_EQ(ReadTable(kZorWorkCds), chain);
     EXPECT_EQ(ReadHost(map_.map() + "/c/A_Run/Work/ZorWork.Def"), chain_def);
     EXPECT_EQ(chain.empty(), !c.opening && !c.movements);
