@@ -77,14 +77,17 @@ int RunRegleta(Context& ctx) {
   const ListLevel level = LevelOption(ctx);
   LoadStockState(ctx);
   // The regleta is written straight into OUT (a large table is not copied again), under OUT's writer
-  // lock as a copy into it would be.
-  FileWriterLock lock;
-  while (TakeWriterLock(lock, out) == kErrSharingViolation) {
-    if (!AskYesNoHalt(out + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? "))
-      return ctx.Fail("Vysledek se nepodarilo ulozit !");
-  }
+  // lock as a copy into it would be; the lock is let go before the delivery, which copies a listing
+  // that went through the work tables.
   Regleta regleta;
-  if (!regleta.Compute(level, out)) return ctx.Fail("Regletu se nepodarilo vypocitat !");
+  {
+    FileWriterLock lock;
+    while (TakeWriterLock(lock, out) == kErrSharingViolation) {
+      if (!AskYesNoHalt(out + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? "))
+        return ctx.Fail("Vysledek se nepodarilo ulozit !");
+    }
+    if (!regleta.Compute(level, out)) return ctx.Fail("Regletu se nepodarilo vypocitat !");
+  }
   return Finish(ctx, out, regleta.Show());
 }
 

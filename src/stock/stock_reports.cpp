@@ -9,7 +9,6 @@
 #include "config/local_tree.h"
 #include "config/organisation.h"
 #include "config/period_state.h"
-#include "platform/drives.h"
 #include "stock/listing_tables.h"
 #include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
@@ -130,8 +129,8 @@ bool Regleta::Compute(ListLevel level, const std::string& table) {
   proc.StOb(kZorWork2Cds, kTextCurrent, kZorWork3Cds);
   if (!FileExistsQuiet(kZorWork3Cds)) return false;
   CdsProc().AppendCds(kZorWork3Cds, kZorWork1Cds);
-  if (!ReduceAndSort(kZorWork1Cds, ZorODefPath(), Range(3, 26), kKeys[n])) return false;
-  return SamePathText(table, kZorWorkCds) || CopyOneFile(kZorWorkCds, table, true) == kCopyOk;
+  table_ = kZorWorkCds;  // the work tables leave the listing there
+  return ReduceAndSort(kZorWork1Cds, ZorODefPath(), Range(3, 26), kKeys[n]);
 }
 
 TableShow Regleta::Show() const {

@@ -45,7 +45,9 @@ inline constexpr int kRegletaFilterColumn = 12;
 // material's rows keep that order.
 class Regleta {
  public:
-  // The regleta into `table` (a batch delivers it there straight away); its Def is ZorWork.Def.
+  // The regleta into `table` (a batch delivers it there straight away), or into ZorWork.Cds when a
+  // file or Def has a layout that takes it through the work tables; Show() names the table written.
+  // Its Def is ZorWork.Def.
   bool Compute(ListLevel level, const std::string& table = kZorWorkCds);
   const std::string& title() const { return title_; }
   // "  Zobraz": Sum and Str on the first n columns, Rad on column n + 2 (an empty line after each

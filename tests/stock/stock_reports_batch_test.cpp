@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "batch/batch.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "stock/stock_reports_fixture.h"
 
 namespace zorw::testing {
@@ -68,6 +70,21 @@ TEST_F(StockReportsBatchTest, ListingsDeliverTheirTableWithItsDefAndPrintTheTitl
     if (*c.golden) ExpectGolden(Out("I.Ses"), c.golden);
   }
   EXPECT_EQ(err_.str(), "");
+}
+
+// The regleta is written straight into OUT, so it waits for OUT's writer lock as a copy into OUT
+// would: another writer holding it makes the command give up and leave OUT as it was.
+TEST_F(StockReportsBatchTest, TheRegletaWritesItsOutputOnlyUnderTheOutputsLock) {
+  WriteStore();
+  FileWriterLock other;
+  ASSERT_EQ(other.TryLock(Out("R.Cds")), kErrNone);
+  EXPECT_EQ(Run({"regleta", Out("R.Cds")}), 1);
+  EXPECT_NE(err_.str().find("Vysledek se nepodarilo ulozit !"), std::string::npos) << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(Out("R.Cds")));
+  other.Unlock();
+  ASSERT_EQ(Run({"regleta", Out("R.Cds")}), 0) << err_.str();
+  EXPECT_FALSE(ReadTable(Out("R.Cds")).empty());
+  EXPECT_TRUE(std::filesystem::exists(Out("R.Def")));
 }
 
 TEST_F(StockReportsBatchTest, WrongUnitsFailAndBadOptionsAreUsageErrors) {
