@@ -16,15 +16,6 @@
 namespace zorw::tabletest {
 namespace {
 
-void Sql(const std::string& host, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(host.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
-
 class TableScanTest : public TablesTest {
  protected:
   // Three records of every kind; the second all empty, the third with Windows-1250 text.
@@ -83,7 +74,7 @@ TEST_F(TableScanTest, ChosenFieldsEqualTheWholeReadInAnyOrder) {
 // the table does not have is refused.
 TEST_F(TableScanTest, DamagedValuesCountOnlyInChosenFields) {
   WriteKinds("D:\\QZorW\\Bad.Cds");
-  Sql(Host("D:\\QZorW\\Bad.Cds"), "UPDATE records SET f4 = 'abc' WHERE rec = 2");
+  ExecSql(Host("D:\\QZorW\\Bad.Cds"), "UPDATE records SET f4 = 'abc' WHERE rec = 2");
   struct Case {
     std::vector<int> chosen;
     TableFileStatus start, end;
@@ -108,7 +99,7 @@ TEST_F(TableScanTest, DamagedValuesCountOnlyInChosenFields) {
 
 TEST_F(TableScanTest, FilesThatAreNoTablesAreRefusedAtOpen) {
   Write("D:\\QZorW\\Text.Cds", "Rad Nazev\r\n");
-  Sql(Host("D:\\QZorW\\Foreign.Cds"), "CREATE TABLE t(a); INSERT INTO t VALUES (1)");
+  ExecSql(Host("D:\\QZorW\\Foreign.Cds"), "CREATE TABLE t(a); INSERT INTO t VALUES (1)");
   TableScan scan;
   EXPECT_EQ(scan.Open("D:\\QZorW\\Missing.Cds"), TableFileStatus::NotFound);
   EXPECT_EQ(scan.Open("D:\\QZorW\\Text.Cds"), TableFileStatus::NotATable);
