@@ -1,11 +1,6 @@
 #include "tables/internal/prepared_rows.h"
 
 #include <algorithm>
-#include <cstdio>
-
-#include "platform/text_codec.h"
-#include "tables/internal/table_sql.h"
-#include "tables/table_record.h"
 
 namespace zorw::table_sql {
 namespace {
@@ -37,48 +32,10 @@ PreparedRows::~PreparedRows() {
 
 void PreparedRows::Prepare(const std::vector<std::string_view>& cells, Batch& batch) const {
   for (size_t i = 0; i < fields_.size(); ++i) {
-    const std::string_view v = cells[i];
     Value value;
-    if (!v.empty()) {
-      switch (fields_[i].kind) {
-        case FieldKind::Text:
-        case FieldKind::Memo:
-          value.kind = Kind::Text;
-          value.offset = batch.bytes.size();
-          if (IsAscii(v)) {
-            batch.bytes.append(v);
-          } else {
-            batch.bytes += Cp1250ToUtf8(v);
-          }
-          value.size = static_cast<uint32_t>(batch.bytes.size() - value.offset);
-          break;
-        case FieldKind::Real:
-          value.kind = Kind::Real;
-          value.real = record::DecodeReal(v);
-          break;
-        case FieldKind::Integer:
-        case FieldKind::SmallInt:
-        case FieldKind::Word:
-          value.kind = Kind::Integer;
-          value.integer = record::DecodeInt(v);
-          break;
-        case FieldKind::Boolean:
-          value.kind = Kind::Integer;
-          value.integer = v[0] != 0 ? 1 : 0;
-          break;
-        case FieldKind::Date: {
-          const int32_t d = record::DecodeDate(v);
-          char date[16];
-          const int n =
-              std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
-          value.kind = Kind::Text;
-          value.offset = batch.bytes.size();
-          value.size = static_cast<uint32_t>(n);
-          batch.bytes.append(date, static_cast<size_t>(n));
-          break;
-        }
-      }
-    }
+    value.offset = batch.bytes.size();
+    value.stored = ToStoredValue(fields_[i].kind, cells[i], batch.bytes);
+    value.size = static_cast<uint32_t>(batch.bytes.size() - value.offset);
     batch.values.push_back(value);
   }
 }
@@ -147,20 +104,7 @@ size_t PreparedRows::BindRows(sqlite3_stmt* s, size_t rows) {
     const Value* values = current_->values.data() + (next_row_ + r) * fields_.size();
     for (size_t i = 0; i < fields_.size(); ++i, ++col) {
       const Value& v = values[i];
-      switch (v.kind) {
-        case Kind::Null:
-          sqlite3_bind_null(s, col);
-          break;
-        case Kind::Text:
-          sqlite3_bind_text(s, col, bytes + v.offset, static_cast<int>(v.size), SQLITE_STATIC);
-          break;
-        case Kind::Real:
-          sqlite3_bind_double(s, col, v.real);
-          break;
-        case Kind::Integer:
-          sqlite3_bind_int64(s, col, v.integer);
-          break;
-      }
+      BindStoredValue(s, col, v.stored, std::string_view(bytes + v.offset, v.size));
     }
   }
   next_row_ += n;

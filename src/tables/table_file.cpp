@@ -371,48 +371,71 @@ void BindRecord(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields,
   BindCells(s, first, fields, cells, converted);
 }
 
+StoredValue ToStoredValue(FieldKind kind, std::string_view v, std::string& text) {
+  StoredValue value;
+  if (v.empty()) return value;
+  switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+      value.kind = StoredValue::Kind::Text;
+      if (IsAscii(v)) {
+        text.append(v);
+      } else {
+        text += Cp1250ToUtf8(v);
+      }
+      break;
+    case FieldKind::Real:
+      value.kind = StoredValue::Kind::Real;
+      value.real = record::DecodeReal(v);
+      break;
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::Word:
+      value.kind = StoredValue::Kind::Integer;
+      value.integer = record::DecodeInt(v);
+      break;
+    case FieldKind::Boolean:
+      value.kind = StoredValue::Kind::Integer;
+      value.integer = v[0] != 0 ? 1 : 0;
+      break;
+    case FieldKind::Date: {
+      const int32_t d = record::DecodeDate(v);
+      char date[16];
+      const int n =
+          std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
+      value.kind = StoredValue::Kind::Text;
+      text.append(date, static_cast<size_t>(n));
+      break;
+    }
+  }
+  return value;
+}
+
+void BindStoredValue(sqlite3_stmt* s, int col, const StoredValue& value, std::string_view text) {
+  switch (value.kind) {
+    case StoredValue::Kind::Null:
+      sqlite3_bind_null(s, col);
+      break;
+    case StoredValue::Kind::Text:
+      sqlite3_bind_text(s, col, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      break;
+    case StoredValue::Kind::Real:
+      sqlite3_bind_double(s, col, value.real);
+      break;
+    case StoredValue::Kind::Integer:
+      sqlite3_bind_int64(s, col, value.integer);
+      break;
+  }
+}
+
 void BindCells(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields,
                const std::vector<std::string_view>& cells, std::vector<std::string>& converted) {
-  const int n = static_cast<int>(fields.size());
   converted.resize(fields.size());
-  for (int i = 0; i < n; ++i) {
-    const int col = i + first;
-    const std::string_view v = cells[static_cast<size_t>(i)];
-    std::string& buffer = converted[static_cast<size_t>(i)];
-    if (v.empty()) {
-      sqlite3_bind_null(s, col);
-      continue;
-    }
-    switch (fields[static_cast<size_t>(i)].kind) {
-      case FieldKind::Text:
-      case FieldKind::Memo:
-        if (IsAscii(v)) {
-          sqlite3_bind_text(s, col, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
-        } else {
-          buffer = Cp1250ToUtf8(v);
-          sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
-        }
-        break;
-      case FieldKind::Real:
-        sqlite3_bind_double(s, col, record::DecodeReal(v));
-        break;
-      case FieldKind::Integer:
-      case FieldKind::SmallInt:
-      case FieldKind::Word:
-        sqlite3_bind_int64(s, col, record::DecodeInt(v));
-        break;
-      case FieldKind::Boolean:
-        sqlite3_bind_int64(s, col, v[0] != 0 ? 1 : 0);
-        break;
-      case FieldKind::Date: {
-        const int32_t d = record::DecodeDate(v);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000 % 10000, d / 100 % 100, d % 100);
-        buffer = date;
-        sqlite3_bind_text(s, col, buffer.data(), static_cast<int>(buffer.size()), SQLITE_STATIC);
-        break;
-      }
-    }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::string& text = converted[i];
+    text.clear();
+    const StoredValue value = ToStoredValue(fields[i].kind, cells[i], text);
+    BindStoredValue(s, first + static_cast<int>(i), value, text);
   }
 }
 

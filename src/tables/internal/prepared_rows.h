@@ -2,7 +2,7 @@
 // calls the write's CellSource for each record in order and converts every value into what the
 // insert binds (text in UTF-8, numbers and dates decoded), in batches; the writer's thread then only
 // binds and steps. The source must not use, while the write runs, anything the caller's thread uses,
-// nor show messages. An exception thrown by the source is thrown again by the writer's BindNext.
+// nor show messages. An exception thrown by the source is thrown again by the writer's BindRows.
 #pragma once
 
 #include <sqlite3.h>
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tables/internal/table_sql.h"
 #include "tables/table_file.h"
 
 namespace zorw::table_sql {
@@ -39,15 +40,10 @@ class PreparedRows {
   size_t BindRows(sqlite3_stmt* s, size_t rows);
 
  private:
-  enum class Kind : uint8_t { Null, Text, Real, Integer };
   struct Value {
-    Kind kind = Kind::Null;
+    StoredValue stored;
     uint32_t size = 0;  // text: its bytes
-    union {
-      size_t offset = 0;  // text: where its bytes start in the batch
-      double real;
-      int64_t integer;
-    };
+    size_t offset = 0;  // text: where its bytes start in the batch
   };
   struct Batch {
     std::vector<Value> values;  // rows × fields

@@ -61,6 +61,22 @@ bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string&
 // caller's `buffer`); false for a value the kind cannot hold.
 bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer, std::string& rec);
 
+// A value of a compact record in the form a table file stores it; the text of a text value (UTF-8,
+// a date as YYYY-MM-DD) is kept by the caller.
+struct StoredValue {
+  enum class Kind : uint8_t { Null, Text, Real, Integer };
+  Kind kind = Kind::Null;
+  union {
+    double real = 0;
+    int64_t integer;
+  };
+};
+// Value `v` (in the compact record's form) of a field of `kind` as stored (empty: NULL); the text of a
+// text value is appended to `text`.
+StoredValue ToStoredValue(FieldKind kind, std::string_view v, std::string& text);
+// Binds `value` to parameter `col`; `text` is its text, which must live until the statement has stepped.
+void BindStoredValue(sqlite3_stmt* s, int col, const StoredValue& value, std::string_view text);
+
 // Binds the values of compact record `rec` to parameters first .. first + fields - 1 (empty: NULL).
 // `cells` and `converted` are the caller's buffers; they must live until the statement has stepped.
 void BindRecord(sqlite3_stmt* s, int first, const std::vector<FieldDef>& fields, std::string_view rec,
