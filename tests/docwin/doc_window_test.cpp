@@ -486,7 +486,7 @@ class DocWindowTest : public QObject {
   }
 
   // The table browser views start Kvadra.Exe with the work file or the movement file, the
-  // definition and "Zobrazeni".
+  // definition and "Zobrazeni"; the two browsers run side by side, so their order is not checked.
   void browserViews() {
     DemoFixture f;
     QVERIFY2(f.ok, f.error.c_str());
@@ -500,7 +500,7 @@ class DocWindowTest : public QObject {
     const std::string def = host("d/QZorW/DefSoub/ZorO.Def");
     const std::string expected = host("c/A_Run/Work/ZorWork.Cds") + " " + def + " Zobrazeni\n" +
                                  host("d/QZorW/Data/170501ZorO.Cds") + " " + def + " Zobrazeni\n";
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.BrowserRuns()), QString::fromStdString(expected),
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.BrowserRunsSorted()), QString::fromStdString(expected),
                               kBrowserStartMs);
   }
 };

@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QPixmap>
+#include <algorithm>
+#include <sstream>
+#include <vector>
 
 #include "access/login.h"
 #include "common/data_disk.h"
@@ -37,6 +40,16 @@ DemoFixture::DemoFixture() {
 
 std::string DemoFixture::BrowserRuns() const {
   return HostBytes("kvadra-runs");
+}
+
+std::string DemoFixture::BrowserRunsSorted() const {
+  std::vector<std::string> lines;
+  std::istringstream runs(BrowserRuns());
+  for (std::string line; std::getline(runs, line);) lines.push_back(line + "\n");
+  std::sort(lines.begin(), lines.end());
+  std::string sorted;
+  for (const std::string& line : lines) sorted += line;
+  return sorted;
 }
 
 std::string DemoFixture::HostBytes(const std::string& relative) const {

@@ -20,8 +20,11 @@ class DemoFixture : public ShellFixture {
  public:
   DemoFixture();
 
-  // The arguments of the browser's last start, one line per start; "" when it never started.
+  // The arguments of every start of the browser, one line per start; "" when it never started.
   std::string BrowserRuns() const;
+  // The same lines sorted: browsers started one after the other run side by side and may note their
+  // starts in either order.
+  std::string BrowserRunsSorted() const;
   // Rows of a table (system path).
   static int RowCount(const std::string& path);
   // Year and month fields of every row of a table, distinct, in order of first appearance ("17 05").
