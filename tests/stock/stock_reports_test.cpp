@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "common/copies.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "platform/file_lock.h"
@@ -200,7 +201,8 @@ TEST_F(StockReportsTest, RegletaTotalsOnlyCurrentBalancesAtEveryLevel) {
 struct OnePassCase {
   const char* name;
   bool opening, movements;
-  int extra_rows;  // opening-balance rows added, to pass the 500 items of a generated document
+  int extra_rows;       // opening-balance rows added, to pass the 500 items of a generated document
+  int extra_movements;  // movement rows added, with keys equal across the file's halves
 };
 
 class RegletaOnePassTest : public StockReportsTest, public ::testing::WithParamInterface<OnePassCase> {};
@@ -216,18 +218,30 @@ TEST_P(RegletaOnePassTest, EqualsTheChainOfWorkTables) {
     rows.push_back(Row(13, ""));  // a blank row: its key is blank
     WriteTable(kOpening, ZorSDefPath(), rows);
   }
-  if (c.movements) WriteMay();
+  if (c.movements) {
+    WriteMay();
+    std::vector<Row> rows = ReadTable(kMay);
+    for (int i = 0; i < c.extra_movements; ++i) {
+      rows.push_back(Movement(i % 3 ? "110" : "520", IntTextZ(120000000000 + i % 400, 12), i % 5 + 1, 10,
+                              i % 2 ? "011101" : "022101", IntTextZ(i % 97 + 1, 5)));
+    }
+    if (c.extra_movements > 0) rows.insert(rows.begin() + c.extra_movements / 2, Row(26, ""));
+    WriteTable(kMay, ZorODefPath(), rows);
+  }
+  // The joined table of the chain, the same for every level.
+  const char* joined = "C:\\A_Run\\Work\\Joined.Cds";
+  TZorProc& proc = ZorProc();
+  proc.StObSpoj(kOpening, kZorWork1Cds, kMay);
+  proc.StNove(kOpening, kZorWork2Cds, kMay);
+  proc.StOb(kZorWork2Cds, kTextCurrent, kZorWork3Cds);
+  CdsProc().AppendCds(kZorWork3Cds, kZorWork1Cds);
+  ASSERT_EQ(CopyOneFile(kZorWork1Cds, joined, true), kCopyOk);
   const std::vector<int> keys[4] = {
       {13, 14, 15, 1, 2, 3}, {1, 13, 14, 15, 2, 3}, {1, 2, 13, 14, 15, 3}, {1, 2, 3, 13, 14, 15}};
   for (int level = 0; level < 4; ++level) {
     SCOPED_TRACE(level);
-    TZorProc& proc = ZorProc();
-    proc.StObSpoj(kOpening, kZorWork1Cds, kMay);
-    proc.StNove(kOpening, kZorWork2Cds, kMay);
-    proc.StOb(kZorWork2Cds, kTextCurrent, kZorWork3Cds);
-    CdsProc().AppendCds(kZorWork3Cds, kZorWork1Cds);
-    ASSERT_TRUE(ReduceAndSort(kZorWork1Cds, ZorODefPath(), {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                                            15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
+    ASSERT_TRUE(ReduceAndSort(joined, ZorODefPath(), {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                                      15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
                               keys[level]));
     const std::vector<Row> chain = ReadTable(kZorWorkCds);
     const std::string chain_def = ReadHost(map_.map() + "/c/A_Run/Work/ZorWork.Def");
@@ -240,12 +254,14 @@ TEST_P(RegletaOnePassTest, EqualsTheChainOfWorkTables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RegletaOnePassTest,
-    ::testing::Values(OnePassCase{"both", true, true, 0},
-                      OnePassCase{"bothWithThreeDocuments", true, true, 1200},
-                      // an opening balance large enough to be read in two halves
-                      OnePassCase{"bothReadInHalves", true, true, static_cast<int>(kScanHalvesFrom) + 1200},
-                      OnePassCase{"openingOnly", true, false, 0},
-                      OnePassCase{"movementsOnly", false, true, 0}, OnePassCase{"neither", false, false, 0}),
+    ::testing::Values(
+        OnePassCase{"both", true, true, 0, 0}, OnePassCase{"bothWithThreeDocuments", true, true, 1200, 0},
+        // an opening balance large enough to be read in two halves
+        OnePassCase{"bothReadInHalves", true, true, static_cast<int>(kScanHalvesFrom) + 1200, 0},
+        // movements read in two halves, each half's keys sorted by its reader
+        OnePassCase{"movementsReadInHalves", true, true, 0, static_cast<int>(kScanHalvesFrom) + 700},
+        OnePassCase{"openingOnly", true, false, 0, 0}, OnePassCase{"movementsOnly", false, true, 0, 0},
+        OnePassCase{"neither", false, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- stock cards ----
