@@ -77,127 +77,32 @@ class JoinedRows {
   std::array<std::string_view, kOFields + 1> f_{};
 };
 
-// Where the output fields come from and how wide they are: output field i holds movement field
-// source_field[i], cut and padded to width[i]; the first `keys` of them are the sort key.
-struct OutputShape {
-  std::vector<int> source_field{0};
-  std::vector<size_t> width{0};
-  size_t keys = 0, key_len = 0;
-};
-
-// Joined rows of one kind in the stable order of their keys (the key fields cut and padded as the
-// sort's record image), rows with a blank key left out. Rows are added in their table's order,
-// starting at row `first` of the table.
-class SortedPart {
- public:
-  SortedPart(uint8_t kind, const OutputShape& shape) : kind_(kind), shape_(&shape) {}
-  void SetFirst(uint32_t first) { first_ = first; }
-  void Reserve(size_t rows) {
-    keys_.reserve(rows * shape_->key_len);
-    kept_.reserve(rows);
-  }
-  // Adds the key of the next row, whose movement field f (1-based) is field(f).
-  template <typename Field>
-  void AddRow(const Field& field) {
-    const size_t from = keys_.size();
-    for (size_t k = 1; k <= shape_->keys; ++k) {
-      const std::string_view v = field(shape_->source_field[k]).substr(0, shape_->width[k]);
-      keys_.append(v.data(), v.size());
-      keys_.append(shape_->width[k] - v.size(), ' ');
-    }
-    if (std::string_view(keys_).substr(from).find_first_not_of(' ') == std::string_view::npos) {
-      keys_.resize(from);
-    } else {
-      kept_.push_back(rows_);
-    }
-    ++rows_;
-  }
-  // Orders the rows added (kind 2 of the key sort is stable).
-  void Sort() {
-    const size_t len = shape_->key_len;
-    std::vector<std::string_view> views(kept_.size());
-    for (size_t i = 0; i < kept_.size(); ++i) views[i] = std::string_view(keys_).substr(i * len, len);
-    order_ = SortOrder(views, 1, 2);
-  }
-  size_t size() const { return order_.size(); }
-  std::string_view Key(size_t i) const {
-    return std::string_view(keys_).substr(size_t{order_[i]} * shape_->key_len, shape_->key_len);
-  }
-  Source Row(size_t i) const { return {kind_, first_ + kept_[order_[i]]}; }
-
- private:
-  uint8_t kind_;
-  const OutputShape* shape_;
-  uint32_t first_ = 0, rows_ = 0;
-  std::string keys_;
-  std::vector<uint32_t> kept_, order_;  // the rows with a key, and their order by slot of keys_
-};
-
-// What the readers of the movement file make of each row besides keeping it, each part of the file on
-// its reader's thread: the row's sort key and the row as the new balances sum it; a part's keys are
-// sorted once the part is read. Part 0 is the first half (or the whole file), part 1 the second.
-class MovementWork {
- public:
-  MovementWork(const OutputShape& shape, const TZorProc::MovementProjector& projector)
-      : parts_{Part{SortedPart(kMovementRow, shape), projector, {}},
-               Part{SortedPart(kMovementRow, shape), projector, {}}} {}
-  void Start(int part, size_t expect) { parts_[static_cast<size_t>(part)].keys.Reserve(expect); }
-  void Row(int part, const std::vector<std::string_view>& cells) {
-    if (cells.size() < static_cast<size_t>(kOFields)) return;  // another layout, refused once read
-    Part& p = parts_[static_cast<size_t>(part)];
-    p.keys.AddRow([&cells](int f) { return cells[static_cast<size_t>(f) - 1]; });
-    p.projector(cells, p.projected);
-  }
-  void Done(int part) { parts_[static_cast<size_t>(part)].keys.Sort(); }
-
-  SortedPart& Keys(int part) { return parts_[static_cast<size_t>(part)].keys; }
-  std::vector<std::string_view> Projected() const { return {parts_[0].projected, parts_[1].projected}; }
-  void ReleaseProjected() {
-    for (Part& p : parts_) std::string().swap(p.projected);
-  }
-
- private:
-  struct Part {
-    SortedPart keys;
-    TZorProc::MovementProjector projector;  // a copy per part: it keeps state between rows
-    std::string projected;
-  };
-  std::array<Part, 2> parts_;
-};
-
 // The records of a table file, read by a scan of its first `wanted` fields into two arenas (no
-// allocation per record) and seen through views in record order; `first_part` of them came from the
-// first reader.
+// allocation per record) and seen through views in record order.
 struct LoadedRows {
   std::vector<FieldDef> fields;
   RecordArena first, rest;
   std::vector<std::string_view> records;
-  size_t first_part = 0;
 };
 
 // Reads the records after `after` up to `upto` as compact records kept in `arena`, their views going
-// to `views`; `expect` records are expected (for reserving memory). With `work`, each row also goes
-// to it as part `part`.
+// to `views`; `expect` records are expected (for reserving memory).
 void ReadPart(TableScan& scan, const std::vector<int>& chosen, int64_t after, int64_t upto, size_t expect,
-              RecordArena& arena, std::vector<std::string_view>& views, MovementWork* work, int part) {
+              RecordArena& arena, std::vector<std::string_view>& views) {
   views.reserve(expect);
-  if (work != nullptr) work->Start(part, expect);
-  if (scan.Start(chosen, after, upto) == TableFileStatus::Ok) {
-    std::vector<std::string_view> cells;
-    std::string rec;
-    while (scan.Next(cells)) {
-      rec.clear();
-      for (const std::string_view c : cells) record::AppendCell(rec, c);
-      views.push_back(arena.Add(rec));
-      if (work != nullptr) work->Row(part, cells);
-    }
+  if (scan.Start(chosen, after, upto) != TableFileStatus::Ok) return;
+  std::vector<std::string_view> cells;
+  std::string rec;
+  while (scan.Next(cells)) {
+    rec.clear();
+    for (const std::string_view c : cells) record::AppendCell(rec, c);
+    views.push_back(arena.Add(rec));
   }
-  if (work != nullptr) work->Done(part);
 }
 
 // False after the message of a file that could not be read. A large table is read in two halves at
 // once, by a second reader of the same file on a thread of its own.
-bool LoadRows(const std::string& path, int wanted, LoadedRows& out, MovementWork* work = nullptr) {
+bool LoadRows(const std::string& path, int wanted, LoadedRows& out) {
   TableScan scan, second;
   if (!OpenTableScan(path, scan)) return false;
   out.fields = scan.Fields();
@@ -210,39 +115,78 @@ bool LoadRows(const std::string& path, int wanted, LoadedRows& out, MovementWork
   std::vector<std::string_view> rest;
   std::thread reader;
   if (halves) {
-    reader =
-        std::thread([&] { ReadPart(second, chosen, split, INT64_MAX, hint / 2, out.rest, rest, work, 1); });
+    reader = std::thread([&] { ReadPart(second, chosen, split, INT64_MAX, hint / 2, out.rest, rest); });
   }
-  ReadPart(scan, chosen, INT64_MIN, split, halves ? hint / 2 : hint, out.first, out.records, work, 0);
+  ReadPart(scan, chosen, INT64_MIN, split, halves ? hint / 2 : hint, out.first, out.records);
   if (halves) reader.join();
   if (!ScanFinished(path, scan) || (halves && !ScanFinished(path, second))) return false;
-  out.first_part = out.records.size();
   out.records.insert(out.records.end(), rest.begin(), rest.end());
   return true;
 }
 
-// The rows of `parts` in key order, a part's rows before equal keys of the parts after it: the stable
-// sort of the parts' rows one after another.
-std::vector<Source> Merge(const std::vector<const SortedPart*>& parts) {
-  size_t total = 0;
-  for (const SortedPart* p : parts) total += p->size();
-  std::vector<Source> out;
-  out.reserve(total);
-  std::vector<size_t> at(parts.size(), 0);
-  for (;;) {
-    size_t best = parts.size();
-    std::string_view best_key;
-    for (size_t p = 0; p < parts.size(); ++p) {
-      if (at[p] >= parts[p]->size()) continue;
-      const std::string_view key = parts[p]->Key(at[p]);
-      if (best == parts.size() || key < best_key) {
-        best = p;
-        best_key = key;
+// Where the output fields come from and how wide they are: output field i holds movement field
+// source_field[i], cut and padded to width[i]; the first `keys` of them are the sort key.
+struct OutputShape {
+  std::vector<int> source_field{0};
+  std::vector<size_t> width{0};
+  size_t keys = 0, key_len = 0;
+};
+
+// Joined rows with a non-blank key, in the stable order of their keys (the key fields cut and padded
+// as the sort's record image).
+class SortedRows {
+ public:
+  void Sort(JoinedRows& joined, std::vector<Source> rows, const OutputShape& shape) {
+    rows_ = std::move(rows);
+    key_len_ = shape.key_len;
+    keys_.reserve(key_len_ * rows_.size());
+    std::vector<uint32_t> kept;
+    kept.reserve(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      const auto& f = joined.Fields(rows_[r]);
+      const size_t from = keys_.size();
+      for (size_t k = 1; k <= shape.keys; ++k) {
+        const std::string_view v = f[static_cast<size_t>(shape.source_field[k])].substr(0, shape.width[k]);
+        keys_.append(v.data(), v.size());
+        keys_.append(shape.width[k] - v.size(), ' ');
       }
+      if (std::string_view(keys_).substr(from).find_first_not_of(' ') == std::string_view::npos) {
+        keys_.resize(from);
+        continue;
+      }
+      kept.push_back(static_cast<uint32_t>(r));
     }
-    if (best == parts.size()) break;
-    out.push_back(parts[best]->Row(at[best]++));
+    // Slot i: the i-th kept row, whose key is the i-th in keys_; kind 2 of the key sort is stable.
+    std::vector<std::string_view> views(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+      views[i] = std::string_view(keys_).substr(i * key_len_, key_len_);
+    order_ = SortOrder(views, 1, 2);
+    kept_ = std::move(kept);
   }
+  size_t size() const { return order_.size(); }
+  std::string_view Key(size_t i) const {
+    return std::string_view(keys_).substr(order_[i] * key_len_, key_len_);
+  }
+  Source Row(size_t i) const { return rows_[kept_[order_[i]]]; }
+
+ private:
+  std::vector<Source> rows_;
+  std::vector<uint32_t> kept_, order_;
+  std::string keys_;
+  size_t key_len_ = 0;
+};
+
+// The rows of `first` and `second` in key order, those of `first` before equal keys of `second`: the
+// stable sort of `first`'s rows followed by `second`'s.
+std::vector<Source> Merge(const SortedRows& first, const SortedRows& second) {
+  std::vector<Source> out;
+  out.reserve(first.size() + second.size());
+  size_t i = 0, j = 0;
+  while (i < first.size() && j < second.size()) {
+    out.push_back(second.Key(j) < first.Key(i) ? second.Row(j++) : first.Row(i++));
+  }
+  while (i < first.size()) out.push_back(first.Row(i++));
+  while (j < second.size()) out.push_back(second.Row(j++));
   return out;
 }
 
@@ -270,6 +214,28 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   TZorProc& proc = ZorProc();
   const bool has_opening = FileExistsQuiet(balances);
   const bool has_movements = FileExistsQuiet(movements);
+  LoadedRows opening, moved;
+  TableContent current;
+  if (has_opening && !LoadRows(balances, kSFields, opening)) return OnePass::Failed;
+  if (has_movements && !LoadRows(movements, kOFields, moved)) return OnePass::Failed;
+  const auto text_fields = [](const auto& t, int n) {
+    if (static_cast<int>(t.fields.size()) < n) return false;
+    return std::all_of(t.fields.begin(), t.fields.begin() + n, [](const FieldDef& f) {
+      return f.kind == FieldKind::Text || f.kind == FieldKind::Memo;
+    });
+  };
+  if ((has_opening && !text_fields(opening, kSFields)) || (has_movements && !text_fields(moved, kOFields))) {
+    return OnePass::OtherLayout;
+  }
+
+  // The current balances of the movements alone (StNove of both files follows, on the read rows).
+  DeleteFileQuiet(kZorWork2Cds);
+  const std::vector<std::string_view>* current_rows = nullptr;
+  std::vector<std::string_view> current_views;
+  if (has_movements && !has_opening) {
+    proc.ObSt(movements, kZorWork2Cds);
+    if (!FileExistsQuiet(kZorWork2Cds) || !LoadTableContent(kZorWork2Cds, current)) return OnePass::Failed;
+  }
   // The result's fields and Defs: the chain run on an empty joined table.
   proc.MakeCdsFile(kZorWork1Cds, ZorODefPath());
   std::vector<int> kept;
@@ -292,47 +258,27 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   out.keys = keys.size();
   for (size_t k = 1; k <= out.keys; ++k) out.key_len += out.width[k];
 
-  // The movements' keys are made and sorted, and their rows projected for the new balances, by the
-  // file's readers.
-  TZorProc::MovementProjector projector;
-  if (has_movements && !proc.MakeMovementProjector(&projector)) return OnePass::Failed;
-  MovementWork work(out, projector);
-  LoadedRows opening, moved;
-  if (has_opening && !LoadRows(balances, kSFields, opening)) return OnePass::Failed;
-  if (has_movements && !LoadRows(movements, kOFields, moved, &work)) return OnePass::Failed;
-  const auto text_fields = [](const auto& t, int n) {
-    if (static_cast<int>(t.fields.size()) < n) return false;
-    return std::all_of(t.fields.begin(), t.fields.begin() + n, [](const FieldDef& f) {
-      return f.kind == FieldKind::Text || f.kind == FieldKind::Memo;
-    });
+  // The joined rows in the chain's order (opening balance, movements, current balance) stably sorted
+  // without the blank keys: the first two sorted on a thread of their own while the current balances
+  // are summed, then merged with the sorted current-balance rows.
+  std::vector<Source> read_rows;
+  const auto add = [](std::vector<Source>& to, const std::vector<std::string_view>* table, uint8_t kind) {
+    if (table == nullptr) return;
+    for (size_t i = 0; i < table->size(); ++i) to.push_back({kind, static_cast<uint32_t>(i)});
   };
-  if ((has_opening && !text_fields(opening, kSFields)) || (has_movements && !text_fields(moved, kOFields))) {
-    return OnePass::OtherLayout;
-  }
-  work.Keys(1).SetFirst(static_cast<uint32_t>(moved.first_part));
-
-  // The opening balance's keys are sorted on a thread of their own while the current balances (StNove
-  // of both files) are summed; the rows of the chain's order (opening balance, movements, current
-  // balance) then come from merging the sorted parts.
-  TableContent current;
-  const std::vector<std::string_view>* current_rows = nullptr;
-  std::vector<std::string_view> current_views;
-  SortedPart opening_sorted(kOpeningRow, out), current_sorted(kCurrentRow, out);
+  read_rows.reserve(opening.records.size() + moved.records.size());
+  add(read_rows, has_opening ? &opening.records : nullptr, kOpeningRow);
+  add(read_rows, has_movements ? &moved.records : nullptr, kMovementRow);
   JoinedRows read_joined(&opening.records, &moved.records, nullptr);
+  SortedRows read_sorted, current_sorted;
   bool current_ok = true;
   {
-    std::jthread sorter([&] {
-      opening_sorted.Reserve(opening.records.size());
-      for (uint32_t i = 0; i < opening.records.size(); ++i) {
-        const auto& f = read_joined.Fields({kOpeningRow, i});
-        opening_sorted.AddRow([&f](int n) { return f[static_cast<size_t>(n)]; });
-      }
-      opening_sorted.Sort();
-    });
-    if (has_movements)
-      current_ok = proc.StNoveProjected(opening.records, kSFields, work.Projected(), &current);
+    std::jthread sorter([&] { read_sorted.Sort(read_joined, std::move(read_rows), out); });
+    // The current balances: StNove of the two files.
+    if (has_opening && has_movements) {
+      current_ok = proc.StNoveContent(opening.records, kSFields, moved.records, kOFields, &current);
+    }
   }
-  work.ReleaseProjected();
   if (!current_ok) return OnePass::Failed;
   if (has_movements) {
     if (!text_fields(current, kSFields)) return OnePass::OtherLayout;
@@ -341,18 +287,13 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   } else if (has_opening) {
     current_rows = &opening.records;  // StNove of the opening balance alone is its copy
   }
+  std::vector<Source> current_list;
+  add(current_list, current_rows, kCurrentRow);
   JoinedRows joined(&opening.records, &moved.records, current_rows);
-  if (current_rows != nullptr) {
-    current_sorted.Reserve(current_rows->size());
-    for (uint32_t i = 0; i < current_rows->size(); ++i) {
-      const auto& f = joined.Fields({kCurrentRow, i});
-      current_sorted.AddRow([&f](int n) { return f[static_cast<size_t>(n)]; });
-    }
-  }
-  current_sorted.Sort();
-  const std::vector<Source> sorted = Merge({&opening_sorted, &work.Keys(0), &work.Keys(1), &current_sorted});
-  opening_sorted = SortedPart(kOpeningRow, out);
-  current_sorted = SortedPart(kCurrentRow, out);
+  current_sorted.Sort(joined, std::move(current_list), out);
+  const std::vector<Source> sorted = Merge(read_sorted, current_sorted);
+  read_sorted = SortedRows();
+  current_sorted = SortedRows();
 
   // The records written as they are built: each value cut and padded to its field.
   std::vector<std::string> padded(out.width.size());

@@ -237,12 +237,6 @@ class ScanRows {
   size_t next_cell_ = 0;
 };
 
-// A row given as the values of its fields, field f in cells[f - 1].
-struct CellRow {
-  const std::vector<std::string_view>& cells;
-  std::string_view Text(int f) const { return cells[static_cast<size_t>(f) - 1]; }
-};
-
 // How a row in balance layout enters the summation of ObSt.
 struct RowProjection {
   std::vector<int> key_fields, num_fields;  // of the summation plan
@@ -333,24 +327,6 @@ class BalanceSum {
       projection.MovementRow(o, row, quantity, amount);
       projection.AppendProjected(row, out);
     };
-  }
-
-  // A projector for rows given as the values of their fields, with its own copy of what Prepare set.
-  TZorProc::MovementProjector CellProjector() const {
-    return [projection = projection_, quantity = std::string(), amount = std::string()](
-               const std::vector<std::string_view>& cells, std::string& out) mutable {
-      if (cells.size() < static_cast<size_t>(kOFields)) return;
-      std::array<std::string_view, kSFields> row;
-      projection.MovementRow(CellRow{cells}, row, quantity, amount);
-      projection.AppendProjected(row, out);
-    };
-  }
-
-  // Rows made by a projector, laid one after another.
-  void AddProjected(std::string_view rows) {
-    const size_t length = static_cast<size_t>(plan_.layout.RecordLength());
-    for (size_t at = 0; length > 0 && at + length <= rows.size(); at += length)
-      sum_->Add(rows.substr(at, length));
   }
 
   // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds, each record
@@ -662,28 +638,6 @@ bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {
 bool TZorProc::StNoveContent(RecordList s, int s_fields, RecordList o, int o_fields, TableContent* out) {
   ContentRows s_rows(s, s_fields), o_rows(o, o_fields);
   return StNoveRows(Table2, s_rows, o_rows, s_fields, o_fields, "", out);
-}
-
-bool TZorProc::MakeMovementProjector(MovementProjector* projector) {
-  BalanceSum sum;
-  if (!sum.Prepare()) return false;
-  *projector = sum.CellProjector();
-  return true;
-}
-
-bool TZorProc::StNoveProjected(RecordList s, int s_fields, const std::vector<std::string_view>& movements,
-                               TableContent* out) {
-  BalanceSum sum;
-  if (!sum.Prepare()) return false;
-  if (s_fields < kSFields) {
-    InfoBox(ZorSDefPath() + "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
-    return false;
-  }
-  ContentRows s_rows(s, s_fields);
-  sum.AddBalances(s_rows);
-  for (const std::string_view part : movements) sum.AddProjected(part);
-  sum.Content(out);
-  return true;
 }
 
 void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {

@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tables/table.h"
@@ -103,17 +102,6 @@ class TZorProc {
   // The same for the compact records of the two files, read already (`s_fields` and `o_fields` values
   // in each), with the result kept in `out` (the fields of ZorS.Def and the records StNove would write).
   bool StNoveContent(RecordList s, int s_fields, RecordList o, int o_fields, TableContent* out);
-  // How the new balances read a movement row: the values of its fields (field f in cells[f - 1], at
-  // least 26 of them) appended to `out` as one row of the summation, all rows of the same length. A
-  // copy may run on any thread; it shows nothing.
-  using MovementProjector = std::function<void(const std::vector<std::string_view>& cells, std::string& out)>;
-  // The projector of the current period and the installation's Defs; false after the message of a Def
-  // that could not be read.
-  bool MakeMovementProjector(MovementProjector* projector);
-  // StNoveContent with the movements given as the rows their projector made: `movements` holds them
-  // in file order, each part rows laid one after another.
-  bool StNoveProjected(RecordList s, int s_fields, const std::vector<std::string_view>& movements,
-                       TableContent* out);
   // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS.
   void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
   // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.
