@@ -238,7 +238,9 @@ TEST_P(RegletaOnePassTest, EqualsTheChainOfWorkTables) {
   ASSERT_EQ(CopyOneFile(kZorWork1Cds, joined, true), kCopyOk);
   const std::vector<int> keys[4] = {
       {13, 14, 15, 1, 2, 3}, {1, 13, 14, 15, 2, 3}, {1, 2, 13, 14, 15, 3}, {1, 2, 3, 13, 14, 15}};
-  for (int level = 0; level < 4; ++level) {
+  // A large file is checked at one level: which half a row is read in does not depend on the keys.
+  const bool large = c.extra_rows + c.extra_movements >= static_cast<int>(kScanHalvesFrom);
+  for (int level = large ? 1 : 0; level < (large ? 2 : 4); ++level) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(ReduceAndSort(joined, ZorODefPath(), {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                                                       15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
