@@ -38,19 +38,32 @@ struct Source {
 };
 enum Kind : uint8_t { kOpeningRow, kMovementRow, kCurrentRow };
 
+// Where the output fields come from and how wide they are: output field i holds movement field
+// source_field[i], cut and padded to width[i]; the first `keys` of them are the sort key. A movement
+// is kept as its output record: the output fields one after another, output field i from offset[i].
+struct OutputShape {
+  std::vector<int> source_field{0};
+  std::vector<size_t> width{0}, offset{0};
+  size_t keys = 0, key_len = 0;
+};
+
 // The 26 movement fields (1-based) of a source row, as StOb writes a balance row and as a movement is
 // stored.
 class JoinedRows {
  public:
   using Records = std::vector<std::string_view>;
-  JoinedRows(const Records* opening, const Records* movements, const Records* current)
-      : tables_{opening, movements, current}, today_(TodayText()) {}
+  JoinedRows(const Records* opening, const Records* movements, const Records* current,
+             const OutputShape& shape)
+      : tables_{opening, movements, current}, shape_(&shape), today_(TodayText()) {}
 
   const std::array<std::string_view, kOFields + 1>& Fields(Source row) {
     const Records& t = *tables_[row.kind];
     if (row.kind == kMovementRow) {
-      SplitCells(t[row.index], kOFields, cells_);
-      for (int f = 1; f <= kOFields; ++f) f_[f] = cells_[static_cast<size_t>(f) - 1];
+      const std::string_view image = t[row.index];
+      f_[1] = f_[2] = std::string_view();
+      for (size_t i = 1; i < shape_->width.size(); ++i) {
+        f_[static_cast<size_t>(shape_->source_field[i])] = image.substr(shape_->offset[i], shape_->width[i]);
+      }
       return f_;
     }
     SplitCells(t[row.index], kSFields, cells_);
@@ -72,6 +85,7 @@ class JoinedRows {
 
  private:
   std::array<const Records*, 3> tables_;
+  const OutputShape* shape_;
   std::string today_, document_, item_;
   std::vector<std::string_view> cells_;
   std::array<std::string_view, kOFields + 1> f_{};
@@ -88,21 +102,32 @@ struct LoadedRows {
 // Reads the records after `after` up to `upto` as compact records kept in `arena`, their views going
 // to `views`; `expect` records are expected (for reserving memory).
 void ReadPart(TableScan& scan, const std::vector<int>& chosen, int64_t after, int64_t upto, size_t expect,
-              RecordArena& arena, std::vector<std::string_view>& views) {
+              RecordArena& arena, std::vector<std::string_view>& views, const OutputShape* image) {
   views.reserve(expect);
   if (scan.Start(chosen, after, upto) != TableFileStatus::Ok) return;
   std::vector<std::string_view> cells;
   std::string rec;
   while (scan.Next(cells)) {
     rec.clear();
-    for (const std::string_view c : cells) record::AppendCell(rec, c);
+    if (image == nullptr) {
+      for (const std::string_view c : cells) record::AppendCell(rec, c);
+    } else {
+      for (size_t i = 1; i < image->width.size(); ++i) {
+        const size_t f = static_cast<size_t>(image->source_field[i]) - 1;
+        const std::string_view v =
+            f < cells.size() ? cells[f].substr(0, image->width[i]) : std::string_view();
+        rec.append(v.data(), v.size());
+        rec.append(image->width[i] - v.size(), ' ');
+      }
+    }
     views.push_back(arena.Add(rec));
   }
 }
 
 // False after the message of a file that could not be read. A large table is read in two halves at
-// once, by a second reader of the same file on a thread of its own.
-bool LoadRows(const std::string& path, int wanted, LoadedRows& out) {
+// once, by a second reader of the same file on a thread of its own. With `image`, each record is kept
+// as its output record.
+bool LoadRows(const std::string& path, int wanted, LoadedRows& out, const OutputShape* image = nullptr) {
   TableScan scan, second;
   if (!OpenTableScan(path, scan)) return false;
   out.fields = scan.Fields();
@@ -115,22 +140,15 @@ bool LoadRows(const std::string& path, int wanted, LoadedRows& out) {
   std::vector<std::string_view> rest;
   std::thread reader;
   if (halves) {
-    reader = std::thread([&] { ReadPart(second, chosen, split, INT64_MAX, hint / 2, out.rest, rest); });
+    reader =
+        std::thread([&] { ReadPart(second, chosen, split, INT64_MAX, hint / 2, out.rest, rest, image); });
   }
-  ReadPart(scan, chosen, INT64_MIN, split, halves ? hint / 2 : hint, out.first, out.records);
+  ReadPart(scan, chosen, INT64_MIN, split, halves ? hint / 2 : hint, out.first, out.records, image);
   if (halves) reader.join();
   if (!ScanFinished(path, scan) || (halves && !ScanFinished(path, second))) return false;
   out.records.insert(out.records.end(), rest.begin(), rest.end());
   return true;
 }
-
-// Where the output fields come from and how wide they are: output field i holds movement field
-// source_field[i], cut and padded to width[i]; the first `keys` of them are the sort key.
-struct OutputShape {
-  std::vector<int> source_field{0};
-  std::vector<size_t> width{0};
-  size_t keys = 0, key_len = 0;
-};
 
 // Joined rows with a non-blank key, in the stable order of their keys (the key fields cut and padded
 // as the sort's record image).
@@ -214,28 +232,6 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   TZorProc& proc = ZorProc();
   const bool has_opening = FileExistsQuiet(balances);
   const bool has_movements = FileExistsQuiet(movements);
-  LoadedRows opening, moved;
-  TableContent current;
-  if (has_opening && !LoadRows(balances, kSFields, opening)) return OnePass::Failed;
-  if (has_movements && !LoadRows(movements, kOFields, moved)) return OnePass::Failed;
-  const auto text_fields = [](const auto& t, int n) {
-    if (static_cast<int>(t.fields.size()) < n) return false;
-    return std::all_of(t.fields.begin(), t.fields.begin() + n, [](const FieldDef& f) {
-      return f.kind == FieldKind::Text || f.kind == FieldKind::Memo;
-    });
-  };
-  if ((has_opening && !text_fields(opening, kSFields)) || (has_movements && !text_fields(moved, kOFields))) {
-    return OnePass::OtherLayout;
-  }
-
-  // The current balances of the movements alone (StNove of both files follows, on the read rows).
-  DeleteFileQuiet(kZorWork2Cds);
-  const std::vector<std::string_view>* current_rows = nullptr;
-  std::vector<std::string_view> current_views;
-  if (has_movements && !has_opening) {
-    proc.ObSt(movements, kZorWork2Cds);
-    if (!FileExistsQuiet(kZorWork2Cds) || !LoadTableContent(kZorWork2Cds, current)) return OnePass::Failed;
-  }
   // The result's fields and Defs: the chain run on an empty joined table.
   proc.MakeCdsFile(kZorWork1Cds, ZorODefPath());
   std::vector<int> kept;
@@ -254,9 +250,50 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
     if (std::find(keys.begin(), keys.end(), c) == keys.end()) out.source_field.push_back(c + kFirstKept - 1);
   }
   // Field sizes; the sort writes each text field as its slice of the record image, padded to it.
-  for (const FieldDef& f : shape.fields) out.width.push_back(static_cast<size_t>(std::max(f.size, 0)));
+  for (const FieldDef& f : shape.fields) {
+    out.offset.push_back(out.offset.back() + out.width.back());
+    out.width.push_back(static_cast<size_t>(std::max(f.size, 0)));
+  }
   out.keys = keys.size();
   for (size_t k = 1; k <= out.keys; ++k) out.key_len += out.width[k];
+  // Where each movement field lies in a movement's output record, for the current balances.
+  FixedFields movement_fields;
+  movement_fields.offset.assign(kOFields + 1, 0);
+  movement_fields.width.assign(kOFields + 1, 0);
+  for (size_t i = 1; i < out.width.size(); ++i) {
+    movement_fields.offset[static_cast<size_t>(out.source_field[i])] = out.offset[i];
+    movement_fields.width[static_cast<size_t>(out.source_field[i])] = out.width[i];
+  }
+
+  LoadedRows opening, moved;
+  TableContent current;
+  if (has_opening && !LoadRows(balances, kSFields, opening)) return OnePass::Failed;
+  if (has_movements && !LoadRows(movements, kOFields, moved, &out)) return OnePass::Failed;
+  const auto text_fields = [](const auto& t, int n) {
+    if (static_cast<int>(t.fields.size()) < n) return false;
+    return std::all_of(t.fields.begin(), t.fields.begin() + n, [](const FieldDef& f) {
+      return f.kind == FieldKind::Text || f.kind == FieldKind::Memo;
+    });
+  };
+  if ((has_opening && !text_fields(opening, kSFields)) || (has_movements && !text_fields(moved, kOFields))) {
+    return OnePass::OtherLayout;
+  }
+  // A movement kept as its output record has each value whole only where no value of the file is wider
+  // than its output field.
+  for (size_t i = 1; has_movements && i < out.width.size(); ++i) {
+    const FieldDef& f = moved.fields[static_cast<size_t>(out.source_field[i]) - 1];
+    if (f.kind != FieldKind::Text || static_cast<size_t>(std::max(f.size, 0)) > out.width[i])
+      return OnePass::OtherLayout;
+  }
+
+  // The current balances of the movements alone (StNove of both files follows, on the read rows).
+  DeleteFileQuiet(kZorWork2Cds);
+  const std::vector<std::string_view>* current_rows = nullptr;
+  std::vector<std::string_view> current_views;
+  if (has_movements && !has_opening) {
+    proc.ObSt(movements, kZorWork2Cds);
+    if (!FileExistsQuiet(kZorWork2Cds) || !LoadTableContent(kZorWork2Cds, current)) return OnePass::Failed;
+  }
 
   // The joined rows in the chain's order (opening balance, movements, current balance) stably sorted
   // without the blank keys: the first two sorted on a thread of their own while the current balances
@@ -269,14 +306,14 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   read_rows.reserve(opening.records.size() + moved.records.size());
   add(read_rows, has_opening ? &opening.records : nullptr, kOpeningRow);
   add(read_rows, has_movements ? &moved.records : nullptr, kMovementRow);
-  JoinedRows read_joined(&opening.records, &moved.records, nullptr);
+  JoinedRows read_joined(&opening.records, &moved.records, nullptr, out);
   SortedRows read_sorted, current_sorted;
   bool current_ok = true;
   {
     std::jthread sorter([&] { read_sorted.Sort(read_joined, std::move(read_rows), out); });
     // The current balances: StNove of the two files.
     if (has_opening && has_movements) {
-      current_ok = proc.StNoveContent(opening.records, kSFields, moved.records, kOFields, &current);
+      current_ok = proc.StNoveFixed(opening.records, kSFields, moved.records, movement_fields, &current);
     }
   }
   if (!current_ok) return OnePass::Failed;
@@ -289,7 +326,7 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   }
   std::vector<Source> current_list;
   add(current_list, current_rows, kCurrentRow);
-  JoinedRows joined(&opening.records, &moved.records, current_rows);
+  JoinedRows joined(&opening.records, &moved.records, current_rows, out);
   current_sorted.Sort(joined, std::move(current_list), out);
   const std::vector<Source> sorted = Merge(read_sorted, current_sorted);
   read_sorted = SortedRows();

@@ -121,6 +121,30 @@ class ContentRows {
   std::vector<std::string_view> cells_;
 };
 
+// Records of fixed width, one at a time, each field a slice.
+class FixedRows {
+ public:
+  FixedRows(RecordList records, const FixedFields& fields) : c_(records), fields_(fields) {}
+  size_t CountHint() const { return c_.size(); }
+  bool NextRow() {
+    if (next_ >= c_.size()) return false;
+    rec_ = c_[next_++];
+    return true;
+  }
+  std::string_view Text(int f) const {
+    const auto n = static_cast<size_t>(f);
+    return n < fields_.width.size() ? rec_.substr(fields_.offset[n], fields_.width[n]) : std::string_view();
+  }
+  bool Start(const std::vector<int>&) { return true; }
+  bool Ok() const { return true; }
+
+ private:
+  RecordList c_;
+  const FixedFields& fields_;
+  size_t next_ = 0;
+  std::string_view rec_;
+};
+
 // One scanned row seen by field number: `slot` maps a field to its place in `cells` (-1: not read).
 struct ScannedRow {
   const std::vector<int>& slot;
@@ -428,8 +452,8 @@ class BalanceSum {
 };
 
 // The new balances of the rows `s` and `o` written to JmS2, or (with `content`) kept there.
-template <typename Rows>
-bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, const std::string& JmS2,
+template <typename SRows, typename ORows>
+bool StNoveRows(CdsTable& work, SRows& s, ORows& o, int s_fields, int o_fields, const std::string& JmS2,
                 TableContent* content) {
   // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
   // receipt rows of type "100", then the movements.
@@ -440,7 +464,7 @@ bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, co
             "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
     return false;
   }
-  if constexpr (std::is_same_v<Rows, ScanRows>) o.SetProjector(sum.MovementProjector());
+  if constexpr (std::is_same_v<ORows, ScanRows>) o.SetProjector(sum.MovementProjector());
   if (!s.Start(kBalanceFieldsRead) || !o.Start(kMovementFieldsRead)) return false;
   sum.AddBalances(s);
   sum.AddMovements(o);
@@ -638,6 +662,13 @@ bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {
 bool TZorProc::StNoveContent(RecordList s, int s_fields, RecordList o, int o_fields, TableContent* out) {
   ContentRows s_rows(s, s_fields), o_rows(o, o_fields);
   return StNoveRows(Table2, s_rows, o_rows, s_fields, o_fields, "", out);
+}
+
+bool TZorProc::StNoveFixed(RecordList s, int s_fields, RecordList o, const FixedFields& o_fields,
+                           TableContent* out) {
+  ContentRows s_rows(s, s_fields);
+  FixedRows o_rows(o, o_fields);
+  return StNoveRows(Table2, s_rows, o_rows, s_fields, kOFields, "", out);
 }
 
 void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {

@@ -62,6 +62,12 @@ struct HelpViewer {
   std::function<void(const std::string& path)> Open;
 };
 
+// Where the fields (1-based) of records of fixed width lie: field f is the width[f] bytes from
+// offset[f]; width 0 for a field the records do not hold.
+struct FixedFields {
+  std::vector<size_t> offset, width;
+};
+
 class TZorProc {
  public:
   // Source and target of the copy loops.
@@ -102,6 +108,9 @@ class TZorProc {
   // The same for the compact records of the two files, read already (`s_fields` and `o_fields` values
   // in each), with the result kept in `out` (the fields of ZorS.Def and the records StNove would write).
   bool StNoveContent(RecordList s, int s_fields, RecordList o, int o_fields, TableContent* out);
+  // The same with the movements as records of fixed width, which hold every movement field the
+  // balances read whole.
+  bool StNoveFixed(RecordList s, int s_fields, RecordList o, const FixedFields& o_fields, TableContent* out);
   // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS.
   void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
   // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.
