@@ -56,6 +56,9 @@ class JoinedRows {
              const OutputShape& shape)
       : tables_{opening, movements, current}, shape_(&shape), today_(TodayText()) {}
 
+  // The output record a movement is kept as.
+  std::string_view MovementRecord(uint32_t index) const { return (*tables_[kMovementRow])[index]; }
+
   const std::array<std::string_view, kOFields + 1>& Fields(Source row) {
     const Records& t = *tables_[row.kind];
     if (row.kind == kMovementRow) {
@@ -156,42 +159,51 @@ class SortedRows {
  public:
   void Sort(JoinedRows& joined, std::vector<Source> rows, const OutputShape& shape) {
     rows_ = std::move(rows);
-    key_len_ = shape.key_len;
-    keys_.reserve(key_len_ * rows_.size());
+    const size_t key_len = shape.key_len;
+    // A movement's key is the start of its output record; the keys of the other rows are built here,
+    // in room reserved at once so that views of them stay valid.
+    const size_t built = static_cast<size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [](Source r) { return r.kind != kMovementRow; }));
+    keys_.reserve(key_len * built);
     std::vector<uint32_t> kept;
+    std::vector<std::string_view> views;
     kept.reserve(rows_.size());
+    views.reserve(rows_.size());
     for (size_t r = 0; r < rows_.size(); ++r) {
-      const auto& f = joined.Fields(rows_[r]);
-      const size_t from = keys_.size();
-      for (size_t k = 1; k <= shape.keys; ++k) {
-        const std::string_view v = f[static_cast<size_t>(shape.source_field[k])].substr(0, shape.width[k]);
-        keys_.append(v.data(), v.size());
-        keys_.append(shape.width[k] - v.size(), ' ');
+      std::string_view key;
+      if (rows_[r].kind == kMovementRow) {
+        key = joined.MovementRecord(rows_[r].index).substr(0, key_len);
+      } else {
+        const auto& f = joined.Fields(rows_[r]);
+        const size_t from = keys_.size();
+        for (size_t k = 1; k <= shape.keys; ++k) {
+          const std::string_view v = f[static_cast<size_t>(shape.source_field[k])].substr(0, shape.width[k]);
+          keys_.append(v.data(), v.size());
+          keys_.append(shape.width[k] - v.size(), ' ');
+        }
+        key = std::string_view(keys_).substr(from);
       }
-      if (std::string_view(keys_).substr(from).find_first_not_of(' ') == std::string_view::npos) {
-        keys_.resize(from);
+      if (key.find_first_not_of(' ') == std::string_view::npos) {
+        if (rows_[r].kind != kMovementRow) keys_.resize(keys_.size() - key_len);
         continue;
       }
       kept.push_back(static_cast<uint32_t>(r));
+      views.push_back(key);
     }
-    // Slot i: the i-th kept row, whose key is the i-th in keys_; kind 2 of the key sort is stable.
-    std::vector<std::string_view> views(kept.size());
-    for (size_t i = 0; i < kept.size(); ++i)
-      views[i] = std::string_view(keys_).substr(i * key_len_, key_len_);
+    // Slot i: the i-th kept row and its key; kind 2 of the key sort is stable.
     order_ = SortOrder(views, 1, 2);
     kept_ = std::move(kept);
+    views_ = std::move(views);
   }
   size_t size() const { return order_.size(); }
-  std::string_view Key(size_t i) const {
-    return std::string_view(keys_).substr(order_[i] * key_len_, key_len_);
-  }
+  std::string_view Key(size_t i) const { return views_[order_[i]]; }
   Source Row(size_t i) const { return rows_[kept_[order_[i]]]; }
 
  private:
   std::vector<Source> rows_;
   std::vector<uint32_t> kept_, order_;
-  std::string keys_;
-  size_t key_len_ = 0;
+  std::vector<std::string_view> views_;  // the key of each kept row
+  std::string keys_;                     // the keys built for rows other than movements
 };
 
 // The rows of `first` and `second` in key order, those of `first` before equal keys of `second`: the
