@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "common/copies.h"
@@ -265,6 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
         OnePassCase{"openingOnly", true, false, 0, 0}, OnePassCase{"movementsOnly", false, true, 0, 0},
         OnePassCase{"neither", false, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A movement file with a field wider than its output field cannot be kept as output records whole:
+// the one pass leaves it to the work tables.
+TEST_F(StockReportsTest, MovementsWiderThanTheRegletasFieldsAreLeftToTheWorkTables) {
+  WriteOpening();
+  std::string def = ReadHost(d_ + "/QZorW/DefSoub/ZorO.Def");
+  const size_t material = def.find(" 12  15.");
+  ASSERT_NE(material, std::string::npos);
+  def.replace(material, 3, " 20");
+  std::ofstream(d_ + "/QZorW/DefSoub/Wide.Def", std::ios::binary) << def;
+  WriteTable(kMay, "D:\\QZorW\\DefSoub\\Wide.Def", {Movement("110", "12000000000123456", 2, 30)});
+  EXPECT_EQ(BuildRegletaTable(kOpening, kMay, {1, 13, 14, 15, 2, 3}, kZorWorkCds), OnePass::OtherLayout);
+  EXPECT_TRUE(port_.texts().empty()) << ::testing::PrintToString(port_.texts());
+}
 
 // ---- stock cards ----
 
