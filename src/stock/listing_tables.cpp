@@ -206,19 +206,23 @@ class SortedRows {
   std::string keys_;                     // the keys built for rows other than movements
 };
 
-// The rows of `first` and `second` in key order, those of `first` before equal keys of `second`: the
-// stable sort of `first`'s rows followed by `second`'s.
-std::vector<Source> Merge(const SortedRows& first, const SortedRows& second) {
-  std::vector<Source> out;
-  out.reserve(first.size() + second.size());
-  size_t i = 0, j = 0;
-  while (i < first.size() && j < second.size()) {
-    out.push_back(second.Key(j) < first.Key(i) ? second.Row(j++) : first.Row(i++));
+// The rows of `first` and `second` in key order, those of `first` before equal keys of `second` (the
+// stable sort of `first`'s rows followed by `second`'s), one at a time: Next is called size() times.
+class RowMerge {
+ public:
+  RowMerge(const SortedRows& first, const SortedRows& second) : first_(first), second_(second) {}
+  size_t size() const { return first_.size() + second_.size(); }
+  Source Next() {
+    if (j_ < second_.size() && (i_ == first_.size() || second_.Key(j_) < first_.Key(i_)))
+      return second_.Row(j_++);
+    return first_.Row(i_++);
   }
-  while (i < first.size()) out.push_back(first.Row(i++));
-  while (j < second.size()) out.push_back(second.Row(j++));
-  return out;
-}
+
+ private:
+  const SortedRows& first_;
+  const SortedRows& second_;
+  size_t i_ = 0, j_ = 0;
+};
 
 }  // namespace
 
@@ -340,14 +344,13 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   add(current_list, current_rows, kCurrentRow);
   JoinedRows joined(&opening.records, &moved.records, current_rows, out);
   current_sorted.Sort(joined, std::move(current_list), out);
-  const std::vector<Source> sorted = Merge(read_sorted, current_sorted);
-  read_sorted = SortedRows();
-  current_sorted = SortedRows();
 
-  // The records written as they are built: each value cut and padded to its field.
+  // The records written as they are built, in the order of the merged lists (the writer asks for them
+  // in order): each value cut and padded to its field.
+  RowMerge merged(read_sorted, current_sorted);
   std::vector<std::string> padded(out.width.size());
-  const auto cells = [&](size_t r, std::vector<std::string_view>& values) {
-    const auto& f = joined.Fields(sorted[r]);
+  const auto cells = [&](size_t, std::vector<std::string_view>& values) {
+    const auto& f = joined.Fields(merged.Next());
     for (size_t i = 1; i < out.width.size(); ++i) {
       const std::string_view v = f[static_cast<size_t>(out.source_field[i])].substr(0, out.width[i]);
       if (v.size() == out.width[i]) {
@@ -359,7 +362,7 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
       values[i - 1] = padded[i];
     }
   };
-  return SaveTableCells(table, shape.fields, "", sorted.size(), cells) ? OnePass::Built : OnePass::Failed;
+  return SaveTableCells(table, shape.fields, "", merged.size(), cells) ? OnePass::Built : OnePass::Failed;
 }
 
 }  // namespace zorw
