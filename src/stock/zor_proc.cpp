@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -121,28 +122,14 @@ class ContentRows {
   std::vector<std::string_view> cells_;
 };
 
-// Records of fixed width, one at a time, each field a slice.
-class FixedRows {
- public:
-  FixedRows(RecordList records, const FixedFields& fields) : c_(records), fields_(fields) {}
-  size_t CountHint() const { return c_.size(); }
-  bool NextRow() {
-    if (next_ >= c_.size()) return false;
-    rec_ = c_[next_++];
-    return true;
-  }
+// A record of fixed width seen by field number.
+struct FixedRow {
+  std::string_view rec;
+  const FixedFields& fields;
   std::string_view Text(int f) const {
     const auto n = static_cast<size_t>(f);
-    return n < fields_.width.size() ? rec_.substr(fields_.offset[n], fields_.width[n]) : std::string_view();
+    return n < fields.width.size() ? rec.substr(fields.offset[n], fields.width[n]) : std::string_view();
   }
-  bool Start(const std::vector<int>&) { return true; }
-  bool Ok() const { return true; }
-
- private:
-  RecordList c_;
-  const FixedFields& fields_;
-  size_t next_ = 0;
-  std::string_view rec_;
 };
 
 // One scanned row seen by field number: `slot` maps a field to its place in `cells` (-1: not read).
@@ -342,6 +329,61 @@ class BalanceSum {
     }
   }
 
+  // Movement records of fixed width, added in file order. A second thread projects chunks of them from
+  // the end while this one adds chunks from the start; where the two meet, this one adds what the
+  // other projected.
+  void AddFixedMovements(RecordList o, const FixedFields& fields) {
+    constexpr size_t kChunk = 16384;
+    const size_t chunks = (o.size() + kChunk - 1) / kChunk;
+    std::vector<std::string> projected(chunks);
+    std::mutex claims;
+    size_t front = 0, back = chunks;  // chunks [front, back) are not claimed yet
+    const auto rows = [&o](size_t chunk) {
+      return std::make_pair(chunk * kChunk, std::min(o.size(), (chunk + 1) * kChunk));
+    };
+    std::thread helper([&, projection = projection_] {
+      std::string quantity, amount;
+      std::array<std::string_view, kSFields> row;
+      for (;;) {
+        size_t chunk = 0;
+        {
+          std::lock_guard<std::mutex> lock(claims);
+          if (front == back) return;
+          chunk = --back;
+        }
+        const auto [from, to] = rows(chunk);
+        for (size_t i = from; i < to; ++i) {
+          projection.MovementRow(FixedRow{o[i], fields}, row, quantity, amount);
+          projection.AppendProjected(row, projected[chunk]);
+        }
+      }
+    });
+    std::string quantity, amount;
+    std::array<std::string_view, kSFields> row;
+    for (;;) {
+      size_t chunk = 0;
+      {
+        std::lock_guard<std::mutex> lock(claims);
+        if (front == back) break;
+        chunk = front++;
+      }
+      const auto [from, to] = rows(chunk);
+      for (size_t i = from; i < to; ++i) {
+        projection_.MovementRow(FixedRow{o[i], fields}, row, quantity, amount);
+        Project(row);
+      }
+    }
+    helper.join();
+    for (size_t chunk = front; chunk < chunks; ++chunk) AddProjected(projected[chunk]);
+  }
+
+  // Rows projected already, laid one after another.
+  void AddProjected(std::string_view rows) {
+    const size_t length = static_cast<size_t>(plan_.layout.RecordLength());
+    for (size_t at = 0; length > 0 && at + length <= rows.size(); at += length)
+      sum_->Add(rows.substr(at, length));
+  }
+
   // A projector for the movements' second half: each row as AddMovements adds it, made with a copy
   // of what Prepare set, so that it can run on a reader's thread.
   ScanRows::Projector MovementProjector() const {
@@ -452,8 +494,8 @@ class BalanceSum {
 };
 
 // The new balances of the rows `s` and `o` written to JmS2, or (with `content`) kept there.
-template <typename SRows, typename ORows>
-bool StNoveRows(CdsTable& work, SRows& s, ORows& o, int s_fields, int o_fields, const std::string& JmS2,
+template <typename Rows>
+bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, const std::string& JmS2,
                 TableContent* content) {
   // ObSt of StObSpoj(S, O), with the joined rows kept in memory: the opening balance enters as
   // receipt rows of type "100", then the movements.
@@ -464,7 +506,7 @@ bool StNoveRows(CdsTable& work, SRows& s, ORows& o, int s_fields, int o_fields, 
             "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
     return false;
   }
-  if constexpr (std::is_same_v<ORows, ScanRows>) o.SetProjector(sum.MovementProjector());
+  if constexpr (std::is_same_v<Rows, ScanRows>) o.SetProjector(sum.MovementProjector());
   if (!s.Start(kBalanceFieldsRead) || !o.Start(kMovementFieldsRead)) return false;
   sum.AddBalances(s);
   sum.AddMovements(o);
@@ -666,9 +708,17 @@ bool TZorProc::StNoveContent(RecordList s, int s_fields, RecordList o, int o_fie
 
 bool TZorProc::StNoveFixed(RecordList s, int s_fields, RecordList o, const FixedFields& o_fields,
                            TableContent* out) {
+  BalanceSum sum;
+  if (!sum.Prepare()) return false;
+  if (s_fields < kSFields) {
+    InfoBox(ZorSDefPath() + "\r\r" + "Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !");
+    return false;
+  }
   ContentRows s_rows(s, s_fields);
-  FixedRows o_rows(o, o_fields);
-  return StNoveRows(Table2, s_rows, o_rows, s_fields, kOFields, "", out);
+  sum.AddBalances(s_rows);
+  sum.AddFixedMovements(o, o_fields);
+  sum.Content(out);
+  return true;
 }
 
 void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {
