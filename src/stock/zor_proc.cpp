@@ -338,21 +338,19 @@ class BalanceSum {
     std::vector<std::string> projected(chunks);
     std::mutex claims;
     size_t front = 0, back = chunks;  // chunks [front, back) are not claimed yet
-    const auto rows = [&o](size_t chunk) {
-      return std::make_pair(chunk * kChunk, std::min(o.size(), (chunk + 1) * kChunk));
+    // The next chunk from the start or from the end, as long as any is left.
+    const auto claim = [&](bool from_end, size_t* chunk) {
+      std::lock_guard<std::mutex> lock(claims);
+      if (front == back) return false;
+      *chunk = from_end ? --back : front++;
+      return true;
     };
+    const auto end = [&o](size_t chunk) { return std::min(o.size(), (chunk + 1) * kChunk); };
     std::thread helper([&, projection = projection_] {
       std::string quantity, amount;
       std::array<std::string_view, kSFields> row;
-      for (;;) {
-        size_t chunk = 0;
-        {
-          std::lock_guard<std::mutex> lock(claims);
-          if (front == back) return;
-          chunk = --back;
-        }
-        const auto [from, to] = rows(chunk);
-        for (size_t i = from; i < to; ++i) {
+      for (size_t chunk = 0; claim(true, &chunk);) {
+        for (size_t i = chunk * kChunk; i < end(chunk); ++i) {
           projection.MovementRow(FixedRow{o[i], fields}, row, quantity, amount);
           projection.AppendProjected(row, projected[chunk]);
         }
@@ -360,15 +358,8 @@ class BalanceSum {
     });
     std::string quantity, amount;
     std::array<std::string_view, kSFields> row;
-    for (;;) {
-      size_t chunk = 0;
-      {
-        std::lock_guard<std::mutex> lock(claims);
-        if (front == back) break;
-        chunk = front++;
-      }
-      const auto [from, to] = rows(chunk);
-      for (size_t i = from; i < to; ++i) {
+    for (size_t chunk = 0; claim(false, &chunk);) {
+      for (size_t i = chunk * kChunk; i < end(chunk); ++i) {
         projection_.MovementRow(FixedRow{o[i], fields}, row, quantity, amount);
         Project(row);
       }
