@@ -111,4 +111,11 @@ size_t PreparedRows::BindRows(sqlite3_stmt* s, size_t rows) {
   return n;
 }
 
+const PreparedRows::Value* PreparedRows::NextRow(const char** bytes) {
+  if ((!current_ || next_row_ == current_->rows) && !TakeFull()) return nullptr;
+  ++bound_;
+  *bytes = current_->bytes.data();
+  return current_->values.data() + next_row_++ * fields_.size();
+}
+
 }  // namespace zorw::table_sql

@@ -22,6 +22,7 @@
 #include "platform/leftovers.h"
 #include "platform/text_codec.h"
 #include "tables/internal/prepared_rows.h"
+#include "tables/internal/record_pages.h"
 #include "tables/internal/table_sql.h"
 #include "tables/table_record.h"
 
@@ -453,9 +454,10 @@ static_assert(PreparedRows::kBatchRows % kRowsPerInsert == 0);
 constexpr size_t kWritebackEvery = 65536;
 
 // Writes the table into the new database `db`; with `writeback`, the pages written so far are handed
-// to the disk every kWritebackEvery records.
+// to the disk every kWritebackEvery records. With `records_root`, the records are left to
+// WriteRecordPages: the table is committed without them and its root page goes there.
 int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, size_t count,
-            const CellSource& source, EarlyWriteback* writeback) {
+            const CellSource& source, EarlyWriteback* writeback, uint32_t* records_root) {
   int rc = SQLITE_OK;
   // A large table goes into large pages: fewer pages to fill, link and write (a few rows saved in
   // place later change a few pages either way).
@@ -504,6 +506,14 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
     sqlite3_bind_int64(field.get(), 4, f.size);
     sqlite3_bind_int64(field.get(), 5, f.required ? 1 : 0);
     if ((rc = sqlite3_step(field.get())) != SQLITE_DONE) return rc;
+  }
+
+  if (records_root != nullptr) {
+    Stmt root = Prepare(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'records'");
+    if (!root) return sqlite3_errcode(db);
+    if ((rc = sqlite3_step(root.get())) != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_INTERNAL : rc;
+    *records_root = static_cast<uint32_t>(sqlite3_column_int64(root.get(), 0));
+    return Exec(db, "COMMIT");
   }
 
   // Records go in groups of kRowsPerInsert per statement (fewer steps), the last few one at a time.
@@ -719,22 +729,29 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
     // A large table that is synced goes to the disk while it is written.
     std::optional<EarlyWriteback> writeback;
     if (sync && count >= kWritebackEvery) writeback.emplace(temp);
-    if (rc == SQLITE_OK) {
-      try {
-        wrc = WriteDb(db.get(), fields, index, count, source, writeback ? &*writeback : nullptr);
-      } catch (...) {
-        // A source that failed (out of memory, say) leaves no half-written file behind.
-        db.reset();
-        unlink(temp.c_str());
-        throw;
+    // Many records are written as pages, after SQLite has committed the rest of the file.
+    const bool as_pages = count >= RecordPagesFrom();
+    uint32_t records_root = 0;
+    try {
+      if (rc == SQLITE_OK) {
+        wrc = WriteDb(db.get(), fields, index, count, source, writeback ? &*writeback : nullptr,
+                      as_pages ? &records_root : nullptr);
       }
-    }
-    if (rc != SQLITE_OK) {
-      error = SqliteError(rc);
-    } else if (wrc != SQLITE_OK) {
-      error = SqliteError(wrc);
-    } else if (sqlite3_close_v2(db.release()) != SQLITE_OK) {
-      error = kErrGeneral;
+      if (rc != SQLITE_OK) {
+        error = SqliteError(rc);
+      } else if (wrc != SQLITE_OK) {
+        error = SqliteError(wrc);
+      } else if (sqlite3_close_v2(db.release()) != SQLITE_OK) {
+        error = kErrGeneral;
+      } else if (as_pages) {
+        PreparedRows prepared(fields, count, source);
+        error = WriteRecordPages(temp, records_root, count, prepared, writeback ? &*writeback : nullptr);
+      }
+    } catch (...) {
+      // A source that failed (out of memory, say) leaves no half-written file behind.
+      db.reset();
+      unlink(temp.c_str());
+      throw;
     }
   }
   return PutInPlace(temp, *host, existed ? std::optional<mode_t>(target.st_mode) : std::nullopt, sync, error);

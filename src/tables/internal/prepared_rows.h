@@ -39,12 +39,18 @@ class PreparedRows {
   // records bound: fewer than `rows` only at the end of a batch or of the records.
   size_t BindRows(sqlite3_stmt* s, size_t rows);
 
- private:
+  // One value made ready: its text is `size` bytes from `offset` in the bytes of its row's batch.
   struct Value {
     StoredValue stored;
     uint32_t size = 0;  // text: its bytes
     size_t offset = 0;  // text: where its bytes start in the batch
   };
+  // The next record's values (one per field) and the bytes their texts lie in, valid until the next
+  // call of NextRow or BindRows; nullptr when every record has been taken.
+  const Value* NextRow(const char** bytes);
+  size_t Fields() const { return fields_.size(); }
+
+ private:
   struct Batch {
     std::vector<Value> values;  // rows × fields
     std::string bytes;

@@ -1,0 +1,34 @@
+// The records of a new table file written straight as SQLite's own b-tree pages, without an insert
+// per record: SQLite creates the file (schema, meta and fields, and an empty `records` table), commits
+// and closes it; the records are then appended as table-leaf pages (and overflow pages for a record
+// larger than a page's local room), the interior pages are built over them, and the top one takes
+// the place of the empty root. Every record is encoded as SQLite encodes the values a whole-file
+// insert binds (the same serial types), so a reader cannot tell the two apart. No other connection
+// may have the file open: it is the writer's own new file, renamed over the table only afterwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tables/internal/prepared_rows.h"
+
+namespace zorw {
+class EarlyWriteback;
+}
+
+namespace zorw::table_sql {
+
+// Appends `count` records, numbered from 1, taken from `rows`, to the rowid table whose root page is
+// `root` (an empty leaf) in the closed database file at host path `path`, and sets the file's page
+// count; with `writeback`, the pages written so far are handed to the disk as they go. A system error
+// code (kErrGeneral when the file is not the committed database it must be).
+int WriteRecordPages(const std::string& path, uint32_t root, size_t count, PreparedRows& rows,
+                     EarlyWriteback* writeback);
+
+// Tables of this many records and more are written by WriteRecordPages; settable for tests, which
+// compare both ways of writing.
+size_t& RecordPagesFrom();
+
+}  // namespace zorw::table_sql

@@ -1,0 +1,407 @@
+#include "tables/internal/record_pages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "platform/early_writeback.h"
+#include "platform/file_system.h"
+
+namespace zorw::table_sql {
+namespace {
+
+// SQLite's page kinds and header sizes (the database file format, "B-tree Pages").
+constexpr uint8_t kTableLeaf = 0x0d;
+constexpr uint8_t kTableInterior = 0x05;
+constexpr size_t kLeafHeader = 8;
+constexpr size_t kInteriorHeader = 12;
+// A cell is never smaller than this for SQLite (it may later become a freeblock).
+constexpr size_t kMinCell = 4;
+// An interior cell at its largest: its pointer, the child's page number and a 9-byte key.
+constexpr size_t kMaxInteriorCell = 2 + 4 + 9;
+// Records between two requests to start writing the file's pages to disk.
+constexpr size_t kWritebackEvery = 65536;
+
+size_t g_record_pages_from = 20000;
+
+void Put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 8);
+  p[1] = static_cast<uint8_t>(v);
+}
+void Put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+uint32_t Get16(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0] << 8 | p[1]);
+}
+uint32_t Get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// SQLite's variable-length integers, for values below 2^56 (lengths, record numbers, serial types).
+size_t VarintLen(uint64_t v) {
+  size_t n = 1;
+  while (v > 0x7f) {
+    v >>= 7;
+    ++n;
+  }
+  return n;
+}
+uint8_t* PutVarint(uint8_t* p, uint64_t v) {
+  const size_t n = VarintLen(v);
+  for (size_t i = n; i-- > 0;) {
+    p[i] = static_cast<uint8_t>((v & 0x7f) | (i + 1 < n ? 0x80 : 0));
+    v >>= 7;
+  }
+  return p + n;
+}
+
+// The serial type SQLite gives an integer (file format 4: 0 and 1 take no bytes) and its bytes.
+uint32_t IntegerType(int64_t i, size_t* bytes) {
+  const uint64_t u = i < 0 ? ~static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+  static constexpr uint64_t kLimit[] = {127, 32767, 8388607, 2147483647, 0x7fffffffffffULL};
+  static constexpr uint32_t kType[] = {1, 2, 3, 4, 5};
+  static constexpr size_t kBytes[] = {1, 2, 3, 4, 6};
+  if (i == 0 || i == 1) {
+    *bytes = 0;
+    return 8 + static_cast<uint32_t>(i);
+  }
+  for (size_t k = 0; k < 5; ++k) {
+    if (u <= kLimit[k]) {
+      *bytes = kBytes[k];
+      return kType[k];
+    }
+  }
+  *bytes = 8;
+  return 6;
+}
+
+uint8_t* PutBigEndian(uint8_t* p, uint64_t v, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
+  return p + bytes;
+}
+
+class PageAppender {
+ public:
+  PageAppender(int fd, uint32_t page_size, uint32_t usable, uint32_t pages, uint32_t root)
+      : fd_(fd),
+        page_size_(page_size),
+        usable_(usable),
+        next_page_(pages + 1),
+        root_(root),
+        leaf_(page_size, 0),
+        page_(page_size, 0) {
+    StartLeaf();
+  }
+
+  // Appends the record `rowid` made of `fields` values; a system error code.
+  int Add(int64_t rowid, const PreparedRows::Value* values, size_t fields, const char* bytes) {
+    EncodeRecord(values, fields, bytes);
+    const uint64_t payload = record_.size();
+    // The part kept in the leaf: all of it when it fits, otherwise as SQLite splits it.
+    const uint64_t max_local = usable_ - 35;
+    uint64_t local = payload;
+    if (payload > max_local) {
+      const uint64_t min_local = (static_cast<uint64_t>(usable_ - 12) * 32 / 255) - 23;
+      const uint64_t k = min_local + (payload - min_local) % (usable_ - 4);
+      local = k <= max_local ? k : min_local;
+    }
+    const size_t head = VarintLen(payload) + VarintLen(static_cast<uint64_t>(rowid));
+    size_t cell = head + local + (local < payload ? 4 : 0);
+    if (cell < kMinCell) cell = kMinCell;
+    if (kLeafHeader + 2 * (cells_ + 1) + cell > content_) {
+      if (int error = FlushLeaf(); error != kErrNone) return error;
+    }
+    content_ -= cell;
+    uint8_t* at = leaf_.data() + content_;
+    std::memset(at, 0, cell);
+    at = PutVarint(at, payload);
+    at = PutVarint(at, static_cast<uint64_t>(rowid));
+    std::memcpy(at, record_.data(), local);
+    if (local < payload) {
+      const uint32_t first = next_page_;
+      Put32(at + local, first);
+      if (int error = WriteOverflow(local); error != kErrNone) return error;
+    }
+    Put16(leaf_.data() + kLeafHeader + 2 * cells_, static_cast<uint32_t>(content_));
+    ++cells_;
+    last_rowid_ = rowid;
+    return kErrNone;
+  }
+
+  // Writes the last leaf and the interior pages, the top one as the root; the file's page count.
+  int Finish(uint32_t* pages) {
+    if (children_.empty()) {
+      // Everything fits in one leaf: it is the root.
+      if (cells_ > 0) {
+        if (int error = WriteLeafAt(root_); error != kErrNone) return error;
+      }
+      *pages = next_page_ - 1;
+      return kErrNone;
+    }
+    if (cells_ > 0) {
+      if (int error = FlushLeaf(); error != kErrNone) return error;
+    }
+    const size_t max_children = (usable_ - kInteriorHeader) / kMaxInteriorCell + 1;
+    std::vector<Child> level = std::move(children_);
+    while (level.size() > max_children) {
+      // Parents share the children evenly, so none is left with a single child.
+      const size_t parents = (level.size() + max_children - 1) / max_children;
+      std::vector<Child> up;
+      size_t from = 0;
+      for (size_t p = 0; p < parents; ++p) {
+        const size_t to = level.size() * (p + 1) / parents;
+        const uint32_t page = next_page_++;
+        if (int error = WriteInterior(page, level, from, to); error != kErrNone) return error;
+        up.push_back({page, level[to - 1].last_rowid});
+        from = to;
+      }
+      level = std::move(up);
+    }
+    if (int error = WriteInterior(root_, level, 0, level.size()); error != kErrNone) return error;
+    *pages = next_page_ - 1;
+    return kErrNone;
+  }
+
+ private:
+  struct Child {
+    uint32_t page;
+    int64_t last_rowid;
+  };
+
+  void StartLeaf() {
+    cells_ = 0;
+    content_ = usable_;
+  }
+
+  // The record of SQLite's format: the header (its size, then each column's serial type: the record
+  // number, stored as the row's key, is NULL here) and the values.
+  void EncodeRecord(const PreparedRows::Value* values, size_t fields, const char* bytes) {
+    types_.resize(fields);
+    sizes_.resize(fields);
+    size_t header = 1;  // the record number's type, 0
+    size_t body = 0;
+    for (size_t i = 0; i < fields; ++i) {
+      const StoredValue& v = values[i].stored;
+      uint32_t type = 0;
+      size_t size = 0;
+      switch (v.kind) {
+        case StoredValue::Kind::Null:
+          break;
+        case StoredValue::Kind::Text:
+          size = values[i].size;
+          type = static_cast<uint32_t>(13 + 2 * size);
+          break;
+        case StoredValue::Kind::Real:
+          // SQLite binds a NaN as NULL.
+          if (!std::isnan(v.real)) {
+            type = 7;
+            size = 8;
+          }
+          break;
+        case StoredValue::Kind::Integer:
+          type = IntegerType(v.integer, &size);
+          break;
+      }
+      types_[i] = type;
+      sizes_[i] = size;
+      header += VarintLen(type);
+      body += size;
+    }
+    size_t header_size = header + 1;
+    while (VarintLen(header_size) > header_size - header) header_size = header + VarintLen(header_size);
+    record_.resize(header_size + body);
+    uint8_t* p = PutVarint(record_.data(), header_size);
+    *p++ = 0;
+    for (size_t i = 0; i < fields; ++i) p = PutVarint(p, types_[i]);
+    for (size_t i = 0; i < fields; ++i) {
+      const PreparedRows::Value& v = values[i];
+      switch (types_[i]) {
+        case 0:
+        case 8:
+        case 9:
+          break;
+        case 7: {
+          uint64_t bits;
+          std::memcpy(&bits, &v.stored.real, 8);
+          p = PutBigEndian(p, bits, 8);
+          break;
+        }
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+          p = PutBigEndian(p, static_cast<uint64_t>(v.stored.integer), sizes_[i]);
+          break;
+        default:
+          std::memcpy(p, bytes + v.offset, v.size);
+          p += v.size;
+          break;
+      }
+    }
+  }
+
+  // The rest of record_ after its first `local` bytes, on a chain of overflow pages from next_page_.
+  int WriteOverflow(size_t local) {
+    const size_t room = usable_ - 4;
+    for (size_t at = local; at < record_.size(); at += room) {
+      const uint32_t page = next_page_++;
+      const size_t n = std::min(room, record_.size() - at);
+      std::fill(page_.begin(), page_.end(), 0);
+      Put32(page_.data(), at + n < record_.size() ? next_page_ : 0);
+      std::memcpy(page_.data() + 4, record_.data() + at, n);
+      if (int error = WritePage(page, page_.data()); error != kErrNone) return error;
+    }
+    return kErrNone;
+  }
+
+  int WriteLeafAt(uint32_t page) {
+    uint8_t* p = leaf_.data();
+    p[0] = kTableLeaf;
+    Put16(p + 1, 0);
+    Put16(p + 3, static_cast<uint32_t>(cells_));
+    Put16(p + 5, static_cast<uint32_t>(content_ & 0xffff));  // 65536 is written as 0
+    p[7] = 0;
+    const size_t gap_from = kLeafHeader + 2 * cells_;
+    std::memset(p + gap_from, 0, content_ - gap_from);
+    return WritePage(page, p);
+  }
+
+  int FlushLeaf() {
+    const uint32_t page = next_page_++;
+    if (int error = WriteLeafAt(page); error != kErrNone) return error;
+    children_.push_back({page, last_rowid_});
+    StartLeaf();
+    return kErrNone;
+  }
+
+  // An interior page over children [from, to): the last one is its right-most child, each other one a
+  // cell with the largest record number below it.
+  int WriteInterior(uint32_t page, const std::vector<Child>& children, size_t from, size_t to) {
+    std::fill(page_.begin(), page_.end(), 0);
+    uint8_t* p = page_.data();
+    size_t content = usable_;
+    const size_t cells = to - from - 1;
+    uint8_t cell[4 + 9];
+    for (size_t c = 0; c < cells; ++c) {
+      const Child& child = children[from + c];
+      Put32(cell, child.page);
+      const size_t size =
+          static_cast<size_t>(PutVarint(cell + 4, static_cast<uint64_t>(child.last_rowid)) - cell);
+      content -= size;
+      std::memcpy(p + content, cell, size);
+      Put16(p + kInteriorHeader + 2 * c, static_cast<uint32_t>(content));
+    }
+    p[0] = kTableInterior;
+    Put16(p + 3, static_cast<uint32_t>(cells));
+    Put16(p + 5, static_cast<uint32_t>(content & 0xffff));
+    Put32(p + 8, children[to - 1].page);
+    return WritePage(page, p);
+  }
+
+  int WritePage(uint32_t page, const uint8_t* data) {
+    const off_t at = static_cast<off_t>(page - 1) * page_size_;
+    size_t done = 0;
+    while (done < page_size_) {
+      const ssize_t n = pwrite(fd_, data + done, page_size_ - done, at + static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return WinErrorFromErrno(n < 0 ? errno : ENOSPC);
+      done += static_cast<size_t>(n);
+    }
+    return kErrNone;
+  }
+
+  const int fd_;
+  const uint32_t page_size_, usable_;
+  uint32_t next_page_;
+  const uint32_t root_;
+  std::vector<uint8_t> leaf_, page_, record_;
+  std::vector<uint32_t> types_;
+  std::vector<size_t> sizes_;
+  size_t cells_ = 0, content_ = 0;
+  int64_t last_rowid_ = 0;
+  std::vector<Child> children_;  // the leaves written so far
+};
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  const int fd_;
+};
+
+int ReadAll(int fd, uint8_t* to, size_t size, off_t at) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fd, to + done, size - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? WinErrorFromErrno(errno) : kErrGeneral;
+    done += static_cast<size_t>(n);
+  }
+  return kErrNone;
+}
+
+}  // namespace
+
+size_t& RecordPagesFrom() {
+  return g_record_pages_from;
+}
+
+int WriteRecordPages(const std::string& path, uint32_t root, size_t count, PreparedRows& rows,
+                     EarlyWriteback* writeback) {
+  const Fd fd(open(path.c_str(), O_RDWR | O_CLOEXEC));
+  if (fd.get() < 0) return WinErrorFromErrno(errno);
+  uint8_t header[100];
+  if (int error = ReadAll(fd.get(), header, sizeof header, 0); error != kErrNone) return error;
+  // The committed file as SQLite left it: UTF-8, its page count valid and matching its size, nothing
+  // on the free list, the root an empty leaf among its pages.
+  const uint32_t page_size = Get16(header + 16) == 1 ? 65536 : Get16(header + 16);
+  const uint32_t usable = page_size - header[20];
+  const uint32_t pages = Get32(header + 28);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return WinErrorFromErrno(errno);
+  if (std::memcmp(header, "SQLite format 3", 16) != 0 || page_size < 512 ||
+      (page_size & (page_size - 1)) != 0 || usable < 480 || Get32(header + 24) != Get32(header + 92) ||
+      Get32(header + 56) != 1 || Get32(header + 36) != 0 ||
+      static_cast<uint64_t>(st.st_size) != static_cast<uint64_t>(pages) * page_size || root < 2 ||
+      root > pages) {
+    return kErrGeneral;
+  }
+  uint8_t root_head[kLeafHeader];
+  const off_t root_at = static_cast<off_t>(root - 1) * page_size;
+  if (int error = ReadAll(fd.get(), root_head, sizeof root_head, root_at); error != kErrNone) return error;
+  if (root_head[0] != kTableLeaf || Get16(root_head + 3) != 0) return kErrGeneral;
+
+  PageAppender appender(fd.get(), page_size, usable, pages, root);
+  for (size_t r = 0; r < count; ++r) {
+    const char* bytes = nullptr;
+    const PreparedRows::Value* values = rows.NextRow(&bytes);
+    if (values == nullptr) return kErrGeneral;
+    if (int error = appender.Add(static_cast<int64_t>(r + 1), values, rows.Fields(), bytes);
+        error != kErrNone)
+      return error;
+    if (writeback != nullptr && (r + 1) % kWritebackEvery == 0) writeback->Start();
+  }
+  uint32_t total = 0;
+  if (int error = appender.Finish(&total); error != kErrNone) return error;
+  Put32(header + 28, total);
+  const ssize_t n = pwrite(fd.get(), header + 28, 4, 28);
+  if (n != 4) return n < 0 ? WinErrorFromErrno(errno) : kErrGeneral;
+  return kErrNone;
+}
+
+}  // namespace zorw::table_sql
