@@ -101,7 +101,8 @@ class DocumentEntryTest : public ::testing::Test {
 TEST_F(DocumentEntryTest, TheWorkstationsListsAreWrittenAgainOnlyWhenTheirSourcesChange) {
   const std::string local_konta = "C:\\A_Run\\Aplikace\\QZorW\\Cisel\\Konta.Cds";
   const std::string local_mater = "C:\\A_Run\\Aplikace\\QZorW\\Cisel\\Mater.Cds";
-  const auto inode = [](const std::string& path) { return StampOf(path).inode; };
+  // The file's whole stamp: a file written again may get the inode number its predecessor freed.
+  const auto stamp = [](const std::string& path) { return StampOf(path).Text(); };
   const auto codes = [](const std::string& path) {
     std::vector<std::string> found;
     for (const Row& row : ReadRows(path)) found.push_back(TrimRight(row[0]));
@@ -120,17 +121,17 @@ TEST_F(DocumentEntryTest, TheWorkstationsListsAreWrittenAgainOnlyWhenTheirSource
   DocumentEntryRequest request;
   request.lines = {Line(1, "", "100", "0001", material_, "10", "3")};
   ASSERT_TRUE(PutDocument(request).saved);
-  const uint64_t konta = inode(local_konta), mater = inode(local_mater);
-  ASSERT_NE(konta, 0u);
+  const std::string konta = stamp(local_konta), mater = stamp(local_mater);
+  ASSERT_NE(konta, "");
   ASSERT_TRUE(PutDocument(request).saved);
-  EXPECT_EQ(inode(local_konta), konta);
-  EXPECT_EQ(inode(local_mater), mater);
+  EXPECT_EQ(stamp(local_konta), konta);
+  EXPECT_EQ(stamp(local_mater), mater);
 
   append(PelorSuppliersFileName(), "99999");
   append(MaterFileName(), "ZZ1");
   ASSERT_TRUE(PutDocument(request).saved);
-  EXPECT_NE(inode(local_konta), konta);
-  EXPECT_NE(inode(local_mater), mater);
+  EXPECT_NE(stamp(local_konta), konta);
+  EXPECT_NE(stamp(local_mater), mater);
   const std::vector<std::string> konta_codes = codes(local_konta), mater_codes = codes(local_mater);
   EXPECT_EQ(std::count(konta_codes.begin(), konta_codes.end(), "99999"), 1);
   EXPECT_EQ(std::count(mater_codes.begin(), mater_codes.end(), "ZZ1"), 1);
