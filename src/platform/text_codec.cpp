@@ -118,12 +118,42 @@ std::optional<std::string> Convert(std::string_view text, char replacement) {
 
 std::string Cp1250ToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 4);
+  AppendCp1250AsUtf8(out, text);
+  return out;
+}
+
+void AppendCp1250AsUtf8(std::string& out, std::string_view text) {
+  // The UTF-8 bytes of each byte 0x80..0xFF (two or three), laid out once.
+  struct Encoded {
+    unsigned char size;
+    char bytes[3];
+  };
+  static const std::array<Encoded, 128> kEncoded = [] {
+    std::array<Encoded, 128> table{};
+    for (size_t i = 0; i < kHigh.size(); ++i) {
+      std::string bytes;
+      AppendUtf8(bytes, kHigh[i]);
+      table[i].size = static_cast<unsigned char>(bytes.size());
+      for (size_t k = 0; k < bytes.size(); ++k) table[i].bytes[k] = bytes[k];
+    }
+    return table;
+  }();
+  const size_t from = out.size();
+  out.resize(from + 3 * text.size());
+  char* p = out.data() + from;
   for (char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
-    AppendUtf8(out, b < 0x80 ? char32_t{b} : kHigh[b - 0x80]);
+    if (b < 0x80) {
+      *p++ = ch;
+      continue;
+    }
+    const Encoded& e = kEncoded[b - 0x80];
+    p[0] = e.bytes[0];
+    p[1] = e.bytes[1];
+    p[2] = e.bytes[2];
+    p += e.size;
   }
-  return out;
+  out.resize(static_cast<size_t>(p - out.data()));
 }
 
 std::optional<std::string> Utf8ToCp1250(std::string_view text) {

@@ -10,6 +10,8 @@
 namespace zorw {
 
 std::string Cp1250ToUtf8(std::string_view text);
+// Cp1250ToUtf8 of `text` appended to `out`, without a string of its own.
+void AppendCp1250AsUtf8(std::string& out, std::string_view text);
 // nullopt when the text holds invalid UTF-8 or a character outside Windows-1250.
 std::optional<std::string> Utf8ToCp1250(std::string_view text);
 // As above, but an unmappable character becomes '?'.

@@ -350,7 +350,14 @@ OnePass BuildRegletaTable(const std::string& balances, const std::string& moveme
   RowMerge merged(read_sorted, current_sorted);
   std::vector<std::string> padded(out.width.size());
   const auto cells = [&](size_t, std::vector<std::string_view>& values) {
-    const auto& f = joined.Fields(merged.Next());
+    const Source row = merged.Next();
+    if (row.kind == kMovementRow) {
+      // Its output record holds every value cut and padded already.
+      const std::string_view image = joined.MovementRecord(row.index);
+      for (size_t i = 1; i < out.width.size(); ++i) values[i - 1] = image.substr(out.offset[i], out.width[i]);
+      return;
+    }
+    const auto& f = joined.Fields(row);
     for (size_t i = 1; i < out.width.size(); ++i) {
       const std::string_view v = f[static_cast<size_t>(out.source_field[i])].substr(0, out.width[i]);
       if (v.size() == out.width[i]) {

@@ -1,6 +1,7 @@
 #include "tables/internal/prepared_rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zorw::table_sql {
 namespace {
@@ -11,8 +12,9 @@ constexpr size_t kBatches = 3;
 
 }  // namespace
 
-PreparedRows::PreparedRows(const std::vector<FieldDef>& fields, size_t count, const CellSource& source)
-    : fields_(fields), count_(count), source_(source) {
+PreparedRows::PreparedRows(const std::vector<FieldDef>& fields, size_t count, const CellSource& source,
+                           bool convert_when_taken)
+    : fields_(fields), count_(count), source_(source), convert_when_taken_(convert_when_taken) {
   for (size_t i = 0; i < kBatches; ++i) empty_.push_back(std::make_unique<Batch>());
   if (count_ > 0) {
     producer_ = std::thread([this] { Produce(); });
@@ -40,6 +42,22 @@ void PreparedRows::Prepare(const std::vector<std::string_view>& cells, Batch& ba
   }
 }
 
+void PreparedRows::Copy(const std::vector<std::string_view>& cells, Batch& batch) const {
+  const size_t n = fields_.size(), first = batch.values.size();
+  size_t at = batch.bytes.size(), size = 0;
+  for (size_t i = 0; i < n; ++i) size += cells[i].size();
+  batch.values.resize(first + n);
+  batch.bytes.resize(at + size);
+  Value* values = batch.values.data() + first;
+  char* bytes = batch.bytes.data();
+  for (size_t i = 0; i < n; ++i) {
+    values[i].offset = at;
+    values[i].size = static_cast<uint32_t>(cells[i].size());
+    if (!cells[i].empty()) std::memcpy(bytes + at, cells[i].data(), cells[i].size());
+    at += cells[i].size();
+  }
+}
+
 void PreparedRows::Produce() {
   try {
     std::vector<std::string_view> cells(fields_.size());
@@ -58,7 +76,11 @@ void PreparedRows::Produce() {
       batch->rows = 0;
       for (; r < count_ && batch->rows < kBatchRows; ++r, ++batch->rows) {
         source_(r, cells);
-        Prepare(cells, *batch);
+        if (convert_when_taken_) {
+          Copy(cells, *batch);
+        } else {
+          Prepare(cells, *batch);
+        }
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -114,8 +136,23 @@ size_t PreparedRows::BindRows(sqlite3_stmt* s, size_t rows) {
 const PreparedRows::Value* PreparedRows::NextRow(const char** bytes) {
   if ((!current_ || next_row_ == current_->rows) && !TakeFull()) return nullptr;
   ++bound_;
-  *bytes = current_->bytes.data();
-  return current_->values.data() + next_row_++ * fields_.size();
+  const Value* values = current_->values.data() + next_row_++ * fields_.size();
+  if (!convert_when_taken_) {
+    *bytes = current_->bytes.data();
+    return values;
+  }
+  const char* given = current_->bytes.data();
+  taken_values_.resize(fields_.size());
+  taken_bytes_.clear();
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    Value& value = taken_values_[i];
+    value.offset = taken_bytes_.size();
+    value.stored = ToStoredValue(fields_[i].kind, std::string_view(given + values[i].offset, values[i].size),
+                                 taken_bytes_);
+    value.size = static_cast<uint32_t>(taken_bytes_.size() - value.offset);
+  }
+  *bytes = taken_bytes_.data();
+  return taken_values_.data();
 }
 
 }  // namespace zorw::table_sql

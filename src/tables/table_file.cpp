@@ -382,7 +382,7 @@ StoredValue ToStoredValue(FieldKind kind, std::string_view v, std::string& text)
       if (IsAscii(v)) {
         text.append(v);
       } else {
-        text += Cp1250ToUtf8(v);
+        AppendCp1250AsUtf8(text, v);
       }
       break;
     case FieldKind::Real:
@@ -744,7 +744,8 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
       } else if (sqlite3_close_v2(db.release()) != SQLITE_OK) {
         error = kErrGeneral;
       } else if (as_pages) {
-        PreparedRows prepared(fields, count, source);
+        // The pages are quick to fill: the values are converted on this thread.
+        PreparedRows prepared(fields, count, source, true);
         error = WriteRecordPages(temp, records_root, count, prepared, writeback ? &*writeback : nullptr);
       }
     } catch (...) {

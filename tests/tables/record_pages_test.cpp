@@ -202,7 +202,7 @@ TEST_F(RecordPagesTest, PagesHoldWhatSqliteInsertsAndPassItsIntegrityCheck) {
     const uint32_t root = CreateEmptyTable(paged, shape.page_size, shape.fields.size());
     ASSERT_NE(root, 0u);
     {
-      table_sql::PreparedRows rows(shape.fields, shape.count, source);
+      table_sql::PreparedRows rows(shape.fields, shape.count, source, true);
       ASSERT_EQ(table_sql::WriteRecordPages(paged, root, shape.count, rows, nullptr), kErrNone);
     }
     EXPECT_EQ(QueryRows(paged, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});

@@ -24,7 +24,11 @@ namespace zorw::table_sql {
 
 class PreparedRows {
  public:
-  PreparedRows(const std::vector<FieldDef>& fields, size_t count, const CellSource& source);
+  // With `convert_when_taken`, the thread of its own only copies each record's values as the source
+  // gives them, and NextRow converts them on the taker's thread: for a taker with time to spare, the
+  // work is shared between the two. Such rows are taken by NextRow only.
+  PreparedRows(const std::vector<FieldDef>& fields, size_t count, const CellSource& source,
+               bool convert_when_taken = false);
   // Stops the producer if the write ended early.
   ~PreparedRows();
   PreparedRows(const PreparedRows&) = delete;
@@ -59,12 +63,17 @@ class PreparedRows {
 
   void Produce();
   void Prepare(const std::vector<std::string_view>& cells, Batch& batch) const;
+  // Keeps the values as given, each as a text value of the batch (converted later by NextRow).
+  void Copy(const std::vector<std::string_view>& cells, Batch& batch) const;
   // Waits for the next full batch; false when none is left.
   bool TakeFull();
 
   const std::vector<FieldDef>& fields_;
   const size_t count_;
   const CellSource& source_;
+  const bool convert_when_taken_;
+  std::vector<Value> taken_values_;  // with convert_when_taken_: the record NextRow converted
+  std::string taken_bytes_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
