@@ -190,21 +190,31 @@ class SortedRows {
       kept.push_back(static_cast<uint32_t>(r));
       views.push_back(key);
     }
-    // Slot i: the i-th kept row and its key; kind 2 of the key sort is stable.
-    order_ = SortOrder(views, 1, 2);
-    kept_ = std::move(kept);
-    views_ = std::move(views);
+    // Kind 2 of the key sort is stable. The rows and keys are laid out in their sorted order, so
+    // that the writer reads them one after another.
+    const std::vector<uint32_t> order = SortOrder(views, 1, 2);
+    sorted_.resize(order.size());
+    sorted_keys_.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      sorted_[i] = rows_[kept[order[i]]];
+      sorted_keys_[i] = views[order[i]];
+    }
+    rows_ = std::vector<Source>();
   }
-  size_t size() const { return order_.size(); }
-  std::string_view Key(size_t i) const { return views_[order_[i]]; }
-  Source Row(size_t i) const { return rows_[kept_[order_[i]]]; }
+  size_t size() const { return sorted_.size(); }
+  std::string_view Key(size_t i) const { return sorted_keys_[i]; }
+  Source Row(size_t i) const { return sorted_[i]; }
 
  private:
-  std::vector<Source> rows_;
-  std::vector<uint32_t> kept_, order_;
-  std::vector<std::string_view> views_;  // the key of each kept row
-  std::string keys_;                     // the keys built for rows other than movements
+  std::vector<Source> rows_, sorted_;
+  std::vector<std::string_view> sorted_keys_;
+  std::string keys_;  // the keys built for rows other than movements
 };
+
+// Asks for the four cache lines of a record at `p` (a record of the regleta is some 240 bytes).
+void Prefetch(const char* p) {
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(p + 64 * line);
+}
 
 // The rows of `first` and `second` in key order, those of `first` before equal keys of `second` (the
 // stable sort of `first`'s rows followed by `second`'s), one at a time: Next is called size() times.
@@ -213,6 +223,10 @@ class RowMerge {
   RowMerge(const SortedRows& first, const SortedRows& second) : first_(first), second_(second) {}
   size_t size() const { return first_.size() + second_.size(); }
   Source Next() {
+    // The rows ahead are fetched early: their keys (the starts of the records) lie all over memory.
+    constexpr size_t kAhead = 8;
+    if (i_ + kAhead < first_.size()) Prefetch(first_.Key(i_ + kAhead).data());
+    if (j_ + kAhead < second_.size()) Prefetch(second_.Key(j_ + kAhead).data());
     if (j_ < second_.size() && (i_ == first_.size() || second_.Key(j_) < first_.Key(i_)))
       return second_.Row(j_++);
     return first_.Row(i_++);

@@ -14,7 +14,13 @@ constexpr size_t kBatches = 3;
 
 PreparedRows::PreparedRows(const std::vector<FieldDef>& fields, size_t count, const CellSource& source,
                            bool convert_when_taken)
-    : fields_(fields), count_(count), source_(source), convert_when_taken_(convert_when_taken) {
+    : fields_(fields),
+      count_(count),
+      source_(source),
+      convert_when_taken_(convert_when_taken),
+      all_text_(!fields.empty() && std::all_of(fields.begin(), fields.end(), [](const FieldDef& f) {
+        return f.kind == FieldKind::Text || f.kind == FieldKind::Memo;
+      })) {
   for (size_t i = 0; i < kBatches; ++i) empty_.push_back(std::make_unique<Batch>());
   if (count_ > 0) {
     producer_ = std::thread([this] { Produce(); });
@@ -33,27 +39,34 @@ PreparedRows::~PreparedRows() {
 }
 
 void PreparedRows::Prepare(const std::vector<std::string_view>& cells, Batch& batch) const {
+  Value* values = batch.values.data() + batch.rows * fields_.size();
   for (size_t i = 0; i < fields_.size(); ++i) {
-    Value value;
+    Value& value = values[i];
     value.offset = batch.bytes.size();
     value.stored = ToStoredValue(fields_[i].kind, cells[i], batch.bytes);
     value.size = static_cast<uint32_t>(batch.bytes.size() - value.offset);
-    batch.values.push_back(value);
   }
 }
 
 void PreparedRows::Copy(const std::vector<std::string_view>& cells, Batch& batch) const {
-  const size_t n = fields_.size(), first = batch.values.size();
+  const size_t n = fields_.size();
   size_t at = batch.bytes.size(), size = 0;
-  for (size_t i = 0; i < n; ++i) size += cells[i].size();
-  batch.values.resize(first + n);
-  batch.bytes.resize(at + size);
-  Value* values = batch.values.data() + first;
-  char* bytes = batch.bytes.data();
+  // Values that lie one after another (slices of one record) go over in one copy.
+  bool adjacent = true;
   for (size_t i = 0; i < n; ++i) {
+    size += cells[i].size();
+    if (i > 0 && cells[i].data() != cells[i - 1].data() + cells[i - 1].size()) adjacent = false;
+  }
+  batch.bytes.resize(at + size);
+  Value* values = batch.values.data() + batch.rows * n;
+  char* bytes = batch.bytes.data();
+  if (adjacent && size > 0) std::memcpy(bytes + at, cells[0].data(), size);
+  for (size_t i = 0; i < n; ++i) {
+    // Marked as text (empty: NULL) until NextRow converts it; texts of plain ASCII stay so.
+    values[i].stored.kind = cells[i].empty() ? StoredValue::Kind::Null : StoredValue::Kind::Text;
     values[i].offset = at;
     values[i].size = static_cast<uint32_t>(cells[i].size());
-    if (!cells[i].empty()) std::memcpy(bytes + at, cells[i].data(), cells[i].size());
+    if (!adjacent && !cells[i].empty()) std::memcpy(bytes + at, cells[i].data(), cells[i].size());
     at += cells[i].size();
   }
 }
@@ -71,7 +84,9 @@ void PreparedRows::Produce() {
         batch = std::move(empty_.back());
         empty_.pop_back();
       }
-      batch->values.clear();
+      // Room for the values of a whole batch, made once: every value is set before it is taken.
+      if (batch->values.size() < kBatchRows * fields_.size())
+        batch->values.resize(kBatchRows * fields_.size());
       batch->bytes.clear();
       batch->rows = 0;
       for (; r < count_ && batch->rows < kBatchRows; ++r, ++batch->rows) {
@@ -141,17 +156,39 @@ const PreparedRows::Value* PreparedRows::NextRow(const char** bytes) {
     *bytes = current_->bytes.data();
     return values;
   }
-  const char* given = current_->bytes.data();
+  // Text that needs no change stays where it was copied; anything converted is added to the end of
+  // the batch's bytes, which the taker owns now.
+  std::string& batch = current_->bytes;
+  const size_t n = fields_.size();
+  if (all_text_) {
+    const size_t from = values[0].offset, to = values[n - 1].offset + values[n - 1].size;
+    if (IsAscii(std::string_view(batch.data() + from, to - from))) {
+      *bytes = batch.data();
+      return values;
+    }
+  }
   taken_values_.resize(fields_.size());
-  taken_bytes_.clear();
   for (size_t i = 0; i < fields_.size(); ++i) {
     Value& value = taken_values_[i];
-    value.offset = taken_bytes_.size();
-    value.stored = ToStoredValue(fields_[i].kind, std::string_view(given + values[i].offset, values[i].size),
-                                 taken_bytes_);
-    value.size = static_cast<uint32_t>(taken_bytes_.size() - value.offset);
+    value = values[i];
+    const FieldKind kind = fields_[i].kind;
+    if (value.size == 0) {
+      value.stored = StoredValue();
+      continue;
+    }
+    if ((kind == FieldKind::Text || kind == FieldKind::Memo) &&
+        IsAscii(std::string_view(batch.data() + value.offset, value.size))) {
+      value.stored.kind = StoredValue::Kind::Text;
+      continue;
+    }
+    // Room first, so that the given value can be read while its conversion is added.
+    const size_t end = batch.size();
+    batch.reserve(end + 3 * static_cast<size_t>(value.size) + 16);
+    value.stored = ToStoredValue(kind, std::string_view(batch.data() + value.offset, value.size), batch);
+    value.offset = end;
+    value.size = static_cast<uint32_t>(batch.size() - end);
   }
-  *bytes = taken_bytes_.data();
+  *bytes = batch.data();
   return taken_values_.data();
 }
 

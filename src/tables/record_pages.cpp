@@ -101,8 +101,7 @@ class PageAppender {
 
   // Appends the record `rowid` made of `fields` values; a system error code.
   int Add(int64_t rowid, const PreparedRows::Value* values, size_t fields, const char* bytes) {
-    EncodeRecord(values, fields, bytes);
-    const uint64_t payload = record_.size();
+    const uint64_t payload = MeasureRecord(values, fields);
     // The part kept in the leaf: all of it when it fits, otherwise as SQLite splits it.
     const uint64_t max_local = usable_ - 35;
     uint64_t local = payload;
@@ -119,13 +118,16 @@ class PageAppender {
     }
     content_ -= cell;
     uint8_t* at = leaf_.data() + content_;
-    std::memset(at, 0, cell);
     at = PutVarint(at, payload);
     at = PutVarint(at, static_cast<uint64_t>(rowid));
-    std::memcpy(at, record_.data(), local);
-    if (local < payload) {
-      const uint32_t first = next_page_;
-      Put32(at + local, first);
+    if (local == payload) {
+      at = PutRecord(at, values, fields, bytes);
+      std::memset(at, 0, static_cast<size_t>(leaf_.data() + content_ + cell - at));
+    } else {
+      record_.resize(payload);
+      PutRecord(record_.data(), values, fields, bytes);
+      std::memcpy(at, record_.data(), local);
+      Put32(at + local, next_page_);
       if (int error = WriteOverflow(local); error != kErrNone) return error;
     }
     Put16(leaf_.data() + kLeafHeader + 2 * cells_, static_cast<uint32_t>(content_));
@@ -180,8 +182,9 @@ class PageAppender {
   }
 
   // The record of SQLite's format: the header (its size, then each column's serial type: the record
-  // number, stored as the row's key, is NULL here) and the values.
-  void EncodeRecord(const PreparedRows::Value* values, size_t fields, const char* bytes) {
+  // number, stored as the row's key, is NULL here) and the values. MeasureRecord notes the types and
+  // sizes and gives the record's size; PutRecord writes it there and gives its end.
+  uint64_t MeasureRecord(const PreparedRows::Value* values, size_t fields) {
     types_.resize(fields);
     sizes_.resize(fields);
     size_t header = 1;  // the record number's type, 0
@@ -213,14 +216,36 @@ class PageAppender {
       header += VarintLen(type);
       body += size;
     }
-    size_t header_size = header + 1;
-    while (VarintLen(header_size) > header_size - header) header_size = header + VarintLen(header_size);
-    record_.resize(header_size + body);
-    uint8_t* p = PutVarint(record_.data(), header_size);
+    header_size_ = header + 1;
+    while (VarintLen(header_size_) > header_size_ - header) header_size_ = header + VarintLen(header_size_);
+    return header_size_ + body;
+  }
+
+  uint8_t* PutRecord(uint8_t* p, const PreparedRows::Value* values, size_t fields, const char* bytes) const {
+    p = PutVarint(p, header_size_);
     *p++ = 0;
     for (size_t i = 0; i < fields; ++i) p = PutVarint(p, types_[i]);
+    // Texts that lie one after another are copied together.
+    const char* run = nullptr;
+    size_t run_size = 0;
     for (size_t i = 0; i < fields; ++i) {
       const PreparedRows::Value& v = values[i];
+      if (types_[i] >= 13) {
+        const char* text = bytes + v.offset;
+        if (run != nullptr && run + run_size == text) {
+          run_size += v.size;
+        } else {
+          if (run_size > 0) std::memcpy(p, run, run_size);
+          p += run_size;
+          run = text;
+          run_size = v.size;
+        }
+        continue;
+      }
+      if (run_size > 0) std::memcpy(p, run, run_size);
+      p += run_size;
+      run = nullptr;
+      run_size = 0;
       switch (types_[i]) {
         case 0:
         case 8:
@@ -241,11 +266,11 @@ class PageAppender {
           p = PutBigEndian(p, static_cast<uint64_t>(v.stored.integer), sizes_[i]);
           break;
         default:
-          std::memcpy(p, bytes + v.offset, v.size);
-          p += v.size;
           break;
       }
     }
+    if (run_size > 0) std::memcpy(p, run, run_size);
+    return p + run_size;
   }
 
   // The rest of record_ after its first `local` bytes, on a chain of overflow pages from next_page_.
@@ -325,7 +350,7 @@ class PageAppender {
   std::vector<uint8_t> leaf_, page_, record_;
   std::vector<uint32_t> types_;
   std::vector<size_t> sizes_;
-  size_t cells_ = 0, content_ = 0;
+  size_t cells_ = 0, content_ = 0, header_size_ = 0;
   int64_t last_rowid_ = 0;
   std::vector<Child> children_;  // the leaves written so far
 };

@@ -72,8 +72,8 @@ class PreparedRows {
   const size_t count_;
   const CellSource& source_;
   const bool convert_when_taken_;
+  const bool all_text_;              // every field holds text: a record of ASCII bytes needs no conversion
   std::vector<Value> taken_values_;  // with convert_when_taken_: the record NextRow converted
-  std::string taken_bytes_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
