@@ -392,8 +392,9 @@ class BalanceSum {
     table.Close();
     const size_t groups = Sum();
     std::vector<std::string_view> cell;
+    GroupText text;
     const auto values = [&](size_t g, std::vector<std::string_view>& cells) {
-      GroupCells(g, cell);
+      GroupCells(g, cell, text);
       for (size_t f = 1; f <= fields_.size(); ++f) cells[f - 1] = cell[f];
     };
     return SaveTableCells(kZorObSt4, fields_, index_, groups, values) && CopyResult(kZorObSt4, out);
@@ -405,14 +406,20 @@ class BalanceSum {
     const size_t groups = Sum();
     out->fields = fields_;
     out->index = index_;
-    out->records.clear();
-    out->records.reserve(groups);
-    std::vector<std::string_view> cell;
-    for (size_t g = 0; g < groups; ++g) {
-      GroupCells(g, cell);
-      std::string& rec = out->records.emplace_back();
-      for (size_t f = 1; f < cell.size(); ++f) record::AppendCell(rec, cell[f]);
-    }
+    out->records.assign(groups, std::string());
+    // The second half of the records is made on a thread of its own.
+    const auto make = [this, out](size_t from, size_t to) {
+      std::vector<std::string_view> cell;
+      GroupText text;
+      for (size_t g = from; g < to; ++g) {
+        GroupCells(g, cell, text);
+        std::string& rec = out->records[g];
+        for (size_t f = 1; f < cell.size(); ++f) record::AppendCell(rec, cell[f]);
+      }
+    };
+    std::thread second(make, groups / 2, groups);
+    make(0, groups / 2);
+    second.join();
   }
 
  private:
@@ -430,13 +437,18 @@ class BalanceSum {
     return groups;
   }
 
-  // The values (1-based, by field) of the balance row of summed group `g`; valid until the next call.
-  void GroupCells(size_t g, std::vector<std::string_view>& cell) {
+  // The texts a balance row's values are views of.
+  struct GroupText {
+    std::string record, price;  // the summed record and the price of the row
+  };
+  // The values (1-based, by field) of the balance row of summed group `g`, views of `text`; valid until
+  // the next call with `text`. Calls with texts of their own may run at once.
+  void GroupCells(size_t g, std::vector<std::string_view>& cell, GroupText& text) const {
     const size_t n = fields_.size();
     cell.assign(n + 1, std::string_view());
-    record_.clear();
-    sum_->AppendResult(kept_[g], record_);
-    const std::string_view record = record_;
+    text.record.clear();
+    sum_->AppendResult(kept_[g], text.record);
+    const std::string_view record = text.record;
     size_t offset = 0;
     const auto place = [&](int f) {
       const size_t width = static_cast<size_t>(projection_.s_width[f]);
@@ -453,11 +465,12 @@ class BalanceSum {
     const std::string quantity(cell[kSQuantity + 1]);
     const double q = TextToFloat(quantity);
     if (!IsBlank(quantity) && q != 0.0) {
-      price_ = FloatText(10, 2, TextToFloat(std::string(cell[kSAmount + 1])) / q);
+      text.price = FloatText(10, 2, TextToFloat(std::string(cell[kSAmount + 1])) / q);
       const FieldDef& def = fields_[kSPrice];
-      cell[kSPrice + 1] = def.kind == FieldKind::Text
-                              ? std::string_view(price_).substr(0, static_cast<size_t>(std::max(def.size, 0)))
-                              : std::string_view(price_);
+      cell[kSPrice + 1] =
+          def.kind == FieldKind::Text
+              ? std::string_view(text.price).substr(0, static_cast<size_t>(std::max(def.size, 0)))
+              : std::string_view(text.price);
     }
   }
 
@@ -479,7 +492,6 @@ class BalanceSum {
   std::string one_;
   RowProjection projection_;      // the period, the plan's fields and the widths of ZorS.Def
   std::vector<uint32_t> kept_;    // the summed groups kept, in key order
-  std::string record_, price_;    // the summed record and the price of the last group's row
   std::vector<FieldDef> fields_;  // the balance layout
   std::string index_;
 };
