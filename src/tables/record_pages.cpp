@@ -1,4 +1,4 @@
-#include "tables/internal/record_pages.h"
+#include "tables/record_pages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,13 @@
 
 #include "platform/early_writeback.h"
 #include "platform/file_system.h"
+#include "tables/internal/prepared_rows.h"
 
-namespace zorw::table_sql {
+namespace zorw {
 namespace {
+
+using table_sql::PreparedRows;
+using table_sql::StoredValue;
 
 // SQLite's page kinds and header sizes (the database file format, "B-tree Pages").
 constexpr uint8_t kTableLeaf = 0x0d;
@@ -386,8 +390,8 @@ size_t& RecordPagesFrom() {
   return g_record_pages_from;
 }
 
-int WriteRecordPages(const std::string& path, uint32_t root, size_t count, PreparedRows& rows,
-                     EarlyWriteback* writeback) {
+int WriteRecordPages(const std::string& path, uint32_t root, const std::vector<FieldDef>& fields,
+                     size_t count, const CellSource& source, EarlyWriteback* writeback) {
   const Fd fd(open(path.c_str(), O_RDWR | O_CLOEXEC));
   if (fd.get() < 0) return WinErrorFromErrno(errno);
   uint8_t header[100];
@@ -411,6 +415,8 @@ int WriteRecordPages(const std::string& path, uint32_t root, size_t count, Prepa
   if (int error = ReadAll(fd.get(), root_head, sizeof root_head, root_at); error != kErrNone) return error;
   if (root_head[0] != kTableLeaf || Get16(root_head + 3) != 0) return kErrGeneral;
 
+  // The pages are quick to fill: the values are converted on this thread.
+  PreparedRows rows(fields, count, source, true);
   PageAppender appender(fd.get(), page_size, usable, pages, root);
   for (size_t r = 0; r < count; ++r) {
     const char* bytes = nullptr;
@@ -429,4 +435,4 @@ int WriteRecordPages(const std::string& path, uint32_t root, size_t count, Prepa
   return kErrNone;
 }
 
-}  // namespace zorw::table_sql
+}  // namespace zorw

@@ -22,8 +22,8 @@
 #include "platform/leftovers.h"
 #include "platform/text_codec.h"
 #include "tables/internal/prepared_rows.h"
-#include "tables/internal/record_pages.h"
 #include "tables/internal/table_sql.h"
+#include "tables/record_pages.h"
 #include "tables/table_record.h"
 
 namespace zorw {
@@ -744,9 +744,8 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
       } else if (sqlite3_close_v2(db.release()) != SQLITE_OK) {
         error = kErrGeneral;
       } else if (as_pages) {
-        // The pages are quick to fill: the values are converted on this thread.
-        PreparedRows prepared(fields, count, source, true);
-        error = WriteRecordPages(temp, records_root, count, prepared, writeback ? &*writeback : nullptr);
+        error =
+            WriteRecordPages(temp, records_root, fields, count, source, writeback ? &*writeback : nullptr);
       }
     } catch (...) {
       // A source that failed (out of memory, say) leaves no half-written file behind.

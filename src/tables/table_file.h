@@ -10,12 +10,14 @@
 //   The page size is SQLite's own: 64 KiB for tables written whole with 20,000 records or more, the
 //     default below that. Readers need not care.
 // Two ways of saving. A whole-file write (a new table, a table rebuilt by sorting, summing or a
-// conversion) writes a new file beside the old and renames it over it. A save that changes a few
-// rows (table_rows.h) applies them in place in one SQLite transaction with a rollback journal
-// ("<file>-journal", full sync): while it runs, or after a writer was killed in it, that journal lies
-// beside the file. Every reader therefore opens the file through SQLite with its locking, so that a
-// commit in progress is waited for and a hot journal is rolled back before anything is read; a copy
-// of the bare file bytes is only whole when no journal lies beside it. Nothing may delete a journal
+// conversion) writes a new file beside the old and renames it over it; from 20,000 records on, its
+// records are laid straight into SQLite's b-tree pages (record_pages.h), the same values in the same
+// encoding an insert would store, so that the file is one SQLite wrote in every respect readers see.
+// A save that changes a few rows (table_rows.h) applies them in place in one SQLite transaction with
+// a rollback journal ("<file>-journal", full sync): while it runs, or after a writer was killed in
+// it, that journal lies beside the file. Every reader therefore opens the file through SQLite with
+// its locking, so that a commit in progress is waited for and a hot journal is rolled back before
+// anything is read; a copy of the bare file bytes is only whole when no journal lies beside it. Nothing may delete a journal
 // beside an existing table file: the whole-file write rolls it back into the old file first.
 #pragma once
 

@@ -1,7 +1,7 @@
 // Records written straight as b-tree pages: the file must be one SQLite itself would accept in every
 // detail (integrity check), hold the same values of the same types as records inserted through SQLite,
 // and stay a normal table file for readers and for saves in place.
-#include "tables/internal/record_pages.h"
+#include "tables/record_pages.h"
 
 #include <sqlite3.h>
 
@@ -12,8 +12,6 @@
 #include <limits>
 #include <sstream>
 
-#include "tables/internal/prepared_rows.h"
-#include "tables/internal/table_sql.h"
 #include "tables/table_file.h"
 #include "tables/table_record.h"
 #include "tables/table_rows.h"
@@ -173,38 +171,20 @@ TEST_F(RecordPagesTest, PagesHoldWhatSqliteInsertsAndPassItsIntegrityCheck) {
       SplitCells(records[r], n, cells);
     };
 
-    // Inserted through SQLite, as whole-file writes of small tables are.
-    const std::string inserted = base_ + "/inserted.db", paged = base_ + "/paged.db";
-    std::filesystem::remove(inserted);
+    // Written whole through SQLite's inserts, as tables below RecordPagesFrom are.
+    const std::string paged = base_ + "/paged.db";
     std::filesystem::remove(paged);
-    ASSERT_NE(CreateEmptyTable(inserted, shape.page_size, shape.fields.size()), 0u);
-    {
-      sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open(inserted.c_str(), &db), SQLITE_OK);
-      std::string sql = "INSERT INTO records VALUES(?";
-      for (int i = 0; i < n; ++i) sql += ", ?";
-      sqlite3_stmt* s = nullptr;
-      ASSERT_EQ(sqlite3_prepare_v2(db, (sql + ")").c_str(), -1, &s, nullptr), SQLITE_OK);
-      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-      std::vector<std::string_view> cells;
-      std::vector<std::string> converted;
-      for (size_t r = 0; r < records.size(); ++r) {
-        sqlite3_reset(s);
-        sqlite3_bind_int64(s, 1, static_cast<int64_t>(r + 1));
-        table_sql::BindRecord(s, 2, shape.fields, records[r], cells, converted);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
-      }
-      sqlite3_finalize(s);
-      ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-      sqlite3_close(db);
-    }
+    const size_t saved_from = RecordPagesFrom();
+    RecordPagesFrom() = SIZE_MAX;
+    const int written =
+        WriteTableCells("D:\\QZorW\\Inserted.Cds", shape.fields, "", shape.count, source, false);
+    RecordPagesFrom() = saved_from;
+    ASSERT_EQ(written, kErrNone);
+    const std::string inserted = Host("D:\\QZorW\\Inserted.Cds");
 
     const uint32_t root = CreateEmptyTable(paged, shape.page_size, shape.fields.size());
     ASSERT_NE(root, 0u);
-    {
-      table_sql::PreparedRows rows(shape.fields, shape.count, source, true);
-      ASSERT_EQ(table_sql::WriteRecordPages(paged, root, shape.count, rows, nullptr), kErrNone);
-    }
+    ASSERT_EQ(WriteRecordPages(paged, root, shape.fields, shape.count, source, nullptr), kErrNone);
     EXPECT_EQ(QueryRows(paged, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_EQ(std::filesystem::file_size(paged) % static_cast<uintmax_t>(shape.page_size), 0u);
     const std::vector<std::string> want = StoredRows(inserted, shape.fields.size());
@@ -226,8 +206,8 @@ TEST_F(RecordPagesTest, PagesHoldWhatSqliteInsertsAndPassItsIntegrityCheck) {
 // A table written as pages is a table file like any other: read back whole, changed in place, and
 // still whole for SQLite afterwards.
 TEST_F(RecordPagesTest, ATableWrittenAsPagesIsReadAndChangedInPlaceLikeAnyOther) {
-  const size_t saved_from = table_sql::RecordPagesFrom();
-  table_sql::RecordPagesFrom() = 1;
+  const size_t saved_from = RecordPagesFrom();
+  RecordPagesFrom() = 1;
   const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 5}, {"Mnoz", FieldKind::Real, 0}};
   std::vector<std::string> records;
   for (size_t r = 0; r < 5000; ++r) {
@@ -240,7 +220,7 @@ TEST_F(RecordPagesTest, ATableWrittenAsPagesIsReadAndChangedInPlaceLikeAnyOther)
     SplitCells(records[r], 2, cells);
   };
   const int written = WriteTableCells("D:\\QZorW\\Pages.Cds", fields, "Kod", records.size(), source, true);
-  table_sql::RecordPagesFrom() = saved_from;
+  RecordPagesFrom() = saved_from;
   ASSERT_EQ(written, kErrNone);
   const std::string host = Host("D:\\QZorW\\Pages.Cds");
   EXPECT_EQ(QueryRows(host, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
@@ -283,8 +263,7 @@ TEST_F(RecordPagesTest, AFileThatIsNotAFreshTableIsRefusedUntouched) {
     SCOPED_TRACE(host + " page " + std::to_string(page));
     const bool existed = std::filesystem::exists(host);
     const std::string before = existed ? ReadHost(host) : "";
-    table_sql::PreparedRows rows(fields, 3, source);
-    EXPECT_NE(table_sql::WriteRecordPages(host, page, 3, rows, nullptr), kErrNone);
+    EXPECT_NE(WriteRecordPages(host, page, fields, 3, source, nullptr), kErrNone);
     EXPECT_EQ(existed ? ReadHost(host) : "", before);
   }
 }

@@ -12,23 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "tables/internal/prepared_rows.h"
+#include "tables/table.h"
+#include "tables/table_file.h"
 
 namespace zorw {
+
 class EarlyWriteback;
-}
 
-namespace zorw::table_sql {
-
-// Appends `count` records, numbered from 1, taken from `rows`, to the rowid table whose root page is
-// `root` (an empty leaf) in the closed database file at host path `path`, and sets the file's page
-// count; with `writeback`, the pages written so far are handed to the disk as they go. A system error
-// code (kErrGeneral when the file is not the committed database it must be).
-int WriteRecordPages(const std::string& path, uint32_t root, size_t count, PreparedRows& rows,
-                     EarlyWriteback* writeback);
+// Appends `count` records of `fields`, numbered from 1, made by `source` (called in order, on a thread
+// of its own, as for WriteTableCells), to the rowid table whose root page is `root` (an empty leaf)
+// in the closed database file at host path `path`, and sets the file's page count; with `writeback`,
+// the pages written so far are handed to the disk as they go. A system error code (kErrGeneral when
+// the file is not the committed database it must be). An exception of the source is thrown again.
+int WriteRecordPages(const std::string& path, uint32_t root, const std::vector<FieldDef>& fields,
+                     size_t count, const CellSource& source, EarlyWriteback* writeback);
 
 // Tables of this many records and more are written by WriteRecordPages; settable for tests, which
 // compare both ways of writing.
 size_t& RecordPagesFrom();
 
-}  // namespace zorw::table_sql
+}  // namespace zorw
