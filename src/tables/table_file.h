@@ -17,8 +17,9 @@
 // a rollback journal ("<file>-journal", full sync): while it runs, or after a writer was killed in
 // it, that journal lies beside the file. Every reader therefore opens the file through SQLite with
 // its locking, so that a commit in progress is waited for and a hot journal is rolled back before
-// anything is read; a copy of the bare file bytes is only whole when no journal lies beside it. Nothing may delete a journal
-// beside an existing table file: the whole-file write rolls it back into the old file first.
+// anything is read; a copy of the bare file bytes is only whole when no journal lies beside it.
+// Nothing may delete a journal beside an existing table file: the whole-file write rolls it back into
+// the old file first.
 #pragma once
 
 #include <cstdint>
