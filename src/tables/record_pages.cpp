@@ -1,9 +1,5 @@
 #include "tables/record_pages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -27,8 +23,6 @@ constexpr size_t kInteriorHeader = 12;
 constexpr size_t kMinCell = 4;
 // An interior cell at its largest: its pointer, the child's page number and a 9-byte key.
 constexpr size_t kMaxInteriorCell = 2 + 4 + 9;
-// Records between two requests to start writing the file's pages to disk.
-constexpr size_t kWritebackEvery = 65536;
 
 size_t g_record_pages_from = 20000;
 
@@ -90,10 +84,24 @@ uint8_t* PutBigEndian(uint8_t* p, uint64_t v, size_t bytes) {
   return p + bytes;
 }
 
+// Writes or reads `size` bytes at `at` of `file`; an error code.
+int WriteAt(BinaryFile& file, int64_t at, const void* data, size_t size) {
+  errno = 0;
+  if (file.Seek(at) && file.Write(data, static_cast<int64_t>(size)) == static_cast<int64_t>(size))
+    return kErrNone;
+  return errno != 0 ? WinErrorFromErrno(errno) : kErrGeneral;
+}
+int ReadAt(BinaryFile& file, int64_t at, void* data, size_t size) {
+  errno = 0;
+  if (file.Seek(at) && file.Read(data, static_cast<int64_t>(size)) == static_cast<int64_t>(size))
+    return kErrNone;
+  return errno != 0 ? WinErrorFromErrno(errno) : kErrGeneral;
+}
+
 class PageAppender {
  public:
-  PageAppender(int fd, uint32_t page_size, uint32_t usable, uint32_t pages, uint32_t root)
-      : fd_(fd),
+  PageAppender(BinaryFile& file, uint32_t page_size, uint32_t usable, uint32_t pages, uint32_t root)
+      : file_(file),
         page_size_(page_size),
         usable_(usable),
         next_page_(pages + 1),
@@ -336,18 +344,10 @@ class PageAppender {
   }
 
   int WritePage(uint32_t page, const uint8_t* data) {
-    const off_t at = static_cast<off_t>(page - 1) * page_size_;
-    size_t done = 0;
-    while (done < page_size_) {
-      const ssize_t n = pwrite(fd_, data + done, page_size_ - done, at + static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return WinErrorFromErrno(n < 0 ? errno : ENOSPC);
-      done += static_cast<size_t>(n);
-    }
-    return kErrNone;
+    return WriteAt(file_, static_cast<int64_t>(page - 1) * page_size_, data, page_size_);
   }
 
-  const int fd_;
+  BinaryFile& file_;
   const uint32_t page_size_, usable_;
   uint32_t next_page_;
   const uint32_t root_;
@@ -359,31 +359,6 @@ class PageAppender {
   std::vector<Child> children_;  // the leaves written so far
 };
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  const int fd_;
-};
-
-int ReadAll(int fd, uint8_t* to, size_t size, off_t at) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = pread(fd, to + done, size - done, at + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? WinErrorFromErrno(errno) : kErrGeneral;
-    done += static_cast<size_t>(n);
-  }
-  return kErrNone;
-}
-
 }  // namespace
 
 size_t& RecordPagesFrom() {
@@ -392,32 +367,29 @@ size_t& RecordPagesFrom() {
 
 int WriteRecordPages(const std::string& path, uint32_t root, const std::vector<FieldDef>& fields,
                      size_t count, const CellSource& source, EarlyWriteback* writeback) {
-  const Fd fd(open(path.c_str(), O_RDWR | O_CLOEXEC));
-  if (fd.get() < 0) return WinErrorFromErrno(errno);
+  BinaryFile file;
+  if (int error = file.OpenReadWrite(path); error != kErrNone) return error;
   uint8_t header[100];
-  if (int error = ReadAll(fd.get(), header, sizeof header, 0); error != kErrNone) return error;
+  if (int error = ReadAt(file, 0, header, sizeof header); error != kErrNone) return error;
   // The committed file as SQLite left it: UTF-8, its page count valid and matching its size, nothing
   // on the free list, the root an empty leaf among its pages.
   const uint32_t page_size = Get16(header + 16) == 1 ? 65536 : Get16(header + 16);
   const uint32_t usable = page_size - header[20];
   const uint32_t pages = Get32(header + 28);
-  struct stat st;
-  if (fstat(fd.get(), &st) != 0) return WinErrorFromErrno(errno);
   if (std::memcmp(header, "SQLite format 3", 16) != 0 || page_size < 512 ||
       (page_size & (page_size - 1)) != 0 || usable < 480 || Get32(header + 24) != Get32(header + 92) ||
       Get32(header + 56) != 1 || Get32(header + 36) != 0 ||
-      static_cast<uint64_t>(st.st_size) != static_cast<uint64_t>(pages) * page_size || root < 2 ||
-      root > pages) {
+      file.Size() != static_cast<int64_t>(pages) * page_size || root < 2 || root > pages) {
     return kErrGeneral;
   }
   uint8_t root_head[kLeafHeader];
-  const off_t root_at = static_cast<off_t>(root - 1) * page_size;
-  if (int error = ReadAll(fd.get(), root_head, sizeof root_head, root_at); error != kErrNone) return error;
+  const int64_t root_at = static_cast<int64_t>(root - 1) * page_size;
+  if (int error = ReadAt(file, root_at, root_head, sizeof root_head); error != kErrNone) return error;
   if (root_head[0] != kTableLeaf || Get16(root_head + 3) != 0) return kErrGeneral;
 
   // The pages are quick to fill: the values are converted on this thread.
   PreparedRows rows(fields, count, source, true);
-  PageAppender appender(fd.get(), page_size, usable, pages, root);
+  PageAppender appender(file, page_size, usable, pages, root);
   for (size_t r = 0; r < count; ++r) {
     const char* bytes = nullptr;
     const PreparedRows::Value* values = rows.NextRow(&bytes);
@@ -425,14 +397,12 @@ int WriteRecordPages(const std::string& path, uint32_t root, const std::vector<F
     if (int error = appender.Add(static_cast<int64_t>(r + 1), values, rows.Fields(), bytes);
         error != kErrNone)
       return error;
-    if (writeback != nullptr && (r + 1) % kWritebackEvery == 0) writeback->Start();
+    if (writeback != nullptr && (r + 1) % kRecordsPerWriteback == 0) writeback->Start();
   }
   uint32_t total = 0;
   if (int error = appender.Finish(&total); error != kErrNone) return error;
   Put32(header + 28, total);
-  const ssize_t n = pwrite(fd.get(), header + 28, 4, 28);
-  if (n != 4) return n < 0 ? WinErrorFromErrno(errno) : kErrGeneral;
-  return kErrNone;
+  return WriteAt(file, 28, header + 28, 4);
 }
 
 }  // namespace zorw

@@ -27,6 +27,9 @@ class EarlyWriteback;
 int WriteRecordPages(const std::string& path, uint32_t root, const std::vector<FieldDef>& fields,
                      size_t count, const CellSource& source, EarlyWriteback* writeback);
 
+// Records a whole-file write lays down between two requests to start writing its pages to disk.
+inline constexpr size_t kRecordsPerWriteback = 65536;
+
 // Tables of this many records and more are written by WriteRecordPages; settable for tests, which
 // compare both ways of writing.
 size_t& RecordPagesFrom();

@@ -450,11 +450,8 @@ constexpr size_t kLargePagesFrom = 20000;
 constexpr size_t kRowsPerInsert = 16;
 static_assert(PreparedRows::kBatchRows % kRowsPerInsert == 0);
 
-// Written records between two requests to start writing the file's pages to disk.
-constexpr size_t kWritebackEvery = 65536;
-
 // Writes the table into the new database `db`; with `writeback`, the pages written so far are handed
-// to the disk every kWritebackEvery records. With `records_root`, the records are left to
+// to the disk every kRecordsPerWriteback records. With `records_root`, the records are left to
 // WriteRecordPages: the table is committed without them and its root page goes there.
 int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string& index, size_t count,
             const CellSource& source, EarlyWriteback* writeback, uint32_t* records_root) {
@@ -532,7 +529,8 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
     sqlite3_reset(s);
     if (prepared.BindRows(s, want) != want) return SQLITE_INTERNAL;
     if ((rc = sqlite3_step(s)) != SQLITE_DONE) return rc;
-    if (writeback != nullptr && done / kWritebackEvery != (done + want) / kWritebackEvery) writeback->Start();
+    if (writeback != nullptr && done / kRecordsPerWriteback != (done + want) / kRecordsPerWriteback)
+      writeback->Start();
     done += want;
   }
   return Exec(db, "COMMIT");
@@ -728,7 +726,7 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
     int wrc = SQLITE_OK;
     // A large table that is synced goes to the disk while it is written.
     std::optional<EarlyWriteback> writeback;
-    if (sync && count >= kWritebackEvery) writeback.emplace(temp);
+    if (sync && count >= kRecordsPerWriteback) writeback.emplace(temp);
     // Many records are written as pages, after SQLite has committed the rest of the file.
     const bool as_pages = count >= RecordPagesFrom();
     uint32_t records_root = 0;
