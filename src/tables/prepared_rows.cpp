@@ -170,17 +170,12 @@ const PreparedRows::Value* PreparedRows::NextRow(const char** bytes) {
   taken_values_.resize(fields_.size());
   for (size_t i = 0; i < fields_.size(); ++i) {
     Value& value = taken_values_[i];
-    value = values[i];
+    value = values[i];  // NULL or text, as Copy marked it
     const FieldKind kind = fields_[i].kind;
-    if (value.size == 0) {
-      value.stored = StoredValue();
-      continue;
-    }
+    if (value.size == 0) continue;
     if ((kind == FieldKind::Text || kind == FieldKind::Memo) &&
-        IsAscii(std::string_view(batch.data() + value.offset, value.size))) {
-      value.stored.kind = StoredValue::Kind::Text;
+        IsAscii(std::string_view(batch.data() + value.offset, value.size)))
       continue;
-    }
     // Room first, so that the given value can be read while its conversion is added.
     const size_t end = batch.size();
     batch.reserve(end + 3 * static_cast<size_t>(value.size) + 16);
