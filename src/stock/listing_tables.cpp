@@ -158,23 +158,22 @@ bool LoadRows(const std::string& path, int wanted, LoadedRows& out, const Output
 class SortedRows {
  public:
   void Sort(JoinedRows& joined, std::vector<Source> rows, const OutputShape& shape) {
-    rows_ = std::move(rows);
     const size_t key_len = shape.key_len;
     // A movement's key is the start of its output record; the keys of the other rows are built here,
     // in room reserved at once so that views of them stay valid.
     const size_t built = static_cast<size_t>(
-        std::count_if(rows_.begin(), rows_.end(), [](Source r) { return r.kind != kMovementRow; }));
+        std::count_if(rows.begin(), rows.end(), [](Source r) { return r.kind != kMovementRow; }));
     keys_.reserve(key_len * built);
     std::vector<uint32_t> kept;
     std::vector<std::string_view> views;
-    kept.reserve(rows_.size());
-    views.reserve(rows_.size());
-    for (size_t r = 0; r < rows_.size(); ++r) {
+    kept.reserve(rows.size());
+    views.reserve(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
       std::string_view key;
-      if (rows_[r].kind == kMovementRow) {
-        key = joined.MovementRecord(rows_[r].index).substr(0, key_len);
+      if (rows[r].kind == kMovementRow) {
+        key = joined.MovementRecord(rows[r].index).substr(0, key_len);
       } else {
-        const auto& f = joined.Fields(rows_[r]);
+        const auto& f = joined.Fields(rows[r]);
         const size_t from = keys_.size();
         for (size_t k = 1; k <= shape.keys; ++k) {
           const std::string_view v = f[static_cast<size_t>(shape.source_field[k])].substr(0, shape.width[k]);
@@ -184,7 +183,7 @@ class SortedRows {
         key = std::string_view(keys_).substr(from);
       }
       if (key.find_first_not_of(' ') == std::string_view::npos) {
-        if (rows_[r].kind != kMovementRow) keys_.resize(keys_.size() - key_len);
+        if (rows[r].kind != kMovementRow) keys_.resize(keys_.size() - key_len);
         continue;
       }
       kept.push_back(static_cast<uint32_t>(r));
@@ -196,17 +195,16 @@ class SortedRows {
     sorted_.resize(order.size());
     sorted_keys_.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-      sorted_[i] = rows_[kept[order[i]]];
+      sorted_[i] = rows[kept[order[i]]];
       sorted_keys_[i] = views[order[i]];
     }
-    rows_ = std::vector<Source>();
   }
   size_t size() const { return sorted_.size(); }
   std::string_view Key(size_t i) const { return sorted_keys_[i]; }
   Source Row(size_t i) const { return sorted_[i]; }
 
  private:
-  std::vector<Source> rows_, sorted_;
+  std::vector<Source> sorted_;
   std::vector<std::string_view> sorted_keys_;
   std::string keys_;  // the keys built for rows other than movements
 };
