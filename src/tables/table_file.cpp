@@ -22,6 +22,7 @@
 #include "platform/leftovers.h"
 #include "platform/text_codec.h"
 #include "tables/internal/prepared_rows.h"
+#include "tables/internal/record_page_reader.h"
 #include "tables/internal/table_sql.h"
 #include "tables/record_pages.h"
 #include "tables/table_record.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kMaxFields = 2000;      // SQLite's column limit
 constexpr int kMaxFieldSize = 65535;  // the widest text field a table may declare
-constexpr int kMaxValueBytes = 1 << 26;
 
 }  // namespace
 
@@ -142,19 +142,14 @@ bool IsAscii(std::string_view v) {
 }
 
 // ASCII text (most of the stock data) is passed on as it is, unconverted.
-bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer,
-                       std::string_view* out) {
-  const int type = sqlite3_column_type(s, col);
+bool DecodeRowValue(const RowValue& v, const FieldDef& f, std::string& buffer, std::string_view* out) {
   *out = std::string_view();
-  if (type == SQLITE_NULL) return true;
+  if (v.type == SQLITE_NULL) return true;
   switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::Memo: {
-      if (type == SQLITE_BLOB) return false;
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-      std::string_view value = p == nullptr
-                                   ? std::string_view()
-                                   : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, col)));
+      if (v.type != SQLITE_TEXT) return false;
+      std::string_view value = v.bytes;
       if (!IsAscii(value)) {
         std::optional<std::string> converted = Utf8ToCp1250(value);
         if (!converted) return false;
@@ -167,8 +162,8 @@ bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string&
       return true;
     }
     case FieldKind::Real: {
-      if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
-      const double x = sqlite3_column_double(s, col);
+      if (v.type != SQLITE_FLOAT && v.type != SQLITE_INTEGER) return false;
+      const double x = v.type == SQLITE_FLOAT ? v.real : static_cast<double>(v.integer);
       if (!std::isfinite(x)) return false;
       buffer = record::EncodeReal(x);
       break;
@@ -177,19 +172,19 @@ bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string&
     case FieldKind::SmallInt:
     case FieldKind::Word:
     case FieldKind::Boolean: {
-      if (type != SQLITE_INTEGER) return false;
-      const int64_t v = sqlite3_column_int64(s, col);
+      if (v.type != SQLITE_INTEGER) return false;
       int64_t lo = INT32_MIN, hi = INT32_MAX;
       if (f.kind == FieldKind::SmallInt) lo = -32768, hi = 32767;
       if (f.kind == FieldKind::Word) lo = 0, hi = 65535;
       if (f.kind == FieldKind::Boolean) lo = 0, hi = 1;
-      if (v < lo || v > hi) return false;
-      buffer = f.kind == FieldKind::Boolean ? std::string(1, static_cast<char>(v)) : record::EncodeInt(v);
+      if (v.integer < lo || v.integer > hi) return false;
+      buffer = f.kind == FieldKind::Boolean ? std::string(1, static_cast<char>(v.integer))
+                                            : record::EncodeInt(v.integer);
       break;
     }
     case FieldKind::Date: {
-      if (type != SQLITE_TEXT) return false;
-      const int32_t d = ParseIsoDate(ColumnText(s, col));
+      if (v.type != SQLITE_TEXT) return false;
+      const int32_t d = ParseIsoDate(std::string(v.bytes));
       if (d == 0) return false;
       buffer = record::EncodeDate(d);
       break;
@@ -199,6 +194,24 @@ bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string&
   }
   *out = buffer;
   return true;
+}
+
+bool DecodeStoredValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer,
+                       std::string_view* out) {
+  RowValue v;
+  v.type = sqlite3_column_type(s, col);
+  const bool text_kind = f.kind == FieldKind::Text || f.kind == FieldKind::Memo;
+  // A number in a text field is read as SQLite's text of it.
+  if (v.type == SQLITE_TEXT || (text_kind && (v.type == SQLITE_INTEGER || v.type == SQLITE_FLOAT))) {
+    v.type = SQLITE_TEXT;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    if (p != nullptr) v.bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, col)));
+  } else if (v.type == SQLITE_INTEGER) {
+    v.integer = sqlite3_column_int64(s, col);
+  } else if (v.type == SQLITE_FLOAT) {
+    v.real = sqlite3_column_double(s, col);
+  }
+  return DecodeRowValue(v, f, buffer, out);
 }
 
 bool AppendValue(sqlite3_stmt* s, int col, const FieldDef& f, std::string& buffer, std::string& rec) {
@@ -296,6 +309,24 @@ namespace {
 TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   if (TableFileStatus st = ReadSchema(db, out); st != TableFileStatus::Ok) return st;
   const int n = static_cast<int>(out.fields.size());
+  out.records.clear();
+  out.keys.clear();
+  std::string rec, buffer;
+  RecordPageReader pages;
+  if (pages.Open(db, out.fields.size())) {
+    if (pages.Start(INT64_MIN, INT64_MAX) != TableFileStatus::Ok) return pages.Status();
+    std::string_view value;
+    while (pages.Next()) {
+      out.keys.push_back(pages.Key());
+      rec.clear();
+      for (int i = 0; i < n; ++i) {
+        if (!pages.Value(i + 1, out.fields[static_cast<size_t>(i)], buffer, &value)) return pages.Status();
+        record::AppendCell(rec, value);
+      }
+      out.records.emplace_back(rec.data(), rec.size());
+    }
+    return pages.Status();
+  }
   std::string sql = "SELECT rec";
   for (int i = 1; i <= n; ++i) sql += ", f" + std::to_string(i);
   sql += " FROM records ORDER BY rec";
@@ -304,9 +335,6 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
     const int err = sqlite3_errcode(db);
     return err == SQLITE_ERROR ? TableFileStatus::Damaged : ReadFailure(err);
   }
-  out.records.clear();
-  out.keys.clear();
-  std::string rec, buffer;
   sqlite3_stmt* row = rows.get();
   int rc;
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
@@ -617,6 +645,8 @@ TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
                                      static_cast<sqlite3_int64>(copy.size()),
                                      static_cast<sqlite3_int64>(copy.size()), SQLITE_DESERIALIZE_READONLY);
   if (rc != SQLITE_OK) return ReadFailure(rc);
+  // One read transaction, as a file on disk is read in.
+  if (const int begun = Exec(db.get(), "BEGIN"); begun != SQLITE_OK) return ReadFailure(begun);
   TableFileStatus st = ParseDb(db.get(), out);
   db.reset();
   return st;

@@ -19,7 +19,9 @@
 // its locking, so that a commit in progress is waited for and a hot journal is rolled back before
 // anything is read; a copy of the bare file bytes is only whole when no journal lies beside it.
 // Nothing may delete a journal beside an existing table file: the whole-file write rolls it back into
-// the old file first.
+// the old file first. Inside its read transaction a reader takes the records straight from the pages
+// of the records table when that table is declared exactly as above (record_page_reader.h); SQLite
+// reads any other.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +52,10 @@ enum class TableFileStatus { Ok, NotFound, ReadError, NotATable, Damaged, OtherV
 TableFileStatus ReadTableFile(const std::string& path, TableContent& out, int* error = nullptr);
 // Reads a table from the bytes of a table file (nothing touches the disk).
 TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out);
+// Readers take the records of a table file straight from its pages where its records table is
+// declared as this system creates it (true, the default); false sends every read through SQLite's
+// statements, which tests compare with.
+bool& ReadRecordsFromPages();
 // The message shown for a file that could not be read (Windows-1250); empty for Ok.
 std::string TableFileMessage(TableFileStatus status, const std::string& path, int error = 0);
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/drives.h"
+#include "tables/internal/record_page_reader.h"
 #include "tables/internal/table_sql.h"
 
 namespace zorw {
@@ -34,6 +35,8 @@ std::optional<uint32_t> ChangeCounter(const std::string& host) {
 struct TableScan::State {
   table_sql::Db db;
   sqlite3_stmt* rows = nullptr;
+  table_sql::RecordPageReader pages;  // reads the records when the file allows, instead of `rows`
+  bool from_pages = false;
   TableContent schema;
   std::vector<int> chosen;
   std::vector<std::string> buffers;  // one per chosen field, for values that are not views
@@ -68,6 +71,7 @@ TableFileStatus TableScan::Open(const std::string& path, int* error) {
     s_->db.reset();
     return s_->status;
   }
+  s_->from_pages = s_->pages.Open(s_->db.get(), s_->schema.fields.size());
   // The schema read holds the file's read lock from here on, so the counter read now is the
   // version this scan sees.
   const std::optional<uint32_t> version = stat_before ? ChangeCounter(*host) : std::nullopt;
@@ -138,6 +142,9 @@ TableFileStatus TableScan::Start(const std::vector<int>& fields, int64_t after, 
     if (f < 1 || f > count) return s_->status = TableFileStatus::Damaged;
     sql += ", f" + std::to_string(f);
   }
+  s_->chosen = fields;
+  s_->buffers.assign(fields.size(), std::string());
+  if (s_->from_pages) return s_->status = s_->pages.Start(after, upto);
   sql += " FROM records WHERE rec > ?1 AND rec <= ?2 ORDER BY rec";
   if (sqlite3_prepare_v2(s_->db.get(), sql.c_str(), static_cast<int>(sql.size()), &s_->rows, nullptr) !=
       SQLITE_OK) {
@@ -147,12 +154,28 @@ TableFileStatus TableScan::Start(const std::vector<int>& fields, int64_t after, 
   }
   sqlite3_bind_int64(s_->rows, 1, after);
   sqlite3_bind_int64(s_->rows, 2, upto);
-  s_->chosen = fields;
-  s_->buffers.assign(fields.size(), std::string());
   return s_->status = TableFileStatus::Ok;
 }
 
 bool TableScan::Next(std::vector<std::string_view>& cells) {
+  if (s_->from_pages) {
+    table_sql::RecordPageReader& pages = s_->pages;
+    if (s_->status != TableFileStatus::Ok || !pages.Next()) {
+      if (s_->status == TableFileStatus::Ok) s_->status = pages.Status();
+      return false;
+    }
+    s_->key = pages.Key();
+    const size_t n = s_->chosen.size();
+    cells.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const int col = s_->chosen[i];
+      if (!pages.Value(col, s_->schema.fields[static_cast<size_t>(col) - 1], s_->buffers[i], &cells[i])) {
+        s_->status = pages.Status();
+        return false;
+      }
+    }
+    return true;
+  }
   if (s_->rows == nullptr || s_->status != TableFileStatus::Ok) return false;
   const int rc = sqlite3_step(s_->rows);
   if (rc != SQLITE_ROW) {

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 #include "tables/table_file.h"
 
 namespace zorw::table_sql {
+
+// The longest value a table file may hold (SQLite's length limit on every connection to one).
+inline constexpr int kMaxValueBytes = 1 << 26;
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -51,6 +55,18 @@ TableFileStatus ReadFailureStatus(int rc);
 
 // True when every byte of `v` is ASCII: such text is the same in Windows-1250 and UTF-8.
 bool IsAscii(std::string_view v);
+
+// A value as a row stores it: its SQLite type and, by type, its number or its bytes (text in UTF-8).
+struct RowValue {
+  int type = SQLITE_NULL;
+  int64_t integer = 0;
+  double real = 0;
+  std::string_view bytes;
+};
+// Value `v` as field `f` holds it in a compact record: a view into `v.bytes` or into `buffer`. A text
+// field takes only text (a number in it comes as SQLite's text of the number). False for a value the
+// kind cannot hold (a damaged file).
+bool DecodeRowValue(const RowValue& v, const FieldDef& f, std::string& buffer, std::string_view* out);
 
 // Stored value `col` of the current row of `s` as field `f` holds it in a compact record: a view into
 // the row or into `buffer`, valid until either changes. False for a value the kind cannot hold (a
