@@ -259,7 +259,7 @@ bool RecordPageReader::LoadCell(size_t offset) {
 
 // Makes the current record's payload whole (joining its overflow pages to it) and readies its header.
 bool RecordPageReader::LoadPayload() {
-  if (first_overflow_ == 0) {
+  if (local_size_ == payload_size_) {
     payload_ = local_;
   } else {
     // A payload cannot be larger than the file that holds it.
