@@ -1,5 +1,6 @@
 #include "tables/internal/record_page_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -98,6 +99,8 @@ bool RecordPageReader::Open(sqlite3* db, size_t field_count) {
   db_ = db;
   file_ = file;
   field_count_ = field_count;
+  types_.assign(field_count + 1, 0);
+  offsets_.assign(field_count + 1, 0);
   page_size_ = page_size;
   usable_ = usable;
   page_count_ = static_cast<uint32_t>(pages);
@@ -277,8 +280,7 @@ bool RecordPageReader::LoadPayload() {
     }
     payload_ = assembled_.data();
   }
-  types_.clear();
-  offsets_.clear();
+  parsed_ = 0;
   uint64_t header_size = 0;
   const size_t n = GetVarint(payload_, payload_ + payload_size_, &header_size);
   // SQLite's own bounds on a record header.
@@ -291,18 +293,22 @@ bool RecordPageReader::LoadPayload() {
 
 // Reads the record header as far as column `columns` - 1 (columns beyond the header are NULL).
 bool RecordPageReader::ParseHeader(size_t columns) {
-  while (types_.size() < columns) {
+  for (; parsed_ < columns; ++parsed_) {
+    offsets_[parsed_] = body_pos_;
     if (header_pos_ >= header_end_) {
-      types_.push_back(0);
-      offsets_.push_back(body_pos_);
+      types_[parsed_] = 0;
       continue;
     }
-    uint64_t type = 0, size = 0;
-    const size_t n = GetVarint(payload_ + header_pos_, payload_ + header_end_, &type);
-    if (n == 0 || !SerialSize(type, &size)) return Fail();
-    header_pos_ += n;
-    types_.push_back(type);
-    offsets_.push_back(body_pos_);
+    uint64_t type = payload_[header_pos_], size = 0;
+    if (type < 0x80) {
+      ++header_pos_;
+    } else {
+      const size_t n = GetVarint(payload_ + header_pos_, payload_ + header_end_, &type);
+      if (n == 0) return Fail();
+      header_pos_ += n;
+    }
+    if (!SerialSize(type, &size)) return Fail();
+    types_[parsed_] = type;
     body_pos_ += size;
     // The values must fit the payload, and the whole header must describe it exactly.
     if (body_pos_ > payload_size_ || (header_pos_ == header_end_ && body_pos_ != payload_size_))
@@ -313,9 +319,17 @@ bool RecordPageReader::ParseHeader(size_t columns) {
 
 bool RecordPageReader::Value(int col, const FieldDef& f, std::string& buffer, std::string_view* out) {
   if (col < 1 || static_cast<size_t>(col) > field_count_) return Fail();
-  if (!ParseHeader(static_cast<size_t>(col) + 1)) return false;
+  if (static_cast<size_t>(col) >= parsed_ && !ParseHeader(static_cast<size_t>(col) + 1)) return false;
   const uint64_t type = types_[static_cast<size_t>(col)];
   const uint8_t* p = payload_ + offsets_[static_cast<size_t>(col)];
+  // Most values: ASCII text in a text field, taken as it lies.
+  if (f.kind == FieldKind::Text && type >= 13 && type % 2 == 1) {
+    const std::string_view text(reinterpret_cast<const char*>(p), (type - 13) / 2);
+    if (IsAscii(text)) {
+      *out = text.substr(0, std::min(text.size(), static_cast<size_t>(std::max(f.size, 0))));
+      return true;
+    }
+  }
   RowValue v;
   if (type >= 1 && type <= 6) {
     uint64_t size = 0;

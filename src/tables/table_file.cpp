@@ -128,19 +128,6 @@ std::optional<std::string> MetaValue(sqlite3* db, const char* key, int* rc) {
 
 namespace table_sql {
 
-bool IsAscii(std::string_view v) {
-  const char* p = v.data();
-  size_t n = v.size();
-  uint64_t bits = 0;
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    bits |= word;
-  }
-  for (; n > 0; ++p, --n) bits |= static_cast<unsigned char>(*p);
-  return (bits & 0x8080808080808080ULL) == 0;
-}
-
 // ASCII text (most of the stock data) is passed on as it is, unconverted.
 bool DecodeRowValue(const RowValue& v, const FieldDef& f, std::string& buffer, std::string_view* out) {
   *out = std::string_view();

@@ -80,7 +80,8 @@ class RecordPageReader {
   std::vector<uint8_t> assembled_, overflow_page_;
   size_t header_end_ = 0, header_pos_ = 0;
   uint64_t body_pos_ = 0;
-  std::vector<uint64_t> types_, offsets_;
+  std::vector<uint64_t> types_, offsets_;  // one per column of the table, parsed_ of them read
+  size_t parsed_ = 0;
   std::string number_text_;
 };
 

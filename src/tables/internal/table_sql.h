@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,7 +55,18 @@ TableFileStatus ReadSchema(sqlite3* db, TableContent& out);
 TableFileStatus ReadFailureStatus(int rc);
 
 // True when every byte of `v` is ASCII: such text is the same in Windows-1250 and UTF-8.
-bool IsAscii(std::string_view v);
+inline bool IsAscii(std::string_view v) {
+  const char* p = v.data();
+  size_t n = v.size();
+  uint64_t bits = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    bits |= word;
+  }
+  for (; n > 0; ++p, --n) bits |= static_cast<unsigned char>(*p);
+  return (bits & 0x8080808080808080ULL) == 0;
+}
 
 // A value as a row stores it: its SQLite type and, by type, its number or its bytes (text in UTF-8).
 struct RowValue {
