@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "tables/internal/btree_format.h"
+
 namespace zorw {
 
 namespace {
@@ -20,16 +22,9 @@ namespace table_sql {
 namespace {
 
 constexpr size_t kMaxDepth = 20;  // SQLite's own bound on the depth of a b-tree
-constexpr uint8_t kInteriorTablePage = 0x05;
-constexpr uint8_t kLeafTablePage = 0x0D;
 
-uint32_t Get2(const uint8_t* p) {
-  return uint32_t{p[0]} << 8 | p[1];
-}
-
-uint32_t Get4(const uint8_t* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
+using btree::Get16;
+using btree::Get32;
 
 // The varint at `p`, which must end before `end`: its length (0 when it does not) and its value.
 size_t GetVarint(const uint8_t* p, const uint8_t* end, uint64_t* v) {
@@ -86,13 +81,13 @@ bool RecordPageReader::Open(sqlite3* db, size_t field_count) {
   if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
       file->pMethods->xFileSize(file, &file_size) != SQLITE_OK)
     return false;
-  const uint32_t page_size = Get2(header + 16) == 1 ? 65536 : Get2(header + 16);
+  const uint32_t page_size = Get16(header + 16) == 1 ? 65536 : Get16(header + 16);
   if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0) return false;
   const uint32_t usable = page_size - header[20];
-  if (usable < 480 || Get4(header + 56) != 1) return false;  // UTF-8 text only
+  if (usable < 480 || Get32(header + 56) != 1) return false;  // UTF-8 text only
   // The page count as SQLite takes it: the header's, when that is valid, else the file's size.
   const uint64_t file_pages = static_cast<uint64_t>(file_size) / page_size;
-  uint64_t pages = Get4(header + 28);
+  uint64_t pages = Get32(header + 28);
   if (pages == 0 || std::memcmp(header + 24, header + 92, 4) != 0) pages = file_pages;
   if (pages > file_pages || pages > UINT32_MAX || static_cast<uint64_t>(root) > pages) return false;
 
@@ -146,10 +141,10 @@ bool RecordPageReader::Descend(uint32_t number, bool seek) {
     if (!ReadPage(number, page)) return false;
     const size_t start = number == 1 ? 100 : 0;
     const uint8_t type = page[start];
-    const bool leaf = type == kLeafTablePage;
-    if (!leaf && type != kInteriorTablePage) return Fail();
-    const int cells = static_cast<int>(Get2(&page[start + 3]));
-    const size_t pointers = start + (leaf ? 8 : 12);
+    const bool leaf = type == btree::kTableLeaf;
+    if (!leaf && type != btree::kTableInterior) return Fail();
+    const int cells = static_cast<int>(Get16(&page[start + 3]));
+    const size_t pointers = start + (leaf ? btree::kLeafHeader : btree::kInteriorHeader);
     if (pointers + 2 * static_cast<size_t>(cells) > usable_) return Fail();
     // Only the root may be empty: every other page holds a cell at least.
     if (cells == 0 && !levels_.empty()) return Fail();
@@ -163,7 +158,7 @@ bool RecordPageReader::Descend(uint32_t number, bool seek) {
     int take = 0;
     if (seek) {
       for (; take < cells; ++take) {
-        const size_t cell = Get2(&page[pointers + 2 * static_cast<size_t>(take)]);
+        const size_t cell = Get16(&page[pointers + 2 * static_cast<size_t>(take)]);
         uint64_t key = 0;
         if (cell + 4 >= usable_ || GetVarint(&page[cell + 4], page.data() + usable_, &key) == 0)
           return Fail();
@@ -183,13 +178,13 @@ bool RecordPageReader::Descend(uint32_t number, bool seek) {
 // The child page `level` takes: the left child of its cell, or its right-most child after the last.
 bool RecordPageReader::ChildOf(const Level& level, uint32_t* child) {
   if (level.cell == level.cells) {
-    *child = Get4(&level.page[level.start + 8]);
+    *child = Get32(&level.page[level.start + 8]);
     return true;
   }
-  const size_t pointer = level.start + 12 + 2 * static_cast<size_t>(level.cell);
-  const size_t cell = Get2(&level.page[pointer]);
+  const size_t pointer = level.start + btree::kInteriorHeader + 2 * static_cast<size_t>(level.cell);
+  const size_t cell = Get16(&level.page[pointer]);
   if (cell + 4 > usable_) return Fail();
-  *child = Get4(&level.page[cell]);
+  *child = Get32(&level.page[cell]);
   return true;
 }
 
@@ -216,9 +211,9 @@ bool RecordPageReader::Next() {
       if (!NextLeaf()) return false;
       continue;
     }
-    const size_t pointer = leaf_start_ + 8 + 2 * static_cast<size_t>(leaf_cell_++);
+    const size_t pointer = leaf_start_ + btree::kLeafHeader + 2 * static_cast<size_t>(leaf_cell_++);
     const int64_t last = key_;
-    if (!LoadCell(Get2(&leaf_[pointer]))) return false;
+    if (!LoadCell(Get16(&leaf_[pointer]))) return false;
     // Record numbers rise through the tree; a page reached twice would repeat them.
     if (any_ && key_ <= last) return Fail();
     any_ = true;
@@ -242,21 +237,13 @@ bool RecordPageReader::LoadCell(size_t offset) {
   // SQLite's length limit bounds a whole record too.
   if (n2 == 0 || size > static_cast<uint64_t>(kMaxValueBytes)) return Fail();
   key_ = static_cast<int64_t>(key);
-  // The part of the payload kept in the leaf, by SQLite's rule for table leaves; the rest lies in a
-  // chain of overflow pages.
-  const uint64_t max_local = usable_ - 35;
-  const uint64_t min_local = (usable_ - 12) * 32 / 255 - 23;
-  uint64_t local = size;
-  if (size > max_local) {
-    local = min_local + (size - min_local) % (usable_ - 4);
-    if (local > max_local) local = min_local;
-  }
+  const uint64_t local = btree::LocalPayload(usable_, size);
   const size_t local_start = offset + n1 + n2;
   if (local_start + local + (local < size ? 4 : 0) > usable_) return Fail();
   local_ = p + n1 + n2;
   local_size_ = local;
   payload_size_ = size;
-  first_overflow_ = local < size ? Get4(local_ + local) : 0;
+  first_overflow_ = local < size ? Get32(local_ + local) : 0;
   return true;
 }
 
@@ -276,7 +263,7 @@ bool RecordPageReader::LoadPayload() {
       const uint64_t take = std::min<uint64_t>(payload_size_ - at, usable_ - 4);
       std::memcpy(assembled_.data() + at, overflow_page_.data() + 4, take);
       at += take;
-      next = Get4(overflow_page_.data());
+      next = Get32(overflow_page_.data());
     }
     payload_ = assembled_.data();
   }

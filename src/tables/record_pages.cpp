@@ -6,6 +6,7 @@
 
 #include "platform/early_writeback.h"
 #include "platform/file_system.h"
+#include "tables/internal/btree_format.h"
 #include "tables/internal/prepared_rows.h"
 
 namespace zorw {
@@ -14,11 +15,13 @@ namespace {
 using table_sql::PreparedRows;
 using table_sql::StoredValue;
 
-// SQLite's page kinds and header sizes (the database file format, "B-tree Pages").
-constexpr uint8_t kTableLeaf = 0x0d;
-constexpr uint8_t kTableInterior = 0x05;
-constexpr size_t kLeafHeader = 8;
-constexpr size_t kInteriorHeader = 12;
+using btree::Get16;
+using btree::Get32;
+using btree::kInteriorHeader;
+using btree::kLeafHeader;
+using btree::kTableInterior;
+using btree::kTableLeaf;
+
 // A cell is never smaller than this for SQLite (it may later become a freeblock).
 constexpr size_t kMinCell = 4;
 // An interior cell at its largest: its pointer, the child's page number and a 9-byte key.
@@ -32,13 +35,6 @@ void Put16(uint8_t* p, uint32_t v) {
 }
 void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
-uint32_t Get16(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0] << 8 | p[1]);
-}
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
 // SQLite's variable-length integers, for values below 2^56 (lengths, record numbers, serial types).
@@ -114,14 +110,7 @@ class PageAppender {
   // Appends the record `rowid` made of `fields` values; a system error code.
   int Add(int64_t rowid, const PreparedRows::Value* values, size_t fields, const char* bytes) {
     const uint64_t payload = MeasureRecord(values, fields);
-    // The part kept in the leaf: all of it when it fits, otherwise as SQLite splits it.
-    const uint64_t max_local = usable_ - 35;
-    uint64_t local = payload;
-    if (payload > max_local) {
-      const uint64_t min_local = (static_cast<uint64_t>(usable_ - 12) * 32 / 255) - 23;
-      const uint64_t k = min_local + (payload - min_local) % (usable_ - 4);
-      local = k <= max_local ? k : min_local;
-    }
+    const uint64_t local = btree::LocalPayload(usable_, payload);
     const size_t head = VarintLen(payload) + VarintLen(static_cast<uint64_t>(rowid));
     size_t cell = head + local + (local < payload ? 4 : 0);
     if (cell < kMinCell) cell = kMinCell;
