@@ -50,14 +50,6 @@ bool SerialSize(uint64_t t, uint64_t* size) {
   return true;
 }
 
-// The records table exactly as a table file of `fields` fields declares it: no declared types, so
-// that values are read as they are stored, and rec the row number.
-std::string RecordsTableSql(size_t fields) {
-  std::string sql = "CREATE TABLE records(rec INTEGER PRIMARY KEY";
-  for (size_t i = 1; i <= fields; ++i) sql += ", f" + std::to_string(i);
-  return sql + ")";
-}
-
 }  // namespace
 
 bool RecordPageReader::Open(sqlite3* db, size_t field_count) {

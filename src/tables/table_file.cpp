@@ -56,6 +56,12 @@ int Exec(sqlite3* db, const std::string& sql) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+std::string RecordsTableSql(size_t fields) {
+  std::string sql = "CREATE TABLE records(rec INTEGER PRIMARY KEY";
+  for (size_t i = 1; i <= fields; ++i) sql += ", f" + std::to_string(i);
+  return sql + ")";
+}
+
 }  // namespace table_sql
 
 using namespace table_sql;
@@ -481,14 +487,10 @@ int WriteDb(sqlite3* db, const std::vector<FieldDef>& fields, const std::string&
         "size INTEGER NOT NULL, required INTEGER NOT NULL DEFAULT 0)"}) {
     if ((rc = Exec(db, sql)) != SQLITE_OK) return rc;
   }
-  std::string create = "CREATE TABLE records(rec INTEGER PRIMARY KEY";
   std::string values = "(?";
-  for (size_t i = 1; i <= fields.size(); ++i) {
-    create += ", f" + std::to_string(i);
-    values += ", ?";
-  }
+  for (size_t i = 1; i <= fields.size(); ++i) values += ", ?";
   values += ")";
-  if ((rc = Exec(db, create + ")")) != SQLITE_OK) return rc;
+  if ((rc = Exec(db, RecordsTableSql(fields.size()))) != SQLITE_OK) return rc;
 
   Stmt meta = Prepare(db, "INSERT INTO meta VALUES(?1, ?2)");
   if (!meta) return sqlite3_errcode(db);

@@ -36,6 +36,10 @@ Stmt Prepare(sqlite3* db, const std::string& sql);
 // Runs one constant statement; the SQLite result code.
 int Exec(sqlite3* db, const std::string& sql);
 
+// The statement that creates the records table of a table file of `fields` fields: no declared types,
+// so that values are stored and read as they are, and rec the row number.
+std::string RecordsTableSql(size_t fields);
+
 // Opens the table file at the host path `host` through SQLite's own locking: a reader waits for a
 // commit in progress and rolls back the hot journal a killed writer left (where it may write the
 // directory); `writable` opens it for changes. The first bytes are checked to be a table file first.
