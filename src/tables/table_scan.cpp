@@ -137,14 +137,14 @@ TableFileStatus TableScan::Start(const std::vector<int>& fields, int64_t after, 
   if (!s_->db) return s_->status;
   s_->Finish();
   const int count = static_cast<int>(s_->schema.fields.size());
-  std::string sql = "SELECT rec";
   for (int f : fields) {
     if (f < 1 || f > count) return s_->status = TableFileStatus::Damaged;
-    sql += ", f" + std::to_string(f);
   }
   s_->chosen = fields;
   s_->buffers.assign(fields.size(), std::string());
   if (s_->from_pages) return s_->status = s_->pages.Start(after, upto);
+  std::string sql = "SELECT rec";
+  for (int f : fields) sql += ", f" + std::to_string(f);
   sql += " FROM records WHERE rec > ?1 AND rec <= ?2 ORDER BY rec";
   if (sqlite3_prepare_v2(s_->db.get(), sql.c_str(), static_cast<int>(sql.size()), &s_->rows, nullptr) !=
       SQLITE_OK) {
