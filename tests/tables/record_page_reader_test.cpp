@@ -83,38 +83,27 @@ class PageReadTest : public TablesTest {
     ExecSql(Host(path), sql + records + "); " + fill);
   }
 
-  std::string RecordsSql(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(Host(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* s = nullptr;
-      sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE name = 'records'", -1, &s, nullptr);
-      if (s != nullptr && sqlite3_step(s) == SQLITE_ROW)
-        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-      sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return out;
-  }
-
-  // The page number at the start of the records table's root page's first cell (its first child).
-  uint32_t FirstChild(const std::string& path, int page_size, uint32_t* root_page) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(Host(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'records'", -1, &s, nullptr);
-    *root_page =
-        s != nullptr && sqlite3_step(s) == SQLITE_ROW ? static_cast<uint32_t>(sqlite3_column_int(s, 0)) : 0;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
+  // Where the records table's root page's first cell lies in the file, and the child page it names.
+  struct FirstCell {
+    int64_t at = 0;
+    uint32_t root = 0, child = 0;
+  };
+  FirstCell RootFirstCell(const std::string& path, int page_size) {
+    FirstCell cell;
+    const std::vector<std::string> root =
+        QueryRows(Host(path), "SELECT rootpage FROM sqlite_schema WHERE name = 'records'");
+    if (root.size() != 1) return cell;
+    cell.root = static_cast<uint32_t>(std::stoul(root[0]));
     std::ifstream in(Host(path), std::ios::binary);
     std::vector<unsigned char> page(static_cast<size_t>(page_size));
-    in.seekg(static_cast<std::streamoff>(*root_page - 1) * page_size);
+    in.seekg(static_cast<std::streamoff>(cell.root - 1) * page_size);
     in.read(reinterpret_cast<char*>(page.data()), page_size);
-    if (page[0] != 0x05) return 0;  // not an interior page
-    const size_t cell = static_cast<size_t>(page[12]) << 8 | page[13];
-    return static_cast<uint32_t>(page[cell]) << 24 | static_cast<uint32_t>(page[cell + 1]) << 16 |
-           static_cast<uint32_t>(page[cell + 2]) << 8 | page[cell + 3];
+    if (page[0] != 0x05) return cell;  // not an interior page: no child
+    const size_t offset = static_cast<size_t>(page[12]) << 8 | page[13];
+    cell.at = static_cast<int64_t>(cell.root - 1) * page_size + static_cast<int64_t>(offset);
+    cell.child = static_cast<uint32_t>(page[offset]) << 24 | static_cast<uint32_t>(page[offset + 1]) << 16 |
+                 static_cast<uint32_t>(page[offset + 2]) << 8 | page[offset + 3];
+    return cell;
   }
 
   void Overwrite(const std::string& path, int64_t offset, const std::string& bytes) {
@@ -177,7 +166,9 @@ TEST_F(PageReadTest, EveryStoredValueReadsAsSqliteReadsIt) {
     SCOPED_TRACE("pages of " + std::to_string(page_size));
     const std::string path = "D:\\QZorW\\Pages" + std::to_string(page_size) + ".Cds";
     MakeTable(path, page_size, kKinds, kFill);
-    ASSERT_EQ(RecordsSql(path), "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2, f3, f4, f5, f6, f7)");
+    ASSERT_EQ(QueryRows(Host(path), "SELECT sql FROM sqlite_schema WHERE name = 'records'"),
+              std::vector<std::string>{
+                  "CREATE TABLE records(rec INTEGER PRIMARY KEY, f1, f2, f3, f4, f5, f6, f7)"});
     ExpectSameBothWays(path, 7);
   }
   // A records table declared otherwise is read through SQLite, which applies its declared types.
@@ -235,20 +226,15 @@ TEST_F(PageReadTest, ADamagedTreeIsRefusedBothWays) {
     SCOPED_TRACE(damage);
     const std::string path = std::string("D:\\QZorW\\") + damage + ".Cds";
     MakeTable(path, 512, kKinds, kFill);
-    uint32_t root = 0;
-    const uint32_t child = FirstChild(path, 512, &root);
-    ASSERT_NE(child, 0u);
+    const FirstCell cell = RootFirstCell(path, 512);
+    ASSERT_NE(cell.child, 0u);
     if (std::string(damage) == "zeros") {
-      Overwrite(path, static_cast<int64_t>(child - 1) * 512, std::string(512, '\0'));
+      Overwrite(path, static_cast<int64_t>(cell.child - 1) * 512, std::string(512, '\0'));
     } else {
-      std::ifstream in(Host(path), std::ios::binary);
-      std::vector<unsigned char> page(512);
-      in.seekg(static_cast<std::streamoff>(root - 1) * 512);
-      in.read(reinterpret_cast<char*>(page.data()), 512);
-      const int64_t cell = page[12] << 8 | page[13];
+      const uint32_t root = cell.root;
       const std::string back = {static_cast<char>(root >> 24), static_cast<char>(root >> 16),
                                 static_cast<char>(root >> 8), static_cast<char>(root)};
-      Overwrite(path, static_cast<int64_t>(root - 1) * 512 + cell, back);
+      Overwrite(path, cell.at, back);
     }
     const Reading pages = Whole(path, true);
     EXPECT_EQ(pages.status, TableFileStatus::Damaged);
