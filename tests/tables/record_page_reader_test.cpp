@@ -1,8 +1,6 @@
 // Records read straight from the pages of a table file must be exactly what SQLite's statements read:
 // the same records, numbers and values of every stored type, over every part of a table a scan asks
 // for, and the same refusal of a damaged file.
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <fstream>
 #include <string>
