@@ -13,32 +13,41 @@ export QT_QPA_PLATFORM=offscreen
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Each stage's wall time is printed as it ends and summed up at the end (the README's CI figures).
+stage_name="" stage_start=$SECONDS stage_times=""
+stage() {
+  if [ -n "$stage_name" ]; then
+    stage_times+="$(printf '%6d s  %s' $((SECONDS - stage_start)) "$stage_name")"$'\n'
+  fi
+  stage_name="$1" stage_start=$SECONDS
+  [ -z "$1" ] || echo "== $1"
+}
 
-echo "== format check"
+stage "format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 bash scripts/check-headers.sh
 
-echo "== GCC build and tests"
+stage "GCC build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
-echo "== Debian package: built, installed and run"
+stage "Debian package: built, installed and run"
 bash scripts/package-test.sh
 
-echo "== build without the windows (engine and batch tool only)"
+stage "build without the windows (engine and batch tool only)"
 cmake -S . -B build-nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORW_GUI=OFF "${launcher[@]}"
 cmake --build build-nogui -j "$jobs"
 ctest --test-dir build-nogui --output-on-failure -j "$jobs" --timeout 300
 
-echo "== clang AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+stage "clang AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DZORW_SANITIZE=ON -DZORW_FUZZ=ON "${launcher[@]}"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 
-echo "== fuzz targets"
+stage "fuzz targets"
 fuzz_seconds=${ZORW_FUZZ_SECONDS:-30}
 artifacts=build-asan/fuzz-artifacts
 mkdir -p "$artifacts"
@@ -52,4 +61,6 @@ for target in build-asan/fuzz/*_fuzz; do
     -artifact_prefix="$artifacts/" "$work" 2>&1 | tail -n 3
   rm -rf "$work"
 done
+stage ""
+printf "== stage times\n%s%6d s  in all\n" "$stage_times" "$SECONDS"
 echo "== all tests passed"
