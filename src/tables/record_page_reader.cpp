@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tables/internal/btree_format.h"
+#include "tables/record_pages.h"
 
 namespace zorw {
 
@@ -92,6 +93,7 @@ bool RecordPageReader::Open(sqlite3* db, size_t field_count) {
   usable_ = usable;
   page_count_ = static_cast<uint32_t>(pages);
   root_ = static_cast<uint32_t>(root);
+  lock_page_ = btree::LockBytePage(page_size, LockBytesAt());
   return true;
 }
 
@@ -102,7 +104,8 @@ bool RecordPageReader::Fail(TableFileStatus status) {
 }
 
 bool RecordPageReader::ReadPage(uint32_t number, std::vector<uint8_t>& page) {
-  if (number == 0 || number > page_count_) return Fail();
+  // SQLite never reads the lock-byte page as part of a tree either.
+  if (number == 0 || number > page_count_ || number == lock_page_) return Fail();
   page.resize(page_size_);
   const int rc = file_->pMethods->xRead(file_, page.data(), static_cast<int>(page_size_),
                                         static_cast<sqlite3_int64>(number - 1) * page_size_);

@@ -62,6 +62,7 @@ class RecordPageReader {
   Stmt real_text_;  // SQLite's text of a real number stored in a text field
   size_t field_count_ = 0;
   uint32_t page_size_ = 0, usable_ = 0, page_count_ = 0, root_ = 0;
+  uint64_t lock_page_ = 0;  // the page of SQLite's lock bytes, never part of a tree
   TableFileStatus status_ = TableFileStatus::Ok;
   int64_t after_ = 0, upto_ = 0;
   bool started_ = false, any_ = false;  // any_: a record was met since Start (key_ is its number)
