@@ -43,12 +43,11 @@ size_t GetVarint(const uint8_t* p, const uint8_t* end, uint64_t* v) {
   return 9;
 }
 
-// The body size of a value of serial type `t`; false for the reserved types 10 and 11.
-bool SerialSize(uint64_t t, uint64_t* size) {
+// The body size of a value of serial type `t`. The reserved types 10 and 11 take none: SQLite reads
+// them as NULL.
+uint64_t SerialSize(uint64_t t) {
   static constexpr uint8_t kSizes[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
-  if (t == 10 || t == 11) return false;
-  *size = t < 12 ? kSizes[t] : (t - 12) / 2;
-  return true;
+  return t < 12 ? kSizes[t] : (t - 12) / 2;
 }
 
 }  // namespace
@@ -303,7 +302,7 @@ bool RecordPageReader::ParseHeader(size_t columns) {
       types_[parsed_] = 0;
       continue;
     }
-    uint64_t type = payload_[header_pos_], size = 0;
+    uint64_t type = payload_[header_pos_];
     if (type < 0x80) {
       ++header_pos_;
     } else {
@@ -311,9 +310,8 @@ bool RecordPageReader::ParseHeader(size_t columns) {
       if (n == 0) return Fail();
       header_pos_ += n;
     }
-    if (!SerialSize(type, &size)) return Fail();
     types_[parsed_] = type;
-    body_pos_ += size;
+    body_pos_ += SerialSize(type);
     // The values must fit the payload, and the whole header must describe it exactly.
     if (body_pos_ > payload_size_ || (header_pos_ == header_end_ && body_pos_ != payload_size_))
       return Fail();
@@ -338,8 +336,7 @@ bool RecordPageReader::Value(int col, const FieldDef& f, std::string& buffer, st
   }
   RowValue v;
   if (type >= 1 && type <= 6) {
-    uint64_t size = 0;
-    SerialSize(type, &size);
+    const uint64_t size = SerialSize(type);
     uint64_t x = (p[0] & 0x80) != 0 ? ~uint64_t{0} : 0;  // sign-extended, big-endian
     for (uint64_t i = 0; i < size; ++i) x = x << 8 | p[i];
     v.type = SQLITE_INTEGER;

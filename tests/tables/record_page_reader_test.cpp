@@ -322,15 +322,21 @@ TEST_F(PageReadTest, UnusualValidFilesReadTheSame) {
       {"pointer-map pages, vacuumed in steps", 1024, kKinds, "PRAGMA auto_vacuum = INCREMENTAL;", 0,
        std::string(kFill) + " PRAGMA incremental_vacuum(7);", "", nullptr, true},
       {"texts in UTF-16", 4096, kKinds, "PRAGMA encoding = 'UTF-16le';", 0, kFill, "", nullptr, true},
-      {"a record header of size 0 and an empty payload: records of NULLs", 4096, three, "", 0,
+      {"a record header of size 0, an empty payload and reserved serial types: records of NULLs", 4096, three,
+       "", 0,
        "INSERT INTO records VALUES(1, 'a', 'b', 1), (77, NULL, NULL, NULL), (78, NULL, NULL, NULL),"
-       " (79, 'c', 'd', 2);",
+       " (79, 'c', 'd', 2), (80, NULL, NULL, NULL);",
        "",
        [&nulls](std::string& bytes, int page_size) {
-         const int64_t header0 = FindCell(bytes, 5, 77, nulls), empty = FindCell(bytes, 5, 78, nulls);
+         const int64_t header0 = FindCell(bytes, 5, 77, nulls), empty = FindCell(bytes, 5, 78, nulls),
+                       reserved = FindCell(bytes, 5, 80, nulls);
          ASSERT_GE(header0, 0);
          ASSERT_GE(empty, 0);
+         ASSERT_GE(reserved, 0);
          bytes[static_cast<size_t>(header0) + 2] = 0;  // the header's size
+         // The serial types the format keeps for SQLite's own use, which it reads as NULL.
+         bytes[static_cast<size_t>(reserved) + 4] = 10;
+         bytes[static_cast<size_t>(reserved) + 5] = 11;
          // No payload, and a 0 after the cell: its 7 bytes now count as SQLite's smallest cell, 4
          // bytes, and the other 3 as fragments of its page.
          bytes[static_cast<size_t>(empty)] = 0;
