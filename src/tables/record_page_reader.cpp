@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tables/internal/btree_format.h"
+#include "tables/record_pages.h"
 
 namespace zorw {
 
@@ -42,12 +43,11 @@ size_t GetVarint(const uint8_t* p, const uint8_t* end, uint64_t* v) {
   return 9;
 }
 
-// The body size of a value of serial type `t`; false for the reserved types 10 and 11.
-bool SerialSize(uint64_t t, uint64_t* size) {
+// The body size of a value of serial type `t`. The reserved types 10 and 11 take none: SQLite reads
+// them as NULL.
+uint64_t SerialSize(uint64_t t) {
   static constexpr uint8_t kSizes[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
-  if (t == 10 || t == 11) return false;
-  *size = t < 12 ? kSizes[t] : (t - 12) / 2;
-  return true;
+  return t < 12 ? kSizes[t] : (t - 12) / 2;
 }
 
 }  // namespace
@@ -63,6 +63,11 @@ bool RecordPageReader::Open(sqlite3* db, size_t field_count) {
   const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(table.get(), 0));
   const int64_t root = sqlite3_column_int64(table.get(), 1);
   if (sql == nullptr || RecordsTableSql(field_count) != sql || root < 1 || root > UINT32_MAX) return false;
+  // With a write-ahead log the newest committed pages may be in the log, not in the file.
+  Stmt journal = Prepare(db, "PRAGMA main.journal_mode");
+  if (!journal || sqlite3_step(journal.get()) != SQLITE_ROW) return false;
+  const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+  if (mode == nullptr || std::string_view(mode) == "wal") return false;
 
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
@@ -92,6 +97,8 @@ bool RecordPageReader::Open(sqlite3* db, size_t field_count) {
   usable_ = usable;
   page_count_ = static_cast<uint32_t>(pages);
   root_ = static_cast<uint32_t>(root);
+  lock_page_ = btree::LockBytePage(page_size, LockBytesAt());
+  max_value_ = static_cast<uint64_t>(std::max(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1), 0));
   return true;
 }
 
@@ -102,7 +109,8 @@ bool RecordPageReader::Fail(TableFileStatus status) {
 }
 
 bool RecordPageReader::ReadPage(uint32_t number, std::vector<uint8_t>& page) {
-  if (number == 0 || number > page_count_) return Fail();
+  // SQLite never reads the lock-byte page as part of a tree either.
+  if (number == 0 || number > page_count_ || number == lock_page_) return Fail();
   page.resize(page_size_);
   const int rc = file_->pMethods->xRead(file_, page.data(), static_cast<int>(page_size_),
                                         static_cast<sqlite3_int64>(number - 1) * page_size_);
@@ -120,7 +128,9 @@ TableFileStatus RecordPageReader::Start(int64_t after, int64_t upto) {
   upto_ = upto;
   any_ = false;
   started_ = true;
-  Descend(root_, true);
+  // From the first record: the smallest record number cannot be passed over.
+  from_first_ = after == INT64_MIN;
+  Descend(root_, !from_first_);
   return status_;
 }
 
@@ -209,7 +219,7 @@ bool RecordPageReader::Next() {
     // Record numbers rise through the tree; a page reached twice would repeat them.
     if (any_ && key_ <= last) return Fail();
     any_ = true;
-    if (key_ <= after_) continue;
+    if (key_ <= after_ && !from_first_) continue;
     if (key_ > upto_) {
       started_ = false;
       return false;
@@ -226,8 +236,8 @@ bool RecordPageReader::LoadCell(size_t offset) {
   uint64_t size = 0, key = 0;
   const size_t n1 = GetVarint(p, end, &size);
   const size_t n2 = n1 == 0 ? 0 : GetVarint(p + n1, end, &key);
-  // SQLite's length limit bounds a whole record too.
-  if (n2 == 0 || size > static_cast<uint64_t>(kMaxValueBytes)) return Fail();
+  // SQLite takes a payload's size as 32 bits; its length limit bounds each value, not the record.
+  if (n2 == 0 || size > UINT32_MAX) return Fail();
   key_ = static_cast<int64_t>(key);
   const uint64_t local = btree::LocalPayload(usable_, size);
   const size_t local_start = offset + n1 + n2;
@@ -260,10 +270,24 @@ bool RecordPageReader::LoadPayload() {
     payload_ = assembled_.data();
   }
   parsed_ = 0;
+  // A header of size 0 is a record of NULLs to SQLite ("accepted for historical reasons"). An empty
+  // payload has its header's size read from the byte after it in the page, so it reads the same way
+  // when that byte is 0 and as damage otherwise.
+  if (payload_size_ == 0) {
+    if (static_cast<size_t>(local_ - leaf_.data()) >= page_size_ || *local_ != 0) return Fail();
+    header_pos_ = header_end_ = 0;
+    body_pos_ = 0;
+    return true;
+  }
   uint64_t header_size = 0;
   const size_t n = GetVarint(payload_, payload_ + payload_size_, &header_size);
-  // SQLite's own bounds on a record header.
-  if (n == 0 || header_size < n || header_size > payload_size_ || header_size > 98307) return Fail();
+  if (n != 0 && header_size == 0) {
+    header_pos_ = header_end_ = 0;
+    body_pos_ = 0;
+    return true;
+  }
+  // SQLite's own bounds on a record header, which holds one serial type at least.
+  if (n == 0 || header_size <= n || header_size > payload_size_ || header_size > 98307) return Fail();
   header_pos_ = n;
   header_end_ = header_size;
   body_pos_ = header_size;
@@ -278,7 +302,7 @@ bool RecordPageReader::ParseHeader(size_t columns) {
       types_[parsed_] = 0;
       continue;
     }
-    uint64_t type = payload_[header_pos_], size = 0;
+    uint64_t type = payload_[header_pos_];
     if (type < 0x80) {
       ++header_pos_;
     } else {
@@ -286,9 +310,8 @@ bool RecordPageReader::ParseHeader(size_t columns) {
       if (n == 0) return Fail();
       header_pos_ += n;
     }
-    if (!SerialSize(type, &size)) return Fail();
     types_[parsed_] = type;
-    body_pos_ += size;
+    body_pos_ += SerialSize(type);
     // The values must fit the payload, and the whole header must describe it exactly.
     if (body_pos_ > payload_size_ || (header_pos_ == header_end_ && body_pos_ != payload_size_))
       return Fail();
@@ -301,6 +324,8 @@ bool RecordPageReader::Value(int col, const FieldDef& f, std::string& buffer, st
   if (static_cast<size_t>(col) >= parsed_ && !ParseHeader(static_cast<size_t>(col) + 1)) return false;
   const uint64_t type = types_[static_cast<size_t>(col)];
   const uint8_t* p = payload_ + offsets_[static_cast<size_t>(col)];
+  // A text or blob longer than the connection's length limit is refused as SQLite refuses it.
+  if (type >= 12 && (type - 12) / 2 > max_value_) return Fail();
   // Most values: ASCII text in a text field, taken as it lies.
   if (f.kind == FieldKind::Text && type >= 13 && type % 2 == 1) {
     const std::string_view text(reinterpret_cast<const char*>(p), (type - 13) / 2);
@@ -311,8 +336,7 @@ bool RecordPageReader::Value(int col, const FieldDef& f, std::string& buffer, st
   }
   RowValue v;
   if (type >= 1 && type <= 6) {
-    uint64_t size = 0;
-    SerialSize(type, &size);
+    const uint64_t size = SerialSize(type);
     uint64_t x = (p[0] & 0x80) != 0 ? ~uint64_t{0} : 0;  // sign-extended, big-endian
     for (uint64_t i = 0; i < size; ++i) x = x << 8 | p[i];
     v.type = SQLITE_INTEGER;

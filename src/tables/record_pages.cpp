@@ -28,6 +28,7 @@ constexpr size_t kMinCell = 4;
 constexpr size_t kMaxInteriorCell = 2 + 4 + 9;
 
 size_t g_record_pages_from = 20000;
+uint64_t g_lock_bytes_at = btree::kLockBytesAt;
 
 void Put16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v >> 8);
@@ -96,10 +97,12 @@ int ReadAt(BinaryFile& file, int64_t at, void* data, size_t size) {
 
 class PageAppender {
  public:
-  PageAppender(BinaryFile& file, uint32_t page_size, uint32_t usable, uint32_t pages, uint32_t root)
+  PageAppender(BinaryFile& file, uint32_t page_size, uint32_t usable, uint32_t pages, uint32_t root,
+               uint64_t lock_page)
       : file_(file),
         page_size_(page_size),
         usable_(usable),
+        lock_page_(lock_page),
         next_page_(pages + 1),
         root_(root),
         leaf_(page_size, 0),
@@ -128,7 +131,7 @@ class PageAppender {
       record_.resize(payload);
       PutRecord(record_.data(), values, fields, bytes);
       std::memcpy(at, record_.data(), local);
-      Put32(at + local, next_page_);
+      Put32(at + local, NextPage());
       if (int error = WriteOverflow(local); error != kErrNone) return error;
     }
     Put16(leaf_.data() + kLeafHeader + 2 * cells_, static_cast<uint32_t>(content_));
@@ -159,7 +162,7 @@ class PageAppender {
       size_t from = 0;
       for (size_t p = 0; p < parents; ++p) {
         const size_t to = level.size() * (p + 1) / parents;
-        const uint32_t page = next_page_++;
+        const uint32_t page = TakePage();
         if (int error = WriteInterior(page, level, from, to); error != kErrNone) return error;
         up.push_back({page, level[to - 1].last_rowid});
         from = to;
@@ -176,6 +179,16 @@ class PageAppender {
     uint32_t page;
     int64_t last_rowid;
   };
+
+  // The page the next TakePage gives, and taking it: every page after the file's own in turn, but
+  // never the lock-byte page, which SQLite leaves out of every tree and never reads. next_page_ - 1
+  // is then always the last page taken (or the file's last), so the page count never ends on it.
+  uint32_t NextPage() const { return next_page_ == lock_page_ ? next_page_ + 1 : next_page_; }
+  uint32_t TakePage() {
+    const uint32_t page = NextPage();
+    next_page_ = page + 1;
+    return page;
+  }
 
   void StartLeaf() {
     cells_ = 0;
@@ -278,10 +291,10 @@ class PageAppender {
   int WriteOverflow(size_t local) {
     const size_t room = usable_ - 4;
     for (size_t at = local; at < record_.size(); at += room) {
-      const uint32_t page = next_page_++;
+      const uint32_t page = TakePage();
       const size_t n = std::min(room, record_.size() - at);
       std::fill(page_.begin(), page_.end(), 0);
-      Put32(page_.data(), at + n < record_.size() ? next_page_ : 0);
+      Put32(page_.data(), at + n < record_.size() ? NextPage() : 0);
       std::memcpy(page_.data() + 4, record_.data() + at, n);
       if (int error = WritePage(page, page_.data()); error != kErrNone) return error;
     }
@@ -301,7 +314,7 @@ class PageAppender {
   }
 
   int FlushLeaf() {
-    const uint32_t page = next_page_++;
+    const uint32_t page = TakePage();
     if (int error = WriteLeafAt(page); error != kErrNone) return error;
     children_.push_back({page, last_rowid_});
     StartLeaf();
@@ -338,6 +351,7 @@ class PageAppender {
 
   BinaryFile& file_;
   const uint32_t page_size_, usable_;
+  const uint64_t lock_page_;
   uint32_t next_page_;
   const uint32_t root_;
   std::vector<uint8_t> leaf_, page_, record_;
@@ -352,6 +366,10 @@ class PageAppender {
 
 size_t& RecordPagesFrom() {
   return g_record_pages_from;
+}
+
+uint64_t& LockBytesAt() {
+  return g_lock_bytes_at;
 }
 
 int WriteRecordPages(const std::string& path, uint32_t root, const std::vector<FieldDef>& fields,
@@ -378,7 +396,7 @@ int WriteRecordPages(const std::string& path, uint32_t root, const std::vector<F
 
   // The pages are quick to fill: the values are converted on this thread.
   PreparedRows rows(fields, count, source, true);
-  PageAppender appender(file, page_size, usable, pages, root);
+  PageAppender appender(file, page_size, usable, pages, root, btree::LockBytePage(page_size, LockBytesAt()));
   for (size_t r = 0; r < count; ++r) {
     const char* bytes = nullptr;
     const PreparedRows::Value* values = rows.NextRow(&bytes);

@@ -3,7 +3,8 @@
 // and closes it; the records are then appended as table-leaf pages (and overflow pages for a record
 // larger than a page's local room), the interior pages are built over them, and the top one takes
 // the place of the empty root. Every record is encoded as SQLite encodes the values a whole-file
-// insert binds (the same serial types), so a reader cannot tell the two apart. No other connection
+// insert binds (the same serial types), so a reader cannot tell the two apart. The page that holds
+// SQLite's lock bytes (in a file over 1 GiB) is left out, unwritten, as SQLite leaves it. No other connection
 // may have the file open: it is the writer's own new file, renamed over the table only afterwards.
 #pragma once
 
@@ -33,5 +34,10 @@ inline constexpr size_t kRecordsPerWriteback = 65536;
 // Tables of this many records and more are written by WriteRecordPages; settable for tests, which
 // compare both ways of writing.
 size_t& RecordPagesFrom();
+
+// The file offset of SQLite's lock bytes, whose page no tree may use: 2^30, as in every SQLite file.
+// Settable for tests, which move SQLite's own there too (its pending-byte test control) so as to
+// reach that page in a small file; the page reader of table files refuses the same page.
+uint64_t& LockBytesAt();
 
 }  // namespace zorw

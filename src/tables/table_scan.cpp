@@ -145,7 +145,9 @@ TableFileStatus TableScan::Start(const std::vector<int>& fields, int64_t after, 
   if (s_->from_pages) return s_->status = s_->pages.Start(after, upto);
   std::string sql = "SELECT rec";
   for (int f : fields) sql += ", f" + std::to_string(f);
-  sql += " FROM records WHERE rec > ?1 AND rec <= ?2 ORDER BY rec";
+  // From the first record when `after` is the least number: record number INT64_MIN is read too.
+  sql += after == INT64_MIN ? " FROM records WHERE rec >= ?1" : " FROM records WHERE rec > ?1";
+  sql += " AND rec <= ?2 ORDER BY rec";
   if (sqlite3_prepare_v2(s_->db.get(), sql.c_str(), static_cast<int>(sql.size()), &s_->rows, nullptr) !=
       SQLITE_OK) {
     const int err = sqlite3_errcode(s_->db.get());

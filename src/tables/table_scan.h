@@ -45,7 +45,8 @@ class TableScan {
   // field count). Damaged when the records cannot be read.
   TableFileStatus Start(const std::vector<int>& fields);
   // The same for the records numbered after `after` up to `upto` only (a part of the table that one
-  // of several scans of the same file reads).
+  // of several scans of the same file reads); `after` INT64_MIN takes them from the first record,
+  // numbered INT64_MIN too.
   TableFileStatus Start(const std::vector<int>& fields, int64_t after, int64_t upto);
   // True when both scans read one and the same version of one file: it was not replaced while either
   // was opened and no change was committed between their opens.

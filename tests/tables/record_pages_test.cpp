@@ -228,6 +228,117 @@ TEST_F(RecordPagesTest, ATableWrittenAsPagesIsReadAndChangedInPlaceLikeAnyOther)
             std::vector<std::string>{"NEW|1.5"});
 }
 
+// SQLite's lock bytes, and the page writer's idea of them, moved to another file offset for a test:
+// changed only while no connection is open, and put back afterwards.
+class MovedLockBytes {
+ public:
+  explicit MovedLockBytes(unsigned offset)
+      : sqlite_(static_cast<unsigned>(sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, offset))),
+        writer_(LockBytesAt()) {
+    LockBytesAt() = offset;
+  }
+  ~MovedLockBytes() {
+    sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, sqlite_);
+    LockBytesAt() = writer_;
+  }
+  // False when this SQLite cannot move them (built without its test controls).
+  bool Moved(unsigned offset) const {
+    return static_cast<unsigned>(sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, 0u)) == offset;
+  }
+
+ private:
+  unsigned sqlite_;
+  uint64_t writer_;
+};
+
+// Records of a short code and a memo, now and then longer than a page of 512 bytes.
+std::vector<std::string> MemoRecords(size_t count) {
+  std::vector<std::string> records;
+  for (size_t r = 0; r < count; ++r) {
+    std::string rec;
+    record::AppendCell(rec, std::to_string(r));
+    record::AppendCell(rec, std::string(r % 50 == 7 ? 1500 : r % 40, 'm'));
+    records.push_back(rec);
+  }
+  return records;
+}
+
+// The page that holds SQLite's lock bytes (2^30 in a file over 1 GiB) is never part of the table. With
+// the lock bytes moved down (not below 64 KiB: SQLite's temporary databases have pages too), a table
+// meets that page at every point of its writing (leaves, overflow pages, interior pages, the last
+// page) and SQLite still finds it whole and reads the records; the lock page is on no list and the
+// page count does not end on it.
+TEST_F(RecordPagesTest, TheLockBytePageIsNeverUsed) {
+  const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 8}, {"Text", FieldKind::Memo, 0}};
+  const std::vector<std::string> records = MemoRecords(3000);
+  const CellSource source = [&](size_t r, std::vector<std::string_view>& cells) {
+    SplitCells(records[r], 2, cells);
+  };
+  const size_t saved_from = RecordPagesFrom();
+  RecordPagesFrom() = SIZE_MAX;
+  const int inserted = WriteTableCells("D:\\QZorW\\Inserted.Cds", fields, "", records.size(), source, false);
+  RecordPagesFrom() = saved_from;
+  ASSERT_EQ(inserted, kErrNone);
+  const std::vector<std::string> want = StoredRows(Host("D:\\QZorW\\Inserted.Cds"), 2);
+  const std::string plain = base_ + "/plain.db";
+  const uint32_t plain_root = CreateEmptyTable(plain, 512, 2);
+  ASSERT_EQ(WriteRecordPages(plain, plain_root, fields, records.size(), source, nullptr), kErrNone);
+  const uint64_t pages = std::filesystem::file_size(plain) / 512;
+  ASSERT_GT(pages, 300u);
+
+  std::vector<uint64_t> lock_pages;
+  for (uint64_t page = 129; page < 160; ++page) lock_pages.push_back(page);  // leaves and overflow pages
+  for (uint64_t page = pages - 8; page <= pages + 1; ++page) lock_pages.push_back(page);  // interior pages
+  for (uint64_t lock_page : lock_pages) {
+    SCOPED_TRACE("lock bytes on page " + std::to_string(lock_page));
+    const std::string host = base_ + "/lock" + std::to_string(lock_page) + ".db";
+    const unsigned offset = static_cast<unsigned>((lock_page - 1) * 512);
+    const MovedLockBytes moved(offset);
+    ASSERT_TRUE(moved.Moved(offset)) << "SQLite cannot move its lock bytes";
+    ASSERT_EQ(CreateEmptyTable(host, 512, 2), plain_root);
+    ASSERT_EQ(WriteRecordPages(host, plain_root, fields, records.size(), source, nullptr), kErrNone);
+    EXPECT_EQ(QueryRows(host, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(QueryRows(host, "PRAGMA freelist_count"), std::vector<std::string>{"0"});
+    EXPECT_EQ(std::filesystem::file_size(host) / 512, lock_page <= pages ? pages + 1 : pages);
+    EXPECT_EQ(StoredRows(host, 2), want);
+    if (lock_page <= pages) {
+      EXPECT_EQ(ReadHost(host).substr(offset, 512), std::string(512, '\0'));
+    }
+    std::filesystem::remove(host);
+  }
+}
+
+// A table file with the lock-byte page among its pages reads the same through the page reader as
+// through SQLite; a tree that leads to that page is refused by both.
+TEST_F(RecordPagesTest, TheLockBytePageIsReadAsSqliteReadsIt) {
+  const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 8}, {"Text", FieldKind::Memo, 0}};
+  const std::vector<std::string> records = MemoRecords(1000);
+  const CellSource source = [&](size_t r, std::vector<std::string_view>& cells) {
+    SplitCells(records[r], 2, cells);
+  };
+  const std::string host = Host("D:\\QZorW\\Lock.Cds");
+  const MovedLockBytes moved(8 * 4096);
+  ASSERT_TRUE(moved.Moved(8 * 4096)) << "SQLite cannot move its lock bytes";
+  const size_t saved_from = RecordPagesFrom();
+  RecordPagesFrom() = 1;
+  const int written = WriteTableCells("D:\\QZorW\\Lock.Cds", fields, "", records.size(), source, false);
+  RecordPagesFrom() = saved_from;
+  ASSERT_EQ(written, kErrNone);
+  ASSERT_GT(std::filesystem::file_size(host), 12u * 4096);
+  EXPECT_EQ(QueryRows(host, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  for (bool pages : {true, false}) {
+    SCOPED_TRACE(pages ? "from the pages" : "through SQLite");
+    ReadRecordsFromPages() = pages;
+    TableContent content;
+    EXPECT_EQ(ReadTableFile("D:\\QZorW\\Lock.Cds", content), TableFileStatus::Ok);
+    EXPECT_EQ(content.records, records);
+    // The lock bytes moved onto a leaf of the records.
+    const MovedLockBytes onto_leaf(7 * 4096);
+    EXPECT_EQ(ReadTableFile("D:\\QZorW\\Lock.Cds", content), TableFileStatus::Damaged);
+  }
+  ReadRecordsFromPages() = true;
+}
+
 // Only the committed file SQLite has just made is taken: anything else is refused and left as it was.
 TEST_F(RecordPagesTest, AFileThatIsNotAFreshTableIsRefusedUntouched) {
   const std::vector<FieldDef> fields = {{"Kod", FieldKind::Text, 5}};

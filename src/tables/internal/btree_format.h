@@ -1,7 +1,8 @@
 // The parts of SQLite's database file format ("B-tree Pages") that both the page writer
 // (record_pages.cpp) and the page reader (record_page_reader.cpp) of table files rely on: the page
-// kinds of a rowid table, their header sizes, big-endian numbers and how much of a record a table
-// leaf keeps in the page. One definition, so that what is written is what is read.
+// kinds of a rowid table, their header sizes, big-endian numbers, how much of a record a table leaf
+// keeps in the page and the lock-byte page that no tree may use. One definition, so that what is written is
+// what is read.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,15 @@ inline constexpr uint8_t kTableLeaf = 0x0d;
 inline constexpr uint8_t kTableInterior = 0x05;
 inline constexpr size_t kLeafHeader = 8;
 inline constexpr size_t kInteriorHeader = 12;
+
+// The file offset of the bytes SQLite locks (its pending byte): 2^30 in every database file.
+inline constexpr uint64_t kLockBytesAt = uint64_t{1} << 30;
+
+// The page that holds the lock bytes at file offset `lock_bytes` in pages of `page_size`: SQLite
+// never puts it in a tree and refuses to read it as part of one (a file over 1 GiB has it).
+inline uint64_t LockBytePage(uint32_t page_size, uint64_t lock_bytes) {
+  return lock_bytes / page_size + 1;
+}
 
 inline uint32_t Get16(const uint8_t* p) {
   return uint32_t{p[0]} << 8 | p[1];

@@ -23,11 +23,12 @@ namespace zorw::table_sql {
 class RecordPageReader {
  public:
   // Takes the records table of `db`'s main file, declared with `field_count` fields, when it can be
-  // read here: `db` is in a read transaction, the file is UTF-8 and its pages can be read through its
-  // handle. False when it cannot (SQLite reads it then). `db` must stay in that transaction while the
-  // reader is used.
+  // read here: `db` is in a read transaction with a rollback journal (so the file holds every
+  // committed page), the file is UTF-8 and its pages can be read through its handle. False when it cannot
+  // (SQLite reads it then). `db` must stay in that transaction while the reader is used.
   bool Open(sqlite3* db, size_t field_count);
-  // Starts reading at the first record numbered after `after`, to stop after `upto`.
+  // Starts reading at the first record numbered after `after`, to stop after `upto`; `after`
+  // INT64_MIN starts at the first record, whatever its number (INT64_MIN too).
   TableFileStatus Start(int64_t after, int64_t upto);
   // Moves to the next record: false at the end or when the file is damaged (Status()).
   bool Next();
@@ -62,9 +63,12 @@ class RecordPageReader {
   Stmt real_text_;  // SQLite's text of a real number stored in a text field
   size_t field_count_ = 0;
   uint32_t page_size_ = 0, usable_ = 0, page_count_ = 0, root_ = 0;
+  uint64_t lock_page_ = 0;  // the page of SQLite's lock bytes, never part of a tree
+  uint64_t max_value_ = 0;  // the connection's length limit: a longer text or blob is refused
   TableFileStatus status_ = TableFileStatus::Ok;
   int64_t after_ = 0, upto_ = 0;
   bool started_ = false, any_ = false;  // any_: a record was met since Start (key_ is its number)
+  bool from_first_ = false;             // Start was asked for every record from the first
   std::vector<Level> levels_;
   std::vector<uint8_t> leaf_, spare_;  // spare_: the page read last before it is kept, for reuse
   int leaf_cell_ = 0, leaf_cells_ = 0;
