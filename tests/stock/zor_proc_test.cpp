@@ -73,8 +73,8 @@ TEST_F(ZorProcTest, IssueOnOpeningBalanceLeavesRemainderAtRecomputedPrice) {
                          "           8,000", "         120,00"}));
 }
 
-// The price of a balance is amount / quantity in decimal, rounded half away from zero: 120,05 / 2
-// = 60,025 -> 60,03 (binary division gave 60,02); 200,00 / 3 = 66,67; 100,00 / 3 = 33,33.
+// The price of a balance is amount / quantity in decimal, rounded half away from zero: 2,53 / 2 =
+// 1,265 -> 1,27 (binary division gave 1,26); 200,00 / 3 = 66,67; 100,00 / 3 = 33,33.
 TEST_F(ZorProcTest, AveragePricesAreDecimalQuotientsRoundedHalfAwayFromZero) {
   const auto balance = [](const std::string& material, const std::string& quantity,
                           const std::string& amount) {
@@ -84,13 +84,13 @@ TEST_F(ZorProcTest, AveragePricesAreDecimalQuotientsRoundedHalfAwayFromZero) {
     return row;
   };
   WriteTable(kBalances, ZorSDefPath(),
-             {balance("100000000001", "2,000", "120,05"), balance("100000000002", "3,000", "200,00"),
+             {balance("100000000001", "2,000", "2,53"), balance("100000000002", "3,000", "200,00"),
               balance("100000000003", "3,000", "100,00")});
   WriteTable(kMovements, ZorODefPath(), {});
   ASSERT_TRUE(ZorProc().StNove(kBalances, kOut, kMovements));
   const std::vector<Row> out = ReadTable(kOut);
   ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0][9], "     60,03");
+  EXPECT_EQ(out[0][9], "      1,27");
   EXPECT_EQ(out[1][9], "     66,67");
   EXPECT_EQ(out[2][9], "     33,33");
 }
