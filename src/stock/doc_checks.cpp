@@ -182,10 +182,15 @@ bool TZorDokl::Control2(int row, int column) {
 
 void TZorDokl::EnterAmount(int row) {
   std::vector<std::string>& cells = items[row];
-  // Price x quantity at 2 decimals, rounded half away from zero. A cell that is not yet a number
-  // counts as zero here; its own check refuses it.
-  const Decimal quantity = ParseDecimal(cells[kItemQuantity]).value_or(Decimal{});
-  const Decimal price = ParseDecimal(cells[kItemPrice]).value_or(Decimal{});
+  // Price x quantity at 2 decimals, rounded half away from zero, each as its cell keeps it once
+  // checked (the price with 2 decimals, the quantity with its field's). A cell that is not yet a
+  // number counts as zero here; its own check refuses it.
+  const std::string& quantity_code = def_.TMS[H + kItemQuantity + 1];
+  Decimal quantity = ParseDecimal(cells[kItemQuantity]).value_or(Decimal{});
+  if (quantity_code.size() == 2 && quantity_code[0] == 'N' && quantity_code[1] >= '0' &&
+      quantity_code[1] <= '9')
+    quantity = Rescale(quantity, quantity_code[1] - '0');
+  const Decimal price = Rescale(ParseDecimal(cells[kItemPrice]).value_or(Decimal{}), 2);
   std::optional<Decimal> amount = Multiply(price, quantity, 2);
   std::vector<std::string> found;
   if (IsIssue() && !IsBlank(cells[kItemMaterial]) && StockRow(cells[kItemMaterial], &found)) {
