@@ -310,7 +310,7 @@ void DocWindowModel::PutMemory(int row, int column, double memory) {
   const std::optional<Decimal> number =
       ec == std::errc() ? ParseDecimal(std::string_view(text, static_cast<size_t>(end - text)))
                         : std::nullopt;
-  if (!number) return;
+  if (!number || !FitsField(*number, def.Width[field])) return;
   doc.items[row][column] = DecimalText(*number, def.Width[field], FieldDecimals(def, field, column));
   ItemTyped(row, column);
   if (LeaveItem(row, column)) TabFrom(row, column);

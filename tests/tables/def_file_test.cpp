@@ -256,6 +256,23 @@ TEST_F(DefFileTest, NormValueByTypeCodeAndMode) {
   }
 }
 
+// What the table screen refuses before it stores a cell: a number that is none or does not fit, a
+// code longer than its field; texts and dates always pass (they are aligned or completed).
+TEST_F(DefFileTest, FitsFieldTypeRefusesNumbersAndCodesThatWouldBecomeOtherValues) {
+  const DefInfo& d = Read(DefLine({6, "Cena", "N2"}, 1) + "\r\n" + DefLine({2, "Zav", "LN"}, 2) + "\r\n" +
+                          DefLine({4, "Text", "PM"}, 3) + "\r\n");
+  const struct {
+    int field;
+    const char* value;
+    bool fits;
+  } cases[] = {
+      {1, "123456", true}, {1, "1234567", false}, {1, "12,345", true}, {1, "abc", false},
+      {1, "1e3", false},   {1, "", true},         {2, "01", true},     {2, "101", false},
+      {2, " 7 ", true},    {3, "ABCDEFG", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitsFieldType(c.value, c.field, d), c.fits) << c.value;
+}
+
 TEST_F(DefFileTest, NormValueUpperCasesCzechAndRefusesFieldsOutsideTheModel) {
   Read(DefText({{6, "F"}}));
   std::string value = Utf8ToCp1250("žluť").value();
