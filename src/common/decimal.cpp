@@ -22,6 +22,21 @@ Int128 Abs(Int128 x) {
   return x < 0 ? -x : x;
 }
 
+// a x b into `out`; false when the product leaves 128 bits. (No __builtin_mul_overflow: on 128-bit
+// operands some compilers call a runtime helper that the GNU runtime library does not have.)
+bool MulOverflows(Int128 a, Int128 b, Int128* out) {
+  constexpr Int128 kMax = ((static_cast<Int128>(1) << 126) - 1) * 2 + 1;
+  if (a == 0 || b == 0) {
+    *out = 0;
+    return false;
+  }
+  if (a < -kMax || b < -kMax) return true;  // the one value without a positive counterpart
+  const Int128 abs_a = a < 0 ? -a : a, abs_b = b < 0 ? -b : b;
+  if (abs_b > kMax / abs_a) return true;
+  *out = a * b;
+  return false;
+}
+
 bool FitsInt64(Int128 x) {
   return x >= INT64_MIN && x <= INT64_MAX;
 }
@@ -160,14 +175,13 @@ int Compare(const Decimal& a, const Decimal& b) {
 
 std::optional<Decimal> Multiply(const Decimal& a, const Decimal& b, int decimals) {
   Int128 product = 0;
-  if (__builtin_mul_overflow(a.units, b.units, &product)) return std::nullopt;
+  if (MulOverflows(a.units, b.units, &product)) return std::nullopt;
   const int scale = a.scale + b.scale;
   decimals = std::clamp(decimals, 0, kMaxDecimalScale);
   Decimal r;
   r.scale = decimals;
   if (decimals >= scale) {
-    if (__builtin_mul_overflow(product, kPowers[static_cast<size_t>(decimals - scale)], &r.units))
-      return std::nullopt;
+    if (MulOverflows(product, kPowers[static_cast<size_t>(decimals - scale)], &r.units)) return std::nullopt;
   } else {
     r.units = DivRound(product, kPowers[static_cast<size_t>(scale - decimals)]);
   }
@@ -181,8 +195,8 @@ std::optional<Decimal> Divide(const Decimal& a, const Decimal& b, int decimals) 
   const int e = b.scale - a.scale + decimals;
   Int128 num = a.units, den = b.units;
   if (e >= 0) {
-    if (__builtin_mul_overflow(num, kPowers[static_cast<size_t>(e)], &num)) return std::nullopt;
-  } else if (__builtin_mul_overflow(den, kPowers[static_cast<size_t>(-e)], &den)) {
+    if (MulOverflows(num, kPowers[static_cast<size_t>(e)], &num)) return std::nullopt;
+  } else if (MulOverflows(den, kPowers[static_cast<size_t>(-e)], &den)) {
     return Decimal{0, decimals};
   }
   Decimal r;

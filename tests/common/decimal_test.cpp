@@ -145,6 +145,10 @@ TEST(Decimal, GoldenSumsProductsAndAveragePrices) {
   EXPECT_EQ(price("-200,00", "3,000"), "-66.67");
   EXPECT_EQ(price("1999799999999037,34", "20000000000000,000"), "99.99");
   EXPECT_FALSE(Divide(*ParseDecimal("1"), *ParseDecimal("0,000"), 2).has_value());
+  // Beyond 128 bits there is no product, never a wrapped one.
+  const Decimal huge = *ParseDecimal("-9999999999999999999,999999999999999999");
+  EXPECT_FALSE(Multiply(huge, huge, 2).has_value());
+  EXPECT_EQ(DecimalPlain(*Multiply(huge, *ParseDecimal("1"), 2)), "-10000000000000000000.00");
 }
 
 }  // namespace
