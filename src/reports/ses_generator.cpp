@@ -1,10 +1,10 @@
 #include "reports/ses_generator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "platform/file_system.h"
@@ -18,7 +18,10 @@ namespace zorw {
 namespace {
 
 constexpr int kMaxCell = 50;
-constexpr double kNonZero = 0.00005;
+// A number counts as printed (a column shown, a total line kept) above 0.00005 in absolute value.
+bool AboveNonZero(const Decimal& d) {
+  return Compare(d.Negative() ? -d : d, Decimal{5, 5}) > 0;
+}
 constexpr int kPageBreakCounter = 200;
 constexpr int kNoMorePages = 999999999;
 
@@ -71,7 +74,7 @@ class Generator {
         rows_(XNumRow),
         r_(r),
         right_(right),
-        sums_(static_cast<size_t>(deepest + 1), std::vector<double>(static_cast<size_t>(n_ + 1), 0.0)) {}
+        sums_(static_cast<size_t>(deepest + 1), std::vector<Decimal>(static_cast<size_t>(n_ + 1))) {}
 
   void ScanPrinted() {
     r_.printed.assign(static_cast<size_t>(n_ + 1), false);
@@ -84,7 +87,7 @@ class Generator {
       for (int j = 1; j <= n_; ++j) {
         if (r_.printed[j] || !cols_[j].printable) continue;
         const std::string text = CellText(table_, j);
-        r_.printed[j] = cols_[j].numeric ? std::fabs(TextToFloat(text)) > kNonZero : !IsBlank(text);
+        r_.printed[j] = cols_[j].numeric ? AboveNonZero(ReadStoredDecimal(text)) : !IsBlank(text);
       }
     }
   }
@@ -136,8 +139,8 @@ class Generator {
       std::string line;
       for (int j = 1; j <= n_; ++j) {
         if (cols_[j].numeric && !excluded) {
-          const double value = passes ? TextToFloat(texts[j]) : 0.0;
-          for (int k = 0; k <= deepest_; ++k) sums_[k][j] += value;
+          const Decimal value = passes ? ReadStoredDecimal(texts[j]) : Decimal{};
+          for (int k = 0; k <= deepest_; ++k) sums_[k][j] = sums_[k][j] + value;
         }
         if (r_.printed[j]) line += PadRight(texts[j], cols_[j].width).substr(0, kMaxCell) + "  ";
       }
@@ -207,10 +210,10 @@ class Generator {
       if (!r_.printed[j]) continue;
       const Column& c = cols_[j];
       if (c.numeric) {
-        const double sum = sums_[w][j];
-        if (std::fabs(sum) > kNonZero) *nonzero = true;
-        if (w > 0) sums_[w][j] = 0;
-        line += FloatTextUnrounded(c.width, c.decimals, sum) + "  ";
+        const Decimal sum = sums_[w][j];
+        if (AboveNonZero(sum)) *nonzero = true;
+        if (w > 0) sums_[w][j] = Decimal{};
+        line += DecimalText(sum, c.width, c.decimals) + "  ";
       } else {
         line += Spaces(std::min(c.width + 2, kMaxCell + 2));
       }
@@ -283,7 +286,7 @@ class Generator {
   int rows_;
   ReportResults& r_;
   const std::vector<std::string>& right_;
-  std::vector<std::vector<double>> sums_;  // [level 0..deepest][column 1..n]
+  std::vector<std::vector<Decimal>> sums_;  // [level 0..deepest][column 1..n]
   std::vector<int> key_len_;
   std::string heading_;
   std::string out_;

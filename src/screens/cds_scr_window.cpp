@@ -465,6 +465,9 @@ bool TCdsScr::Normalise(int column, std::string& value) {
   DefModel() = def_;
   if (column < 1 || column > def_.FieldCount) return true;
   if (def_.SP[column] == "V") value = UpperCz(value);
+  // A number that is no number or does not fit its field (or a code longer than its field) is
+  // refused: stored, it would be another value.
+  if (!FitsFieldType(value, column, def_)) return false;
   NormValue(value, column, 'X');
   return true;
 }

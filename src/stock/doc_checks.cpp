@@ -1,6 +1,8 @@
 // The value checks of the document (header Enter/Tab, item Control2) and the price lists.
 #include <map>
+#include <optional>
 
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
@@ -127,10 +129,15 @@ bool TZorDokl::Control2(int row, int column) {
     case kItemCode3:
       if (!NormValue(value, field, 'C', def)) return refuse();
       break;
-    case kItemPrice:
+    case kItemPrice: {
+      // The price is kept with 2 decimals, rounded half away from zero; a price that is no number
+      // or whose whole part does not fit the field is refused.
+      const std::optional<Decimal> price = ParseDecimal(value);
+      if (!price || !FitsField(*price, def.Width[field])) return refuse();
+      value = DecimalText(*price, def.Width[field], 2);
       if (!NormValue(value, field, 'N', def)) return refuse();
-      value = FloatText(def.Width[field], 2, TextToFloat(value));
       break;
+    }
     case kItemUnit:
       NormValue(value, field, 'V', def);
       break;
@@ -139,12 +146,12 @@ bool TZorDokl::Control2(int row, int column) {
       if (IsIssue()) {
         std::vector<std::string> found;
         if (StockRow(cells[kItemMaterial], &found)) {
-          available = TextToFloat(found[kStockQuantity]);
-          stock_amount = TextToFloat(found[kStockAmount]);
+          available = ReadStoredDecimal(found[kStockQuantity]);
+          stock_amount = ReadStoredDecimal(found[kStockAmount]);
         } else {
-          available = stock_amount = 0;
+          available = stock_amount = Decimal{};
         }
-        if (TextToFloat(value) > available + 1e-9) return refuse();
+        if (ReadStoredDecimal(value) > available) return refuse();
       }
       break;
     }
@@ -175,15 +182,25 @@ bool TZorDokl::Control2(int row, int column) {
 
 void TZorDokl::EnterAmount(int row) {
   std::vector<std::string>& cells = items[row];
-  const double quantity = TextToFloat(cells[kItemQuantity]);
-  double amount = TextToFloat(cells[kItemPrice]) * quantity;
+  // Price x quantity at 2 decimals, rounded half away from zero, each as its cell keeps it once
+  // checked (the price with 2 decimals, the quantity with its field's). A cell that is not yet a
+  // number counts as zero here; its own check refuses it.
+  const std::string& quantity_code = def_.TMS[H + kItemQuantity + 1];
+  Decimal quantity = ParseDecimal(cells[kItemQuantity]).value_or(Decimal{});
+  if (quantity_code.size() == 2 && quantity_code[0] == 'N' && quantity_code[1] >= '0' &&
+      quantity_code[1] <= '9')
+    quantity = Rescale(quantity, quantity_code[1] - '0');
+  const Decimal price = Rescale(ParseDecimal(cells[kItemPrice]).value_or(Decimal{}), 2);
+  std::optional<Decimal> amount = Multiply(price, quantity, 2);
   std::vector<std::string> found;
   if (IsIssue() && !IsBlank(cells[kItemMaterial]) && StockRow(cells[kItemMaterial], &found)) {
-    available = TextToFloat(found[kStockQuantity]);
-    stock_amount = TextToFloat(found[kStockAmount]);
+    available = ReadStoredDecimal(found[kStockQuantity]);
+    stock_amount = ReadStoredDecimal(found[kStockAmount]);
     if (quantity == available) amount = stock_amount;
   }
-  cells[kItemAmount] = FloatText(15, 2, amount);
+  // A product beyond 128 bits (only from values no check accepts) is no number: the amount's own
+  // check refuses it.
+  cells[kItemAmount] = amount ? DecimalText(*amount, 15, 2) : std::string("?");
 }
 
 void TZorDokl::Cenik(const std::string& price_list, const std::string& movements) {
@@ -248,14 +265,14 @@ void TZorDokl::CenikSklAtSave() {
 
 int TZorDokl::OverdrawnRow() const {
   if (!IsIssue()) return 0;
-  std::map<std::string, double> taken;
+  std::map<std::string, Decimal> taken;
   for (int r = 1; r <= kDocItemRows; ++r) {
     if (IsBlank(items[r][kItemMaterial])) continue;
     const std::string code = TrimRight(items[r][kItemMaterial]);
-    taken[code] += TextToFloat(items[r][kItemQuantity]);
+    taken[code] = taken[code] + ReadStoredDecimal(items[r][kItemQuantity]);
     std::vector<std::string> found;
-    const double held = StockRow(code, &found) ? TextToFloat(found[kStockQuantity]) : 0;
-    if (taken[code] > held + 1e-9) return r;
+    const Decimal held = StockRow(code, &found) ? ReadStoredDecimal(found[kStockQuantity]) : Decimal{};
+    if (taken[code] > held) return r;
   }
   return 0;
 }

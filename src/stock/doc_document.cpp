@@ -306,17 +306,17 @@ bool TZorDokl::TNulDokl() const {
   return true;
 }
 
-void TZorDokl::SumDokl(double* quantity, double* amount, std::string* label) {
-  double q = 0, a = 0;
+void TZorDokl::SumDokl(Decimal* quantity, Decimal* amount, std::string* label) {
+  Decimal q, a;
   for (int r = 1; r <= kDocItemRows; ++r) {
-    q += TextToFloat(items[r][kItemQuantity]);
-    a += TextToFloat(items[r][kItemAmount]);
+    q = q + ReadStoredDecimal(items[r][kItemQuantity]);
+    a = a + ReadStoredDecimal(items[r][kItemAmount]);
   }
   if (quantity) *quantity = q;
   if (amount) *amount = a;
   if (label) {
-    *label = "Mnozstvi:  " + RemoveSpaces(FloatText(16, 3, q)) + "      " +
-             "EUR:  " + RemoveSpaces(FloatText(15, 2, a));
+    *label = "Mnozstvi:  " + RemoveSpaces(DecimalText(q, 16, 3)) + "      " +
+             "EUR:  " + RemoveSpaces(DecimalText(a, 15, 2));
   }
 }
 

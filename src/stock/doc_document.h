@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/decimal.h"
 #include "stock/code_list.h"
 #include "stock/code_list_cache.h"
 #include "stock/doc_movement_file.h"
@@ -52,8 +53,8 @@ class TZorDokl {
   std::vector<std::vector<std::string>> items;  // TabP rows 0..1000 (row 0 unused), cells 0..I-1
   std::string remembered;                       // identification (cells 0-5 joined) of the last read/save
   bool loaded = false, changed = false, valid = true;
-  double available = 0, stock_amount = 0;  // last issue lookup
-  std::vector<FollowUpRule> rules;         // GenPoh.Def
+  Decimal available, stock_amount;  // last issue lookup
+  std::vector<FollowUpRule> rules;  // GenPoh.Def
   // Set by a caller whose user chose follow-up documents already (the batch tool's --follow-ups): the
   // question "Vytvorit nebo opravit navazujici doklady ?" is then taken as answered Yes.
   bool follow_ups_chosen = false;
@@ -111,7 +112,7 @@ class TZorDokl {
   bool DelDokl();
   bool TNulDokl() const;
   // Totals of quantity and amount; `label` gets the window's totals text.
-  void SumDokl(double* quantity, double* amount, std::string* label = nullptr);
+  void SumDokl(Decimal* quantity, Decimal* amount, std::string* label = nullptr);
 
   // --- value checks ---
   // Header column `column`: normalised as Enter/Tab does; false when refused (the cell unchanged).

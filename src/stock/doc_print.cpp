@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
@@ -96,16 +97,16 @@ std::vector<std::string> DocListingLines(const TZorDokl& doc) {
   lines.push_back(joined(1, H, " ", [&](int n, int c) { return Cut(doc.header[c], def.Width[n] + 1); }));
   lines.emplace_back();
   lines.push_back(joined(H + 1, I, " ", [&](int n, int) { return Cut(def.TNS2[n], def.Width[n] + 1); }));
-  double total = 0;
+  Decimal total;
   for (int r = 1; r <= kDocItemRows; ++r) {
     const std::vector<std::string>& row = doc.items[r];
     if (std::all_of(row.begin() + 1, row.end(), [](const std::string& cell) { return IsBlank(cell); }))
       continue;
     lines.push_back(joined(H + 1, I, "  ", [&](int n, int c) { return Cut(row[c], def.Width[n]); }));
-    total += TextToFloat(row[kItemAmount]);
+    total = total + ReadStoredDecimal(row[kItemAmount]);
   }
   lines.emplace_back();
-  lines.push_back(PadRight("Celkem", kListingTotalColumn) + FloatText(15, 2, total));
+  lines.push_back(PadRight("Celkem", kListingTotalColumn) + DecimalText(total, 15, 2));
   return lines;
 }
 
@@ -136,7 +137,7 @@ std::vector<std::string> FramedLines(const TZorDokl& doc, const DefInfo& def, bo
   for (int k = 0; k < 3; ++k) frame_line(dokl.Next());
   const std::string pattern = dokl.Next();
 
-  double total = 0;
+  Decimal total;
   for (int r = 1; r <= kDocItemRows; ++r) {
     const std::vector<std::string>& row = doc.items[r];
     if (IsBlank(row[kItemMaterial])) continue;
@@ -145,13 +146,13 @@ std::vector<std::string> FramedLines(const TZorDokl& doc, const DefInfo& def, bo
       LayOver(line, kFrameItemPos[c], PadRight(row[c], def.Width[doc.H + c + 1]));
     }
     frame_line(line);
-    total += TextToFloat(row[kItemAmount]);
+    total = total + ReadStoredDecimal(row[kItemAmount]);
   }
 
   const std::string closing = dokl.Next();
   frame_line(closing);
   std::string sum = PadRight("|Celkem", kFrameWidth) + "|";
-  LayOver(sum, kFrameTotalPos, FloatText(15, 2, total));
+  LayOver(sum, kFrameTotalPos, DecimalText(total, 15, 2));
   frame_line(sum);
   std::string dashes = closing;
   LayOver(dashes, 2, std::string(kFrameWidth - 1, '-'));

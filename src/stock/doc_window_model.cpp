@@ -1,7 +1,10 @@
 #include "stock/doc_window_model.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
@@ -301,7 +304,14 @@ void DocWindowModel::PutMemory(int row, int column, double memory) {
   if (column < kItemCode3 || column > kItemPrice) return;
   const int field = doc.H + column + 1;
   const DefInfo& def = doc.Def();
-  doc.items[row][column] = FloatText(def.Width[field], FieldDecimals(def, field, column), memory);
+  // The memory enters the field as the decimal its shortest text names, rounded half away from zero.
+  char text[64];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, memory, std::chars_format::fixed);
+  const std::optional<Decimal> number =
+      ec == std::errc() ? ParseDecimal(std::string_view(text, static_cast<size_t>(end - text)))
+                        : std::nullopt;
+  if (!number || !FitsField(*number, def.Width[field])) return;
+  doc.items[row][column] = DecimalText(*number, def.Width[field], FieldDecimals(def, field, column));
   ItemTyped(row, column);
   if (LeaveItem(row, column)) TabFrom(row, column);
 }

@@ -1,8 +1,10 @@
 #include "stock/dos_convert.h"
 
+#include <optional>
 #include <vector>
 
 #include "common/copies.h"
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
@@ -105,7 +107,10 @@ bool FormerCurrencyYear(const std::string& year) {
 
 std::string FormerCurrencyToEuro(const std::string& value, int decimals) {
   const int width = static_cast<int>(value.size());
-  return FloatText(width, decimals, TextToFloat(value) / kFormerCurrencyRate);
+  // The rate as the decimal it is written as, the quotient rounded half away from zero.
+  const Decimal rate{30126, 3};
+  const std::optional<Decimal> euro = Divide(ReadStoredDecimal(value), rate, decimals);
+  return DecimalText(euro.value_or(Decimal{}), width, decimals);
 }
 
 std::string DosDate(const std::string& yymmdd) {
@@ -127,8 +132,8 @@ int KonvStavy(const std::string& last_year) {
       s[1] = named.substr(2, 2);
       for (size_t i = 0; i <= 8; ++i) s[2 + i] = At(d, i);
       s[7] = s[5].substr(0, 3);
-      s[11] = FloatText(16, 3, TextToFloat(At(d, 9)));
-      s[12] = FloatText(15, 2, TextToFloat(At(d, 10)));
+      s[11] = DecimalText(ReadStoredDecimal(At(d, 9)), 16, 3);
+      s[12] = DecimalText(ReadStoredDecimal(At(d, 10)), 15, 2);
       if (FormerCurrencyYear(s[0])) {
         s[9] = FormerCurrencyToEuro(s[9], 3);
         s[12] = FormerCurrencyToEuro(s[12], 2);
@@ -172,8 +177,8 @@ int KonvObraty(const std::string& last_year) {
       o[20] = At(d, 17);
       o[21] = At(d, 18);
       o[22] = At(d, 19);
-      o[23] = FloatText(16, 3, TextToFloat(At(d, 20)));
-      o[24] = FloatText(15, 2, TextToFloat(At(d, 21)));
+      o[23] = DecimalText(ReadStoredDecimal(At(d, 20)), 16, 3);
+      o[24] = DecimalText(ReadStoredDecimal(At(d, 21)), 15, 2);
       o[25] = At(d, 22);
       if (FormerCurrencyYear(o[0])) {
         o[21] = FormerCurrencyToEuro(o[21], 3);

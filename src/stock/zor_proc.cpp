@@ -6,11 +6,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
 
 #include "common/copies.h"
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
@@ -74,7 +76,7 @@ bool FileHasLayout(const std::string& path, const std::string& def) {
 
 // The negated value of a number text, written `width` wide with `decimals`.
 std::string Negated(const std::string& text, int width, int decimals) {
-  return FloatText(width, decimals, -TextToFloat(text));
+  return DecimalText(-ReadStoredDecimal(text), width, decimals);
 }
 
 bool CopyResult(const std::string& work, const std::string& out) {
@@ -290,7 +292,13 @@ class BalanceSum {
     if (!ReadDef(ZorSDefPath())) return false;
     projection_.s_width.assign(DefModel().Width.begin(), DefModel().Width.end());
     s_fields_ = DefModel().FieldCount;
+    price_name_ = DefModel().FieldName(kSPrice + 1);
+    price_width_ = DefModel().Width[kSPrice + 1];
     if (!MakeSumPlan({1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, &plan_)) return false;
+    for (size_t k = 0; k < plan_.num_fields.size(); ++k) {
+      if (plan_.num_fields[k] == kSQuantity + 1) quantity_slot_ = static_cast<int>(k);
+      if (plan_.num_fields[k] == kSAmount + 1) amount_slot_ = static_cast<int>(k);
+    }
     sum_ = std::make_unique<GroupSum>(plan_.layout);
     projection_.key_fields = plan_.key_fields;
     projection_.num_fields = plan_.num_fields;
@@ -391,6 +399,7 @@ class BalanceSum {
   bool Write(CdsTable& table, const std::string& out) {
     table.Close();
     const size_t groups = Sum();
+    if (!AllFit()) return false;
     std::vector<std::string_view> cell;
     GroupText text;
     const auto values = [&](size_t g, std::vector<std::string_view>& cells) {
@@ -401,9 +410,10 @@ class BalanceSum {
   }
 
   // Sums the rows into `out` in balance layout: the fields of ZorS.Def and the records that Write
-  // saves (text cut to its field size).
-  void Content(TableContent* out) {
+  // saves (text cut to its field size). False after the message when a value does not fit its field.
+  bool Content(TableContent* out) {
     const size_t groups = Sum();
+    if (!AllFit()) return false;
     out->fields = fields_;
     out->index = index_;
     out->records.assign(groups, std::string());
@@ -420,9 +430,38 @@ class BalanceSum {
     std::thread second(make, groups / 2, groups);
     make(0, groups / 2);
     second.join();
+    return true;
   }
 
  private:
+  // True when every total and every price fits its field; otherwise the message naming the field:
+  // a balance cut to its field would be another number.
+  bool AllFit() const {
+    std::string field;
+    const int overflow = sum_->Overflow(kept_);
+    if (overflow >= 0) {
+      field = plan_.num_names[static_cast<size_t>(overflow)];
+    } else if (quantity_slot_ >= 0 && amount_slot_ >= 0) {
+      for (const uint32_t g : kept_) {
+        // As the row holds them: at their fields' decimals.
+        const auto total = [&](int slot) {
+          return Rescale(sum_->TotalOf(g, static_cast<size_t>(slot)),
+                         plan_.layout.decimals[static_cast<size_t>(slot)]);
+        };
+        const Decimal quantity = total(quantity_slot_);
+        if (quantity.IsZero()) continue;
+        const std::optional<Decimal> price = Divide(total(amount_slot_), quantity, 2);
+        if (!price || !FitsField(*price, price_width_)) {
+          field = price_name_;
+          break;
+        }
+      }
+    }
+    if (field.empty()) return true;
+    WarnBox(TotalTooWideText(field) + "\r\rSoubor se nepodarilo sumarizovat !", "Soubor: " + ZorSDefPath());
+    return false;
+  }
+
   // Sums the groups and takes the fields of the balance layout; the number of groups.
   size_t Sum() {
     kept_ = sum_->KeptInOrder(2000);
@@ -462,10 +501,11 @@ class BalanceSum {
       if (def.kind == FieldKind::Text)
         cell[f] = cell[f].substr(0, static_cast<size_t>(std::max(def.size, 0)));
     }
-    const std::string quantity(cell[kSQuantity + 1]);
-    const double q = TextToFloat(quantity);
-    if (!IsBlank(quantity) && q != 0.0) {
-      text.price = FloatText(10, 2, TextToFloat(std::string(cell[kSAmount + 1])) / q);
+    const std::string_view quantity = cell[kSQuantity + 1];
+    const Decimal q = ReadStoredDecimal(quantity);
+    if (!q.IsZero()) {
+      const std::optional<Decimal> price = Divide(ReadStoredDecimal(cell[kSAmount + 1]), q, 2);
+      text.price = price ? DecimalText(*price, 10, 2) : std::string();
       const FieldDef& def = fields_[kSPrice];
       cell[kSPrice + 1] =
           def.kind == FieldKind::Text
@@ -486,6 +526,9 @@ class BalanceSum {
   }
 
   SumPlan plan_;
+  std::string price_name_;                     // the price field of ZorS.Def
+  int price_width_ = 10;                       // and its width
+  int quantity_slot_ = -1, amount_slot_ = -1;  // the number slices of quantity and amount
   std::vector<int> o_width_;
   int s_fields_ = 0;
   std::unique_ptr<GroupSum> sum_;  // made by Prepare, from the plan
@@ -514,12 +557,8 @@ bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, co
   sum.AddBalances(s);
   sum.AddMovements(o);
   if (!s.Ok() || !o.Ok()) return false;
-  if (content != nullptr) {
-    sum.Content(content);
-    return true;
-  }
-  sum.Write(work, JmS2);
-  return FileExistsQuiet(JmS2);
+  if (content != nullptr) return sum.Content(content);
+  return sum.Write(work, JmS2) && FileExistsQuiet(JmS2);
 }
 
 }  // namespace
@@ -720,8 +759,7 @@ bool TZorProc::StNoveFixed(RecordList s, int s_fields, RecordList o, const Fixed
   ContentRows s_rows(s, s_fields);
   sum.AddBalances(s_rows);
   sum.AddFixedMovements(o, o_fields);
-  sum.Content(out);
-  return true;
+  return sum.Content(out);
 }
 
 void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {

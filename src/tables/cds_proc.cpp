@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "platform/message_port.h"
@@ -249,7 +250,7 @@ bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
   const int count = std::min(d.FieldCount, source.FieldCount());
   std::vector<std::string> codes(static_cast<size_t>(count) + 1);
   std::vector<int> widths(static_cast<size_t>(count) + 1, 1);
-  std::vector<long double> totals(static_cast<size_t>(count) + 1, 0);
+  std::vector<Decimal> totals(static_cast<size_t>(count) + 1);
   for (int i = 1; i <= count; ++i) codes[static_cast<size_t>(i)] = d.TMS[i];
   for (source.First(); !source.Eof(); source.Next()) {
     for (int i = 1; i <= count; ++i) {
@@ -257,7 +258,7 @@ bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
       widths[static_cast<size_t>(i)] =
           std::max(widths[static_cast<size_t>(i)], static_cast<int>(Trim(value).size()));
       if (!codes[static_cast<size_t>(i)].empty() && codes[static_cast<size_t>(i)][0] == 'N') {
-        totals[static_cast<size_t>(i)] += TextToFloatExt(value);
+        totals[static_cast<size_t>(i)] = totals[static_cast<size_t>(i)] + ReadStoredDecimal(value);
       }
     }
   }
@@ -267,7 +268,7 @@ bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
     const std::string& code = codes[static_cast<size_t>(i)];
     int& w = widths[static_cast<size_t>(i)];
     if (!code.empty() && code[0] == 'N') {
-      const std::string total = Trim(FloatTextExt(20, CodeDecimals(code), totals[static_cast<size_t>(i)]));
+      const std::string total = Trim(DecimalText(totals[static_cast<size_t>(i)], 20, CodeDecimals(code)));
       w = std::max(w, static_cast<int>(total.size()));
     }
     // A Def width has three digits.
@@ -306,7 +307,7 @@ bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
         }
       }
       if (!code.empty() && code[0] == 'N') {
-        v = PadLeft(TrimLeft(FloatText(20, CodeDecimals(code), TextToFloat(v))), w);
+        v = PadLeft(TrimLeft(DecimalText(ReadStoredDecimal(v), 20, CodeDecimals(code))), w);
       }
       target.SetString(i, v);
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/copies.h"
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "platform/file_system.h"
@@ -182,7 +183,7 @@ bool KvdToTable(TCdsProc& proc, int konv) {
         const std::string& code = def.TMS[static_cast<size_t>(n)];
         if (IsNumberCode(code)) {
           const int decimals = CodeDecimals(code);
-          t.SetString(n, FloatTextUnrounded(decimals == 0 ? 13 : 15, decimals, TextToFloat(slice)));
+          t.SetString(n, DecimalText(ReadStoredDecimal(slice), decimals == 0 ? 13 : 15, decimals));
         } else {
           t.SetString(n, RecodeText(slice, konv, 1));
         }

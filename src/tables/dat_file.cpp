@@ -331,7 +331,13 @@ bool DatSum() {
   }
   DatClose(in);
   size_t out_count = 0;
-  const std::string summed = SumRecords(projected, count, plan.layout, p.DatBlock, p.DatSortKind, &out_count);
+  int overflow = -1;
+  const std::string summed =
+      SumRecords(projected, count, plan.layout, p.DatBlock, p.DatSortKind, &out_count, &overflow);
+  if (overflow >= 0) {
+    WarnBox(TotalTooWideText(plan.num_names[static_cast<size_t>(overflow)]) + "\r\r" + failed, caption);
+    return false;
+  }
   if (WriteFileAtomic(p.DatOutDef, plan.out_def) != kErrNone) {
     WarnBox(failed, caption);
     return false;

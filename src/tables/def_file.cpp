@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/decimal.h"
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
@@ -27,6 +27,15 @@ std::string Mid(const std::string& line, size_t from, size_t count) {
 int ColumnNumber(const std::string& text) {
   const int64_t n = TextToInt(text);
   return n < 0 ? 0 : static_cast<int>(std::min<int64_t>(n, 1000000));
+}
+
+// Columns 1-3 of an accepted line: blanks, then digits of a number of at least 1.
+bool IsWidthText(const std::string& cell) {
+  const std::string digits = Trim(cell);
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  return TextToInt(digits) > 0;
 }
 
 void ClearModel(DefInfo& d) {
@@ -107,8 +116,18 @@ bool ReadDefTextInto(const std::string& text, const std::string& name, DefInfo& 
   ClearModel(d);
   int skipped = 0;
   bool too_long_reported = false;
-  for (const std::string& line : SplitTextLines(text)) {
+  // A UTF-8 byte order mark that an editor put before the first line belongs to no column.
+  const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+  for (const std::string& line : SplitTextLines(marked ? text.substr(kByteOrderMark.size()) : text)) {
     if (line.size() < 72) continue;
+    // A width that is not a positive number would make a field that holds nothing: the Def is refused.
+    if (!IsWidthText(Mid(line, 1, 3))) {
+      ClearModel(d);
+      d.Pos[0] = 0;
+      WarnBox("Chybna definice souboru " + NamePart(name) + " !");
+      return false;
+    }
     if (d.LineCount >= kDefCapacity) {
       ClearModel(d);
       d.Pos[0] = 0;
@@ -216,16 +235,60 @@ void AlignValue(std::string& value, int width, int how) {
 
 namespace {
 
-// True when `number` rounded to a whole number (sign included) fits `width` characters.
-bool FitsWidth(double number, int width) {
-  if (width <= 0) return true;
-  if (!std::isfinite(number)) return false;
-  char text[400];
-  const int length = std::snprintf(text, sizeof text, "%.0f", number);
-  return length > 0 && length <= width;
+// A code field's value (type "L.") whose significant characters do not fit the field would lose its
+// leading characters when aligned: it is refused. Leading zeros of a zero-padded code carry nothing.
+bool CodeFits(const std::string& value, int width, bool zero_padded) {
+  std::string significant = Trim(value);
+  if (zero_padded) {
+    size_t zeros = 0;
+    while (zeros + 1 < significant.size() && significant[zeros] == '0' &&
+           significant.size() - zeros > static_cast<size_t>(std::max(width, 0)))
+      ++zeros;
+    significant.erase(0, zeros);
+  }
+  return static_cast<int>(significant.size()) <= std::max(width, 0);
+}
+
+// The standard number text of a field: five decimals show halves (the fraction goes to 0, 0.5 or 1
+// by quarters), other decimals round half away from zero.
+std::string StandardNumberText(Decimal number, int width, int decimals) {
+  if (decimals == 5) {
+    const Decimal at5 = Rescale(number, 5);
+    const Int128 unit = PowerOfTen(5);
+    const Int128 magnitude = at5.units < 0 ? -at5.units : at5.units;
+    const Int128 whole = magnitude / unit, fraction = magnitude % unit;
+    Int128 halves = whole * 2;
+    if (fraction >= unit / 4 * 3) {
+      halves += 2;
+    } else if (fraction >= unit / 4) {
+      halves += 1;
+    }
+    number.units = (at5.units < 0 ? -halves : halves) * (unit / 2);
+    number.scale = 5;
+  }
+  return DecimalText(number, width, decimals);
 }
 
 }  // namespace
+
+namespace {
+// The type code with "R2" and "O4" counted as "LN".
+std::string EffectiveCode(const std::string& code) {
+  return code == "R2" || code == "O4" ? "LN" : code;
+}
+}  // namespace
+
+bool FitsFieldType(const std::string& value, int field, const DefInfo& d) {
+  if (field < 1 || field > kDefCapacity) return true;
+  const std::string code = EffectiveCode(d.TMS[field]);
+  const int width = d.Width[field];
+  if (code == "LM" || code == "LN") return CodeFits(value, width, code == "LN");
+  if (!code.empty() && code[0] == 'N') {
+    const std::optional<Decimal> number = ParseDecimal(value);
+    return number && FitsField(*number, width);
+  }
+  return true;
+}
 
 bool NormValue(std::string& value, int field, char mode) {
   return NormValue(value, field, mode, DefModel());
@@ -233,8 +296,7 @@ bool NormValue(std::string& value, int field, char mode) {
 
 bool NormValue(std::string& value, int field, char mode, const DefInfo& d) {
   if (field < 1 || field > kDefCapacity) return false;
-  std::string code = d.TMS[field];
-  if (code == "R2" || code == "O4") code = "LN";
+  const std::string code = EffectiveCode(d.TMS[field]);
   const char kind = code.size() > 0 ? code[0] : ' ';
   const char fill = code.size() > 1 ? code[1] : ' ';
   const int decimals = std::isdigit(static_cast<unsigned char>(fill)) ? fill - '0' : 0;
@@ -250,24 +312,25 @@ bool NormValue(std::string& value, int field, char mode, const DefInfo& d) {
   if (kind == 'D' && fill == 'T') {
     value = NormalizeDate(value);
     mode = 'N';
-  } else if (kind == 'L' && fill == 'M') {
-    AlignValue(value, width, 2);
-  } else if (kind == 'L' && fill == 'N') {
-    AlignValue(value, width, 1);
+  } else if (kind == 'L' && (fill == 'M' || fill == 'N')) {
+    if (!CodeFits(value, width, fill == 'N')) return false;
+    value = TrimRight(value);
+    AlignValue(value, width, fill == 'N' ? 1 : 2);
   } else if (kind == 'P' && fill == 'M') {
     AlignValue(value, width, 4);
   } else if (kind == 'P' && fill == 'N') {
     AlignValue(value, width, 3);
   } else if (kind == 'N') {
-    const double number = TextToFloat(value);
-    value = FloatText(width, decimals, number);
-    // A number wider than its field even without decimals would be stored cut (another number).
-    if (!FitsWidth(number, width)) return false;
+    // A number that is not one, or whose whole part does not fit the field, is refused: it would be
+    // stored as another number.
+    const std::optional<Decimal> number = ParseDecimal(value);
+    if (!number || !FitsField(*number, width)) return false;
+    value = StandardNumberText(*number, width, decimals);
   }
   if (mode == 'Z') {
-    const double number = TextToFloat(value);
-    value = FloatTextPlain(width, decimals, number);
-    if (!FitsWidth(number, width)) return false;
+    const std::optional<Decimal> number = ParseDecimal(value);
+    if (!number || !FitsField(*number, width)) return false;
+    value = DecimalText(*number, width, decimals, false);
     mode = decimals > 0 ? 'N' : 'C';
   }
   switch (mode) {

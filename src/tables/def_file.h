@@ -90,11 +90,18 @@ std::string NameFromCell(const std::string& cell);
 
 // Brings `value` into the form that type code TMS[field] prescribes and checks it by `mode`
 // (see the check modes: 'X' the field's own, 'V' upper-case, 'Z' plain number, 'C' digits,
-// 'N' number, '-' digits and minus; anything else passes). A number ("N" type or mode 'Z') that does
-// not fit the field's width even without decimals is refused. The model must hold the table's Def.
+// 'N' number, '-' digits and minus; anything else passes). A number ("N" type or mode 'Z') is read by
+// the one number parser (ParseDecimal) and rounded half away from zero at the field's decimals; one
+// that is no number or does not fit the field's width even without decimals is refused, and so is a
+// code ("L" type) longer than its field; the value is then left as given. The model must hold the
+// table's Def.
 bool NormValue(std::string& value, int field, char mode);
 // The same against the Def `def` held by the caller.
 bool NormValue(std::string& value, int field, char mode, const DefInfo& def);
+// False when `value` cannot be brought into the form of field `field` without becoming another value:
+// a number ("N" type) that is no number by the one number parser or whose whole part does not fit,
+// a code ("L" type) whose significant characters do not fit. NormValue refuses these whatever its mode.
+bool FitsFieldType(const std::string& value, int field, const DefInfo& def);
 // how 1/2: right-aligned, left padding with '0'/' '; how 3/4: left-aligned, right padding '0'/' '.
 void AlignValue(std::string& value, int width, int how);
 

@@ -8,6 +8,10 @@
 
 namespace zorw {
 
+std::string TotalTooWideText(const std::string& field_name) {
+  return "Soucet pole " + field_name + " se do pole nevejde !";
+}
+
 bool WordsInRange(const std::vector<int>& words, int field_count) {
   for (int w : words) {
     if (w < 1 || w > field_count) return false;
@@ -81,6 +85,7 @@ bool MakeSumPlan(const std::vector<int>& words, SumPlan* plan) {
   for (int n = 1; n <= def.FieldCount; ++n) {
     if (in_key[static_cast<size_t>(n)] || !IsNumberCode(def.TMS[static_cast<size_t>(n)])) continue;
     plan->num_fields.push_back(n);
+    plan->num_names.push_back(def.FieldName(n));
     plan->layout.widths.push_back(def.Width[static_cast<size_t>(n)]);
     plan->layout.decimals.push_back(CodeDecimals(def.TMS[static_cast<size_t>(n)]));
   }

@@ -15,11 +15,15 @@ namespace zorw {
 // The text shown when a word list names a field the record does not have.
 inline constexpr const char* kWordOutOfRange = "Seznam slov obsahuje cislo slova mimo vetu !";
 
+// The text shown when a total does not fit its field (the summation then writes nothing).
+std::string TotalTooWideText(const std::string& field_name);
+
 struct SumPlan {
-  std::vector<int> key_fields;  // field numbers of the key, in key order
-  std::vector<int> num_fields;  // number fields ("N..") that are not in the word list, in field order
-  SumLayout layout;             // key slices, then the number slices
-  std::string out_def;          // Def lines of the key fields, then of the number fields
+  std::vector<int> key_fields;         // field numbers of the key, in key order
+  std::vector<int> num_fields;         // number fields ("N..") that are not in the word list, in field order
+  std::vector<std::string> num_names;  // the names of the number fields
+  SumLayout layout;                    // key slices, then the number slices
+  std::string out_def;                 // Def lines of the key fields, then of the number fields
 };
 
 // False when the word list is empty or names a field the Def does not have.

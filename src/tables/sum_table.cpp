@@ -122,6 +122,7 @@ bool SumTable(TCdsProc& proc) {
   // Kind 2: the groups, each laid out as its record is written.
   std::optional<GroupSum> groups;
   std::vector<uint32_t> kept;
+  int overflow = -1;  // a number field whose total does not fit it
   {
     // Only the key and number fields are read, straight into the projected records.
     TableScan in;
@@ -194,6 +195,7 @@ bool SumTable(TCdsProc& proc) {
         groups->Add(std::string_view(later).substr(at, stride));
       kept = groups->KeptInOrder(DatParams().DatBlock);
       out_count = kept.size();
+      overflow = groups->Overflow(kept);
     } else {
       if (in.Start(read) != TableFileStatus::Ok) return ScanFinished(proc.ProcCds, in);
       projected.reserve(in.RecordCountHint() * static_cast<size_t>(plan.layout.RecordLength()));
@@ -202,10 +204,17 @@ bool SumTable(TCdsProc& proc) {
         ++count;
       }
       if (!ScanFinished(proc.ProcCds, in)) return false;
-      summed = SumRecords(projected, count, plan.layout, DatParams().DatBlock, kind, &out_count);
+      summed = SumRecords(projected, count, plan.layout, DatParams().DatBlock, kind, &out_count, &overflow);
       projected.clear();
       projected.shrink_to_fit();
     }
+  }
+  // A total wider than its field would be stored cut, as another number: nothing is written.
+  if (overflow >= 0) {
+    WarnBox(TotalTooWideText(plan.num_names[static_cast<size_t>(overflow)]) +
+                "\r\rSoubor se nepodarilo sumarizovat !",
+            "Soubor: " + proc.ProcIn);
+    return false;
   }
   if (WriteFileAtomic(proc.ProcOutDef, plan.out_def) != kErrNone) {
     WarnBox("Soubor se nepodarilo sumarizovat !", std::string("Soubor: ") + kCdsProcW1Dat);

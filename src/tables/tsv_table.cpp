@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "common/decimal.h"
+#include "common/text_helpers.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "tables/cds_proc.h"
@@ -54,6 +56,31 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     start = tab + 1;
   }
   return cells;
+}
+
+// Checks a loaded value against its field. A number ("N" type) is read by the one number parser; it
+// is kept as written when it fits the field with no more decimals than the field has, and is
+// otherwise written as the field shows numbers (rounded half away from zero). A code ("L" type,
+// right-aligned) loses blanks but never characters. A value that is no number, or that does not fit
+// its field, is refused (false): cut, it would be another value. Other kinds are stored as given
+// (texts cut on the right).
+bool LoadedFieldValue(std::string& value, int field, const DefInfo& def) {
+  const std::string& code = def.TMS[static_cast<size_t>(field)];
+  const int width = def.Width[static_cast<size_t>(field)];
+  if (code.empty() || IsBlank(value)) return true;
+  if (code[0] == 'N') {
+    const std::optional<Decimal> number = ParseDecimal(value);
+    if (!number || !FitsField(*number, width)) return false;
+    const int decimals = code.size() > 1 && code[1] >= '0' && code[1] <= '9' ? code[1] - '0' : 0;
+    if (static_cast<int>(value.size()) <= width && number->scale <= decimals) return true;
+    return NormValue(value, field, '\0', def);
+  }
+  if (code[0] == 'L' || code == "R2" || code == "O4") {
+    if (static_cast<int>(value.size()) > width) value = TrimRight(value);
+    if (static_cast<int>(value.size()) > width) value = TrimLeft(value);
+    return static_cast<int>(value.size()) <= width;
+  }
+  return true;
 }
 
 }  // namespace
@@ -144,6 +171,18 @@ bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std
   if (!ParseTsvRows(*text, fields, &rows, error)) {
     *error = tsv_path + ": " + *error;
     return false;
+  }
+  const DefInfo model = DefModel();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (int n = 1; n <= fields; ++n) {
+      std::string& value = rows[r][static_cast<size_t>(n - 1)];
+      const std::string given = value;
+      if (!LoadedFieldValue(value, n, model)) {
+        *error = tsv_path + ": Radek " + std::to_string(r + 1) + ", pole " + model.FieldName(n) +
+                 ":  Chybne zadany udaj:  " + given;
+        return false;
+      }
+    }
   }
 
   TCdsProc& engine = CdsProc();

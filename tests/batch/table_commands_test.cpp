@@ -91,6 +91,46 @@ TEST_F(BatchTablesTest, LoadThenDumpGivesBackTheSameRows) {
   EXPECT_EQ(out_.str(), "123\t12345678\t1\n");
 }
 
+// A number is read by the one number parser: one that is no number or whose whole part does not
+// fit its field is refused with a message naming the line and the field, and nothing is written; a
+// number with more decimals than its field is rounded half away from zero; one that fits is kept as
+// written. A code is never cut from the left.
+TEST_F(BatchTablesTest, LoadRefusesNumbersThatAreNoneOrDoNotFitAndRoundsTheRest) {
+  for (const std::string value :
+       {"1234567", "abc", "1e3", "0x10", "5,5,5", "nan", "--5", "1.250,00", "1.000,5"}) {
+    Put("bad.tsv", "1\tx\t1\n2\ty\t" + value + "\n");
+    EXPECT_EQ(Run({"table", "load", "@t.Def", "@bad.tsv", "@n.Cds"}), kExitFailed) << value;
+    EXPECT_NE(err_.str().find("Radek 2, pole Cena:  Chybne zadany udaj:  " + value), std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(Exists("n.Cds")) << value;
+  }
+  Put("ok.tsv", "1\tx\t1,005\n2\ty\t-0,125\n3\tz\t123456\n4\tw\t 12.5 \n5\tv\t99999,995\n");
+  ASSERT_EQ(Run({"table", "load", "@t.Def", "@ok.tsv", "@n.Cds"}), kExitOk) << err_.str();
+  ASSERT_EQ(Run({"table", "dump", "@n.Cds"}), kExitOk);
+  EXPECT_EQ(out_.str(), "1\tx\t  1,01\n2\ty\t -0,13\n3\tz\t123456\n4\tw\t 12.5 \n5\tv\t100000\n");
+
+  Put("c.Def", DefLine(2, 1, "Zav", "LN") + DefLine(3, 2, "Druh", "LN"));
+  Put("codes.tsv", "101\t110\n");
+  EXPECT_EQ(Run({"table", "load", "@c.Def", "@codes.tsv", "@c.Cds"}), kExitFailed);
+  EXPECT_NE(err_.str().find("Radek 1, pole Zav:  Chybne zadany udaj:  101"), std::string::npos) << err_.str();
+  EXPECT_FALSE(Exists("c.Cds"));
+}
+
+// A Def saved with a UTF-8 byte order mark loads as without it; a Def whose width is not a positive
+// number is refused and nothing is written.
+TEST_F(BatchTablesTest, LoadSkipsAByteOrderMarkAndRefusesABadWidth) {
+  Put("bom.Def", "\xEF\xBB\xBF" + Get("t.Def"));
+  Put("in.tsv", "1\tx\t  1,50\n");
+  ASSERT_EQ(Run({"table", "load", "@bom.Def", "@in.tsv", "@b.Cds"}), kExitOk) << err_.str();
+  ASSERT_EQ(Run({"table", "dump", "@b.Cds"}), kExitOk);
+  EXPECT_EQ(out_.str(), "1\tx\t  1,50\n");
+  Put("neg.Def", DefLine(3, 1, "Rad", "PM") + " -8" + DefLine(8, 2, "Nazev", "PM").substr(3) +
+                     DefLine(6, 3, "Cena", "N2"));
+  EXPECT_EQ(Run({"table", "load", "@neg.Def", "@in.tsv", "@neg.Cds"}), kExitFailed);
+  EXPECT_NE(err_.str().find("Chybna definice souboru neg.Def !"), std::string::npos) << err_.str();
+  EXPECT_FALSE(Exists("neg.Cds"));
+}
+
 TEST_F(BatchTablesTest, PathsAreSystemDriveRelativeOrHostPaths) {
   Put("in.tsv", "1\tx\t\n");
   ASSERT_EQ(Run({"table", "load", "@t.Def", "@in.tsv", "\\QZorW\\P.Cds"}), kExitOk) << err_.str();

@@ -250,6 +250,21 @@ TEST_F(GeneratorTest, ReductionListChoosesAndOrdersColumns) {
   EXPECT_EQ(text.find("Celkem"), std::string::npos);
 }
 
+// The report's totals are exact decimals: 10000000000000,00 plus fifty times 0,01 is
+// 10000000000000,50 (added in binary, each 0,01 became 0,009765625 and the total ...,49).
+TEST_F(GeneratorTest, TotalsAreExactDecimals) {
+  const std::vector<Col> cols = {{10, "Material", "Material", "PM"}, {20, "Castka", "Castka", "N2"}};
+  std::vector<std::vector<std::string>> rows = {{"M001", "10000000000000,00"}};
+  for (int i = 0; i < 50; ++i) rows.push_back({"M001", "0,01"});
+  MakeTable(cols, rows);
+  ReportSettings s = Settings();
+  Level(s, 1, "A", "", "");
+  ASSERT_TRUE(GenerSes(s, false, 200, "", "", "", &results_));
+  const std::string text = ReadFile(kReport);
+  EXPECT_NE(text.find("10000000000000,50"), std::string::npos) << text;
+  EXPECT_EQ(text.find("10000000000000,49"), std::string::npos);
+}
+
 TEST_F(GeneratorTest, TableThatDoesNotMatchItsDef) {
   MakeTable(kStockColumns, StockRows());
   PutFile(kReport, "previous");

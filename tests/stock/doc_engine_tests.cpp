@@ -210,10 +210,12 @@ TEST_F(DocumentStoreTest, DeletingRemovesTheDocumentAndBlankRowsAreNotSaved) {
   doc_.items[2][0] = "0002";  // only its row number: not saved
   ASSERT_TRUE(doc_.UlozDokl(Movements()));
   EXPECT_EQ(Document("011101", "00001").size(), 2u);
-  double quantity = 0, amount = 0;
+  Decimal quantity, amount;
   std::string label;
   doc_.SumDokl(&quantity, &amount, &label);
   EXPECT_EQ(label, "Mnozstvi:  10,000      EUR:  20,00");
+  EXPECT_EQ(DecimalPlain(quantity), "10.000");
+  EXPECT_EQ(DecimalPlain(amount), "20.00");
 
   TZorDokl read;
   ASSERT_TRUE(read.Prepare());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "batch/batch.h"
@@ -217,6 +218,73 @@ TEST_F(DocumentEntryTest, RefusalsNameTheLineAndTheField) {
   for (const Case& c : cases) {
     DocumentEntryRequest request;
     request.lines = c.lines;
+    const DocumentEntryResult result = PutDocument(request);
+    EXPECT_FALSE(result.saved) << c.message;
+    EXPECT_EQ(result.refusal, c.message);
+  }
+  EXPECT_TRUE(Movements().empty());
+}
+
+// Prices and quantities are read by the one number parser and kept in decimal: rounded half away
+// from zero at the field's decimals (10,005 and 1,005 alike; 2,0015 and 1,0005 alike), never cut
+// from the left, and the amount is price x quantity worked out in decimal (10,01 x 3 = 30,03).
+TEST_F(DocumentEntryTest, PricesAndQuantitiesAreExactDecimalsNeverCut) {
+  DocumentEntryRequest request;
+  request.lines = {Line(1, "", "100", "0001", material_, "12345,67891", "1"),
+                   Line(2, "", "100", "0002", material_, "1234567,891", "1"),
+                   Line(3, "", "100", "0003", material_, "10,005", "3"),
+                   Line(4, "", "100", "0004", material_, "1,005", "2,0015"),
+                   Line(5, "", "100", "0005", material_, " 2.5 ", "1,0005")};
+  const DocumentEntryResult result = PutDocument(request);
+  ASSERT_TRUE(result.saved) << result.refusal;
+  std::map<std::string, Row> by_row;
+  for (const Row& row : Movements()) by_row[row[13 + kItemRow]] = row;
+  ASSERT_EQ(by_row.size(), 5u);
+  const auto item = [&](const char* row, int column) { return by_row[row][13 + column]; };
+  EXPECT_EQ(item("0001", kItemPrice), "  12345,68");
+  EXPECT_EQ(item("0002", kItemPrice), "1234567,89");
+  EXPECT_EQ(item("0003", kItemPrice), "     10,01");
+  EXPECT_EQ(Trim(item("0003", kItemAmount)), "30,03");
+  EXPECT_EQ(item("0004", kItemPrice), "      1,01");
+  EXPECT_EQ(Trim(item("0004", kItemQuantity)), "2,002");
+  EXPECT_EQ(Trim(item("0004", kItemAmount)), "2,02");  // 1,01 x 2,002 = 2,02202
+  EXPECT_EQ(Trim(item("0005", kItemPrice)), "2,50");
+  EXPECT_EQ(Trim(item("0005", kItemQuantity)), "1,001");
+  EXPECT_EQ(Trim(item("0005", kItemAmount)), "2,50");  // 2,50 x 1,001 = 2,5025
+}
+
+// A value that is no number, or whose whole part (or code) does not fit its field, is refused with
+// the field's message and nothing is saved: it would be stored as another value.
+TEST_F(DocumentEntryTest, NumbersAndCodesThatDoNotFitOrAreNoNumbersAreRefused) {
+  const std::string refused =
+      " - Udaj nebyl v ciselniku nalezen nebo chybna syntaxe nebo prekroceno mnozstvi !";
+  struct Case {
+    DocumentEntryLine line;
+    std::string message;
+  };
+  const auto with_company = [&](const std::string& company) {
+    DocumentEntryLine line = Line(1, "", "100", "0001", material_, "1", "1");
+    line.values[kDocCompany] = company;
+    line.values[7] = company;
+    return line;
+  };
+  std::vector<Case> cases = {
+      {with_company("101"), "Radek 1, pole Zav:  Chybne zadany udaj:  101"},
+      {Line(1, "", "9110", "0001", material_, "1", "1"), "Radek 1, pole DruhPoh:  Chybne zadany udaj:  9110"},
+      {Line(1, "", "100", "0001", material_, "12345678901", "1"),
+       "Radek 1, pole Cena:  12345678901" + refused},
+      {Line(1, "", "100", "0001", material_, "1.250,00", "1"), "Radek 1, pole Cena:  1.250,00" + refused},
+      {Line(1, "", "100", "0001", material_, "abc", "1"), "Radek 1, pole Cena:  abc" + refused},
+  };
+  for (const char* quantity : {"1.000,5", "abc", "1e3", "0x10", "5,5,5", "nan", "--5", "12345678901234567"}) {
+    cases.push_back({Line(1, "", "100", "0001", material_, "1", quantity),
+                     std::string("Radek 1, pole Mnoz:  ") + quantity + refused});
+  }
+  cases.push_back(
+      {Line(1, "", "100", "0001", material_, "1", "1", "1e3"), "Radek 1, pole Suma:  1e3" + refused});
+  for (const Case& c : cases) {
+    DocumentEntryRequest request;
+    request.lines = {c.line};
     const DocumentEntryResult result = PutDocument(request);
     EXPECT_FALSE(result.saved) << c.message;
     EXPECT_EQ(result.refusal, c.message);

@@ -95,6 +95,18 @@ TEST_F(DocWindowModelTest, LeavingTheHeaderRechecksTheEditedCellAndTheNumber) {
   EXPECT_TRUE(m_.RecheckHeader(true));
 }
 
+// The calculator's memory enters the price as the decimal it shows, rounded half away from zero
+// (1,005 -> 1,01; in binary 1,00); a memory whose whole part does not fit the price is not put.
+TEST_F(DocWindowModelTest, TheCalculatorsMemoryEntersThePriceAsADecimal) {
+  m_.PutMemory(1, kItemPrice, 1.005);
+  EXPECT_EQ(m_.doc.items[1][kItemPrice], "      1,01");
+  m_.PutMemory(2, kItemPrice, -2.675);
+  EXPECT_EQ(m_.doc.items[2][kItemPrice], "     -2,68");
+  const std::string before = m_.doc.items[3][kItemPrice];
+  m_.PutMemory(3, kItemPrice, 1e20);
+  EXPECT_EQ(m_.doc.items[3][kItemPrice], before);
+}
+
 TEST_F(DocWindowModelTest, ANewDocumentKeepsTheCurrentOneWhenItsSaveIsRefused) {
   const std::string movements = MovementFileName(CurrentPeriod().period);
   WriteTable(movements, ZorODefPath(), {Movement("100", "M01", 1, 1, "011101", "00003")});

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "common/messages.h"
+#include "common/text_helpers.h"
 #include "config/data_names.h"
+#include "platform/file_system.h"
 #include "stock/stock_fixture.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"
@@ -69,6 +71,54 @@ TEST_F(ZorProcTest, IssueOnOpeningBalanceLeavesRemainderAtRecomputedPrice) {
   EXPECT_EQ(out[0], (Row{"17", "05", "01", "11", "01", PadRight("100000000001", 12),
                          PadRight("Material 100000000001", 30), "100", "001", "     15,00", "KS ",
                          "           8,000", "         120,00"}));
+}
+
+// The price of a balance is amount / quantity in decimal, rounded half away from zero: 2,53 / 2 =
+// 1,265 -> 1,27 (binary division gave 1,26); 200,00 / 3 = 66,67; 100,00 / 3 = 33,33.
+TEST_F(ZorProcTest, AveragePricesAreDecimalQuotientsRoundedHalfAwayFromZero) {
+  const auto balance = [](const std::string& material, const std::string& quantity,
+                          const std::string& amount) {
+    Row row = Balance(material, 1, 1);
+    row[11] = PadLeft(quantity, 16);
+    row[12] = PadLeft(amount, 15);
+    return row;
+  };
+  WriteTable(kBalances, ZorSDefPath(),
+             {balance("100000000001", "2,000", "2,53"), balance("100000000002", "3,000", "200,00"),
+              balance("100000000003", "3,000", "100,00")});
+  WriteTable(kMovements, ZorODefPath(), {});
+  ASSERT_TRUE(ZorProc().StNove(kBalances, kOut, kMovements));
+  const std::vector<Row> out = ReadTable(kOut);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0][9], "      1,27");
+  EXPECT_EQ(out[1][9], "     66,67");
+  EXPECT_EQ(out[2][9], "     33,33");
+}
+
+// A total or a price wider than its field is not stored cut (as another number): the balances are
+// refused with a message naming the field and nothing is written. 11 x 99999999999999 =
+// 1099999999999989 needs 16 places, the amount has 15; 99999999999,00 / 0,001 = 99999999999000 is
+// wider than the price's 10.
+TEST_F(ZorProcTest, ATotalOrPriceWiderThanItsFieldRefusesTheBalances) {
+  std::vector<Row> movements;
+  for (int i = 0; i < 11; ++i) {
+    Row row = Movement("100", "100000000001", 1, 1);
+    row[24] = " 99999999999999";
+    movements.push_back(row);
+  }
+  WriteTable(kMovements, ZorODefPath(), movements);
+  EXPECT_FALSE(ZorProc().StNove("D:\\QZorW\\Data\\none.Cds", kOut, kMovements));
+  EXPECT_TRUE(port_.Saw("Soucet pole Suma se do pole nevejde !"));
+  EXPECT_FALSE(FileExistsQuiet(kOut));
+
+  Row priced = Movement("100", "100000000002", 1, 1);
+  priced[23] = PadLeft("0,001", 16);
+  priced[24] = PadLeft("99999999999,00", 15);
+  WriteTable(kMovements, ZorODefPath(), {priced});
+  port_.Clear();
+  EXPECT_FALSE(ZorProc().StNove("D:\\QZorW\\Data\\none.Cds", kOut, kMovements));
+  EXPECT_TRUE(port_.Saw("Soucet pole Cena se do pole nevejde !"));
+  EXPECT_FALSE(FileExistsQuiet(kOut));
 }
 
 // A movement file large enough to be read in two halves at once (the second half summed as its reader

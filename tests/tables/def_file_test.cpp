@@ -114,17 +114,43 @@ TEST_F(DefFileTest, CodeListLinksNeedMoreThan85Characters) {
   DefModel().CisPrefix.clear();
 }
 
-TEST_F(DefFileTest, HeaderMarkMemoAndNegativeWidth) {
+TEST_F(DefFileTest, HeaderMarkAndMemo) {
   std::string head = DefLine({4, "Doklad"}, 1);
   head.replace(74, 2, "KH");
-  std::string bad = DefLine({3, "Bad"}, 3);
-  bad.replace(0, 3, " -5");
-  const DefInfo& d = Read(head + "\r\n" + DefLine({20, "Text", "ME"}, 2) + "\r\n" + bad + "\r\n");
+  const DefInfo& d =
+      Read(head + "\r\n" + DefLine({20, "Text", "ME"}, 2) + "\r\n" + DefLine({3, "Kod"}, 3) + "\r\n");
   EXPECT_EQ(d.HeadCount, 1);
   EXPECT_EQ(d.ItemCount, 2);
   EXPECT_TRUE(d.HasMemo);
-  EXPECT_EQ(d.Width[3], 0);
-  EXPECT_EQ(d.RecLen, 24);
+  EXPECT_EQ(d.Width[3], 3);
+  EXPECT_EQ(d.RecLen, 27);
+}
+
+// A width that is not a positive number (negative, zero, letters, a number with letters) would make
+// a field that holds nothing: the Def is refused, also on a skipped column, and the model is empty.
+TEST_F(DefFileTest, AWidthThatIsNotAPositiveNumberRefusesTheDef) {
+  for (const std::string width : {" -5", "  0", "abc", " 1a", "   ", "+ 3"}) {
+    for (const std::string code : {"PM", "ZS"}) {
+      std::string bad = DefLine({3, "Bad", code}, 2);
+      bad.replace(0, 3, width);
+      Write("D:\\QZorW\\Bad.Def", DefLine({4, "Kod"}, 1) + "\r\n" + bad + "\r\n");
+      port_.Clear();
+      EXPECT_FALSE(ReadDef("D:\\QZorW\\Bad.Def")) << "'" << width << "' " << code;
+      EXPECT_EQ(DefModel().FieldCount, 0);
+      EXPECT_TRUE(port_.Saw("Chybna definice souboru Bad.Def !")) << "'" << width << "'";
+    }
+  }
+}
+
+// A Def saved with a UTF-8 byte order mark reads as the same Def without it.
+TEST_F(DefFileTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  const std::string text = DefLine({6, "Kod"}, 1) + "\r\n" + DefLine({8, "Cena", "N2"}, 2) + "\r\n";
+  const DefInfo& d = Read("\xEF\xBB\xBF" + text);
+  EXPECT_EQ(d.FieldCount, 2);
+  EXPECT_EQ(d.Width[1], 6);
+  EXPECT_EQ(d.FieldName(1), "Kod");
+  EXPECT_EQ(d.Pos[2], 7);
+  EXPECT_EQ(d.RecLen, 14);
 }
 
 TEST_F(DefFileTest, MissingFileIsReportedAndClearsTheModel) {
@@ -187,7 +213,32 @@ TEST_F(DefFileTest, NormValueByTypeCodeAndMode) {
       {"PN", 5, " ", "ab", ' ', "ab000", true},
       {"LM", 5, " ", "ab  ", ' ', "   ab", true},
       {"R2", 5, " ", "7", ' ', "00007", true},
-      {"O4", 3, " ", "12345", ' ', "345", true},
+      // A code longer than its field is refused, never cut from the left; blanks and the leading
+      // zeros of a zero-padded code are no part of it.
+      {"O4", 3, " ", "12345", ' ', "12345", false},
+      {"LN", 2, " ", "101", 'C', "101", false},
+      {"LN", 3, " ", "9110", 'C', "9110", false},
+      {"LN", 2, " ", "001", 'C', "01", true},
+      {"LN", 2, " ", "12   ", 'C', "12", true},
+      {"LM", 10, " ", "12345,67891", 'N', "12345,67891", false},
+      // Numbers: the one parser, half away from zero at the field's decimals, a whole part that
+      // does not fit refused.
+      {"N2", 6, " ", "1234567", ' ', "1234567", false},
+      {"N2", 10, " ", "10,005", 'N', "     10,01", true},
+      {"N2", 10, " ", "1,005", 'N', "      1,01", true},
+      {"N3", 16, " ", "2,0015", 'N', "           2,002", true},
+      {"N3", 16, " ", "1,0005", 'N', "           1,001", true},
+      {"N3", 16, " ", " -1.5 ", 'N', "          -1,500", true},
+      {"N3", 16, " ", "abc", 'N', "abc", false},
+      {"N3", 16, " ", "1e3", 'N', "1e3", false},
+      {"N3", 16, " ", "0x10", 'N', "0x10", false},
+      {"N3", 16, " ", "5,5,5", 'N', "5,5,5", false},
+      {"N3", 16, " ", "1.000,5", 'N', "1.000,5", false},
+      {"N2", 10, " ", "1.250,00", 'N', "1.250,00", false},
+      {"N3", 16, " ", "nan", 'N', "nan", false},
+      {"N3", 16, " ", "--5", 'N', "--5", false},
+      {"N5", 8, " ", "1,3", ' ', " 1,50000", true},
+      {"N0", 6, " ", "12a", 'Z', "12a", false},
       {"PM", 5, "C", "12A", 'x', "12A  ", false},
       {"PM", 5, "C", "123", 'X', "123  ", true},
       {"PM", 5, " ", "1,5", 'n', "1,5  ", true},
@@ -203,6 +254,23 @@ TEST_F(DefFileTest, NormValueByTypeCodeAndMode) {
     EXPECT_EQ(NormValue(value, 1, c.mode), c.ok) << c.type << " " << c.input;
     EXPECT_EQ(value, c.expected) << c.type << " " << c.input;
   }
+}
+
+// What the table screen refuses before it stores a cell: a number that is none or does not fit, a
+// code longer than its field; texts and dates always pass (they are aligned or completed).
+TEST_F(DefFileTest, FitsFieldTypeRefusesNumbersAndCodesThatWouldBecomeOtherValues) {
+  const DefInfo& d = Read(DefLine({6, "Cena", "N2"}, 1) + "\r\n" + DefLine({2, "Zav", "LN"}, 2) + "\r\n" +
+                          DefLine({4, "Text", "PM"}, 3) + "\r\n");
+  const struct {
+    int field;
+    const char* value;
+    bool fits;
+  } cases[] = {
+      {1, "123456", true}, {1, "1234567", false}, {1, "12,345", true}, {1, "abc", false},
+      {1, "1e3", false},   {1, "", true},         {2, "01", true},     {2, "101", false},
+      {2, " 7 ", true},    {3, "ABCDEFG", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitsFieldType(c.value, c.field, d), c.fits) << c.value;
 }
 
 TEST_F(DefFileTest, NormValueUpperCasesCzechAndRefusesFieldsOutsideTheModel) {

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                       Case{"order_of_additions_matters",
                            [](Input& in) {
-                             // (1e15 + 0.1) - 1e15 differs from (1e15 - 1e15) + 0.1 in binary arithmetic.
+                             // (1e15 + 0.1) - 1e15 differed from (1e15 - 1e15) + 0.1 in binary arithmetic.
                              in.Add("O", "1000000000000000", "0,1");
                              in.Add("P", "1", "0,2");
                              in.Add("O", "0,1", "0,2");
@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The result itself on a small input: groups in byte order of their keys (blank first, Windows-1250
-// letters after ASCII), totals in input order, all-zero groups left out.
-TEST(SumCore, GroupsComeInKeyOrderWithTotalsAddedInInputOrder) {
+// letters after ASCII), exact decimal totals, all-zero groups left out.
+TEST(SumCore, GroupsComeInKeyOrderWithExactDecimalTotals) {
   Input in;
   in.Add(
       "\x8a"
@@ -143,19 +143,48 @@ TEST(SumCore, GroupsComeInKeyOrderWithTotalsAddedInInputOrder) {
   size_t count = 0;
   const std::string out = SumRecords(in.records, in.count, Layout(), 2000, 2, &count);
   ASSERT_EQ(count, 3u);
-  const double o_first = (1e15 + 0.1) - 1e15;  // 0.125, not 0.1: the additions keep their order
-  const double o_second = (0.1 + 0.2) - 0.3;   // not zero either, but under 0.0005
-  auto num = [](int width, int decimals, double x) {
-    std::string text = FloatTextUnrounded(width, decimals, x);
-    text.resize(static_cast<size_t>(width), ' ');
-    return text;
-  };
-  const std::string expected = std::string(6, ' ') + num(20, 3, 2) + num(12, 2, 0) + "O     " +
-                               num(20, 3, o_first) + num(12, 2, o_second) +
+  // Exact decimal totals: (1e15 + 0,1) - 1e15 is 0,100 whatever the order (binary arithmetic gave
+  // 0,125), and 0,1 + 0,2 - 0,3 is zero, written blank.
+  const std::string expected = std::string(6, ' ') + PadLeft("2,000", 20) + Spaces(12) + "O     " +
+                               PadLeft("0,100", 20) + Spaces(12) +
                                "\x8a"
                                "EK   " +
-                               num(20, 3, 1) + num(12, 2, 1);
+                               PadLeft("1,000", 20) + PadLeft("1,00", 12);
   EXPECT_EQ(out, expected);
+}
+
+}  // namespace
+}  // namespace zorw
+
+namespace zorw {
+namespace {
+
+// A total whose whole part does not fit its slice is not written cut: the summation names the slice
+// and gives nothing (2 000 x 999999999999,99 = 1999999999999980,00 needs 16 places, the slice has 15).
+// Many small amounts added to a large one stay exact: 1234567891,23 + 100 000 x 0,10 = 1234577891,23.
+TEST(SumCore, TotalsAreExactAndATotalWiderThanItsSliceIsRefused) {
+  SumLayout layout;
+  layout.key_len = 1;
+  layout.widths = {15};
+  layout.decimals = {2};
+  std::string big, exact;
+  for (int i = 0; i < 2000; ++i) big += "A" + PadLeft("999999999999,99", 15);
+  exact += "B" + PadLeft("1234567891,23", 15);
+  for (int i = 0; i < 100000; ++i) exact += "B" + PadLeft("0,10", 15);
+  for (const int kind : {1, 2}) {
+    size_t count = 7;
+    int overflow = -2;
+    EXPECT_EQ(SumRecords(big, 2000, layout, 2000, kind, &count, &overflow), "");
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(overflow, 0);
+    EXPECT_EQ(SumRecords(exact, 100001, layout, 2000, kind, &count, &overflow), "B  1234577891,23");
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(overflow, -1);
+  }
+  GroupSum groups(layout);
+  for (size_t i = 0; i < 2000; ++i) groups.Add(std::string_view(big).substr(i * 16, 16));
+  EXPECT_EQ(groups.Overflow(groups.KeptInOrder(2000)), 0);
+  EXPECT_EQ(DecimalPlain(groups.TotalOf(0, 0)), "1999999999999980.0000");
 }
 
 }  // namespace

@@ -81,6 +81,25 @@ TEST_F(SumTableTest, GroupsWithNegligibleTotalsAreDropped) {
                                   {"002", "D ", "    0,01", "          "}}));
 }
 
+// A total whose whole part does not fit its field (11 x 99999999 = 1099999989 in a field of 8) is
+// not written cut: the summation is refused with a message naming the field, for either sort kind,
+// and the output stays as it was.
+TEST_F(SumTableTest, ATotalWiderThanItsFieldRefusesTheSum) {
+  Rows rows;
+  for (int i = 0; i < 11; ++i) rows.push_back({"A", "x", "99999999", "    0,5000", "001"});
+  WriteTable(kIn, kLayout, rows);
+  SetWords({1});
+  for (const int kind : {1, 2}) {
+    CdsProc().ProcSortKind = kind;
+    port_.Clear();
+    EXPECT_FALSE(SumTable(CdsProc()));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text,
+              "Soucet pole Castka se do pole nevejde !\r\rSoubor se nepodarilo sumarizovat !");
+    EXPECT_FALSE(Exists(kOut));
+  }
+}
+
 TEST_F(SumTableTest, ManyRecordsAcrossBlocksSumToExactTotals) {
   std::mt19937 rng(5);
   Rows rows;
