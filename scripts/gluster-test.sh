@@ -85,14 +85,17 @@ check() {  # check DESCRIPTION COMMAND...: one counted check
     echo "FAIL $what"
   fi
 }
+stage() { echo "== $* [${SECONDS}s]"; }
 finish() {
+  echo "   $SECONDS s in all"
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
 }
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "gluster-test: needs root (glusterd and FUSE mounts)" >&2
-  exit 1
+  # glusterd and FUSE mounts need root.
+  exec sudo --preserve-env=ZORW_GLUSTER_CONFIG,ZORW_GLUSTER_VOLUME_OPTIONS,ZORW_GLUSTER_MOUNT_OPTIONS,ZORW_GLUSTER_ROUNDS,ZORW_GLUSTER_HOST \
+    bash "$0" "$batch"
 fi
 for tool in glusterd gluster mount.glusterfs sqlite3 timeout; do
   if ! command -v "$tool" > /dev/null; then
@@ -149,7 +152,7 @@ wait_for() {
   done
 }
 
-echo "== glusterd"
+stage "glusterd"
 if gl pool list > /dev/null 2>&1; then
   echo "   a running glusterd is used"
 else
@@ -171,7 +174,7 @@ if gl volume info "$volume" > /dev/null 2>&1; then
   gl volume delete "$volume" > /dev/null 2>&1
 fi
 
-echo "== volume $volume on $host:$work/brick ($config)"
+stage "volume $volume on $host:$work/brick ($config)"
 mkdir -p "$work/brick" "$work/mnt1" "$work/mnt2"
 gl volume create "$volume" "$host:$work/brick" force || exit 1
 for ((i = 0; i < ${#volume_options[@]}; i += 2)); do
@@ -185,7 +188,7 @@ gl volume get "$volume" all 2> /dev/null |
 brick_pidfile=$(ls /var/run/gluster/vols/"$volume"/*.pid 2> /dev/null | head -n 1)
 [ -n "$brick_pidfile" ] && cp "$brick_pidfile" "$work/brick.pid"
 
-echo "== two mounts${mount_options:+ -o $mount_options}"
+stage "two mounts${mount_options:+ -o $mount_options}"
 for n in 1 2; do
   if ! timeout 60 mount -t glusterfs ${mount_options:+-o "$mount_options"} "$host:/$volume" "$work/mnt$n"; then
     echo "gluster-test: mounting the volume failed" >&2
@@ -209,7 +212,7 @@ zorw() {  # zorw WORKSTATION ARGS...: zorw-batch on that workstation, at most 12
 }
 export ZORW_PASSWORD=admin
 
-echo "== demo data disk on D: of workstation 1"
+stage "demo data disk on D: of workstation 1"
 zorw 1 make-demo --dist "$repo/dist" > /dev/null || exit 1
 mkdir -p "$work/ws2/c/A_Run/PomSoub"
 cp "$work/ws1/c/A_Run/PomSoub/ObdobiZorW.Txt" "$work/ws2/c/A_Run/PomSoub/"
@@ -252,7 +255,7 @@ integrity_on() {  # sqlite3's integrity check through mount N
 
 : > "$work/acknowledged.txt"
 for ((round = 1; round <= rounds; round++)); do
-  echo "== round $round: $workstations workstations x $processes processes x $receipts receipts at once"
+  stage "round $round: $workstations workstations x $processes processes x $receipts receipts at once"
   start=$SECONDS
   children=()
   for n in $(seq "$workstations"); do
@@ -317,7 +320,7 @@ for ((round = 1; round <= rounds; round++)); do
     test "$(cut -f1 "$work/acknowledged.txt" | sort | uniq -d | wc -l)" -eq 0
 done
 
-echo "== a save killed with SIGKILL on workstation 1, the file read and written on workstation 2"
+stage "a save killed with SIGKILL on workstation 1, the file read and written on workstation 2"
 for r in $(seq 900); do receipt "Velky doklad" "$(printf %04d "$r")" 1; done > "$work/big.tsv"
 killed=0
 for attempt in 1 2 3; do

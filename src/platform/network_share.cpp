@@ -96,17 +96,13 @@ std::string GlusterReason(const MountFileReader& read) {
     const std::optional<std::string> value = ClientOption(*cmdline, timeout);
     if (!value || *value != "0") return std::string("GlusterFS je pripojen bez ") + timeout + "=0";
   }
+  // The graph lists each translator as "volume NAME", "type KIND/NAME", its options, "end-volume".
   for (const std::string& line : Split(*volfile, '\n')) {
-    const std::vector<std::string> words = [&] {
-      std::vector<std::string> w;
-      for (const std::string& part : Split(line, ' ')) {
-        if (!part.empty()) w.push_back(part);
-      }
-      return w;
-    }();
-    if (words.size() != 2 || words[0] != "type") continue;
-    for (const auto& [type, option] : kGlusterCaches) {
-      if (words[1] == type) return std::string("svazek GlusterFS ma zapnuto ") + option;
+    std::istringstream words(line);
+    std::string key, type, rest;
+    if (!(words >> key >> type) || key != "type" || (words >> rest)) continue;
+    for (const auto& [cache, option] : kGlusterCaches) {
+      if (type == cache) return std::string("svazek GlusterFS ma zapnuto ") + option;
     }
   }
   return {};
