@@ -117,9 +117,15 @@ glusterd_pid=
 children=()
 gl() { timeout 60 gluster --mode=script "$@"; }
 
+# Kills a process and its descendants (a worker subshell, its timeout and its zorw-batch).
+kill_tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2> /dev/null); do kill_tree "$child"; done
+  kill -9 "$1" 2> /dev/null
+}
 cleanup() {
   local pid
-  for pid in "${children[@]}"; do kill -9 "$pid" 2> /dev/null; done
+  for pid in "${children[@]}"; do kill_tree "$pid"; done
   for m in "$work/mnt1" "$work/mnt2"; do
     if mountpoint -q "$m" 2> /dev/null; then
       timeout 30 umount "$m" 2> /dev/null || timeout 30 umount -l "$m" 2> /dev/null
@@ -136,6 +142,8 @@ cleanup() {
     for _ in $(seq 50); do kill -0 "$glusterd_pid" 2> /dev/null || break; sleep 0.2; done
     kill -9 "$glusterd_pid" 2> /dev/null
   fi
+  # The brick's log is named after its path, new for every run.
+  rm -f "/var/log/glusterfs/bricks/$(echo "${work#/}/brick" | tr / -).log"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -190,8 +198,10 @@ brick_pidfile=$(ls /var/run/gluster/vols/"$volume"/*.pid 2> /dev/null | head -n 
 
 stage "two mounts${mount_options:+ -o $mount_options}"
 for n in 1 2; do
-  if ! timeout 60 mount -t glusterfs ${mount_options:+-o "$mount_options"} "$host:/$volume" "$work/mnt$n"; then
+  if ! timeout 60 mount -t glusterfs -o "log-file=$work/mnt$n.log${mount_options:+,$mount_options}" \
+    "$host:/$volume" "$work/mnt$n"; then
     echo "gluster-test: mounting the volume failed" >&2
+    tail -n 20 "$work/mnt$n.log" >&2
     exit 1
   fi
 done
