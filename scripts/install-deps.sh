@@ -16,6 +16,7 @@ PACKAGES=(
   libreoffice-writer-nogui libreoffice-calc-nogui
   ghostscript unzip
   time
+  glusterfs-server glusterfs-client fuse3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

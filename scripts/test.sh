@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds ZorW and runs every test: the format check, a GCC build with its
-# tests, the engine and batch tool built without Qt from the same compiler cache, a clang build with
-# AddressSanitizer + UndefinedBehaviorSanitizer (fuzz corpora replayed as tests), then each libFuzzer
-# target for a short run.
+# tests, two workstations saving documents into a data disk on a GlusterFS volume (the GCC build's
+# batch tool), the engine and batch tool built without Qt from the same compiler cache, a clang build
+# with AddressSanitizer + UndefinedBehaviorSanitizer (fuzz corpora replayed as tests), then each
+# libFuzzer target for a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -31,6 +32,9 @@ stage "GCC build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+stage "shared data disk on GlusterFS"
+bash scripts/gluster-test.sh build/src/batch/zorw-batch
 
 stage "Debian package: built, installed and run"
 bash scripts/package-test.sh

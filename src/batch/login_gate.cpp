@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "access/command_table.h"
@@ -17,6 +18,8 @@
 #include "config/organisation.h"
 #include "config/period_state.h"
 #include "config/period_text.h"
+#include "platform/drives.h"
+#include "platform/network_share.h"
 #include "platform/text_codec.h"
 
 namespace zorw::batch {
@@ -102,6 +105,18 @@ int Authorize(Context& ctx) {
 
 void LoadStockState(Context& ctx) {
   ctx.DataRoot();
+  // A command that changes shared data names a data disk on a network share mounted in a way known to
+  // lose saves between workstations; it goes on (one workstation alone is not at risk).
+  if (ctx.command.gate.login) {
+    const std::string shared = ctx.DataRoot() + "\\QZorW";
+    const std::optional<std::string> host = HostPath(shared);
+    const std::string reason = host ? UnsafeShareReasonFor(*host) : std::string();
+    if (!reason.empty()) {
+      ctx.err << Cp1250ToUtf8("Upozorneni: datovy disk " + shared +
+                              " neni bezpecny pro vice pracovist: " + reason + " !")
+              << "\n";
+    }
+  }
   ReadInitFile();
   LoadPeriod();
 }
