@@ -518,8 +518,8 @@ bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, co
     sum.Content(content);
     return true;
   }
-  sum.Write(work, JmS2);
-  return FileExistsQuiet(JmS2);
+  // An earlier file at JmS2 does not count: only a balance written whole now does.
+  return sum.Write(work, JmS2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "batch/batch.h"
 #include "batch_children.h"
 #include "common/text_helpers.h"
+#include "platform/file_lock.h"
 #include "platform/temp_drive_map.h"
 #include "tables/table.h"
 
@@ -200,6 +201,33 @@ TEST_F(ClosingRaceTest, DocumentsSavedAroundAClosingAreCountedOrGoToTheNextMonth
   EXPECT_EQ(acknowledged.size() + static_cast<size_t>(refused), 2u * kPuts);
   // Shows how the rounds went, for a look at how the race fell.
   std::cout << acknowledged.size() << " documents acknowledged, " << refused << " refused\n";
+}
+
+// A closing whose new opening balance cannot be written leaves the period where it was, also when an
+// earlier closing left a balance file there: the period never moves over a balance that misses the
+// month's latest documents.
+TEST_F(ClosingRaceTest, AClosingThatCannotWriteItsBalanceLeavesThePeriod) {
+  ASSERT_EQ(Run({"close-month", "1706", "--user", "Admin"}), 0) << err_.str();
+  ASSERT_EQ(Run({"period", "1705", "--user", "Admin"}), 0) << err_.str();
+  const std::string tsv =
+      Write("r.tsv",
+            "17\t05\t01\t11\t01\t\t100\t01\t11\t01\tPozde\t15.05.2017\t00000\t0001\t002000000004"
+            "\t\t\t\t\t\t\t10,00\t\t7\t\t\n");
+  ASSERT_EQ(Run({"document", "put", tsv, "--user", "Admin"}), 0) << err_.str();
+  {
+    // Another writer holds the balance file's lock all the time.
+    FileWriterLock busy;
+    ASSERT_EQ(busy.TryLock(Data("170501ZorS.Cds")), 0);
+    EXPECT_EQ(Run({"close-month", "1706", "--user", "Admin"}), batch::kExitFailed);
+    EXPECT_NE(err_.str().find("Uzaverka nebyla provedena, obdobi 17 05 zustava !"), std::string::npos)
+        << err_.str();
+  }
+  ASSERT_EQ(Run({"period"}), 0);
+  EXPECT_EQ(out_.str(), "17 05\n");
+  ASSERT_EQ(Run({"close-month", "1706", "--user", "Admin"}), 0) << err_.str();
+  EXPECT_EQ(Differences(BalanceTotals(ReadRows(Data("170501ZorS.Cds"))),
+                        ClosingOf(ReadRows(Data("170401ZorS.Cds")), ReadRows(Data("170501ZorO.Cds")))),
+            "");
 }
 
 }  // namespace
