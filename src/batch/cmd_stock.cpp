@@ -26,9 +26,10 @@ int RunBalances(Context& ctx) {
   ctx.RequireArgs(1);
   const std::string out = ctx.Path(ctx.args[0]);
   LoadStockState(ctx);
-  DeleteFileQuiet(out);
-  ZorProc().StNove(CurrentBalanceFileName(), out, CurrentMovementFileName());
-  if (!FileExistsQuiet(out)) return ctx.Fail("Nove stavy se nepodarilo vypocitat !");
+  // OUT is replaced whole once the balances are written; until then it stays as it was.
+  if (!ZorProc().StNove(CurrentBalanceFileName(), out, CurrentMovementFileName())) {
+    return ctx.Fail("Nove stavy se nepodarilo vypocitat !");
+  }
   return kExitOk;
 }
 

@@ -1,5 +1,7 @@
 #include "config/period_state.h"
 
+#include <algorithm>
+
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "config/local_paths.h"
@@ -68,6 +70,14 @@ bool SavePeriod() {
   }
   SetAttributes(path, kAttrReadOnly | kAttrHidden);
   return true;
+}
+
+std::optional<std::string> StoredPeriodNow() {
+  const std::optional<std::string> text = ReadWholeFile(PeriodFilePath());
+  if (!text) return std::nullopt;
+  const std::string period = text->substr(0, std::min(text->find_first_of("\r\n"), size_t{5}));
+  if (!StoredPeriodValid(period)) return std::nullopt;
+  return period;
 }
 
 }  // namespace zorw

@@ -2,6 +2,7 @@
 // (ObdobiZorW.Txt): one line holding the stored period, read-only and hidden after each write.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zorw {
@@ -30,5 +31,9 @@ void LoadPeriod();
 // Stores the current period (a 4-character one gets its space first). An invalid period is reported
 // ("Zmena nebude provedena !") and the file keeps the old one. True when written.
 bool SavePeriod();
+// The period the period file holds now, read without messages; nullopt when it cannot be read or holds
+// no valid period. Another run of the program on this workstation (a closing, a period change) may
+// have stored another period than the one in memory.
+std::optional<std::string> StoredPeriodNow();
 
 }  // namespace zorw

@@ -6,6 +6,7 @@
 #include "config/period_state.h"
 #include "config/period_text.h"
 #include "stock/zor_proc.h"
+#include "tables/table.h"
 
 namespace zorw {
 
@@ -36,8 +37,18 @@ bool Proved(const std::string& current, std::string& next_text) {
   }
   const std::string from = CompactPeriod(current);
   const std::string target = BalanceFileName(next_text);
-  // The next month becomes current only over an opening balance that was written whole: otherwise
-  // every later balance would start from nothing.
+  // The movement file's writer lock is held from reading the movements until the new period is
+  // stored: a document save waits for the whole closing (or gives up with the lock's message), and
+  // one that gets the lock afterwards finds the period moved on. So every document that reached the
+  // closed month is in its closing balance.
+  CdsTable movements("ZorO");
+  movements.SetFileName(MovementFileName(from));
+  movements.SetReadOnly(true);
+  if (!movements.LockFile()) return false;
+  // The next month becomes current only over an opening balance that was written whole and synced
+  // (StNove replaces the target atomically): a closing killed at any moment leaves the period where
+  // it was, or moved with its opening balance in place. Otherwise every later balance would start
+  // from nothing.
   if (!ZorProc().StNove(BalanceFileName(from), target, MovementFileName(from))) {
     WarnBox("Nepodarilo se zalozit soubor:\r\r" + ShownPath(target) +
             "\r\rUzaverka nebyla provedena, obdobi " + CurrentPeriod().period + " zustava !");

@@ -26,8 +26,13 @@ bool ClosingPeriodValid(const std::string& compact);
 // "Obdobi: " + text) and nothing is computed. Then StNove of the current opening balance and
 // movements into the next period's opening balance file, and the next period is stored as the
 // current one, but only when that file was written whole: otherwise, after the failing step's
-// message, "Nepodarilo se zalozit soubor:" names it and the period stays. False when refused, when
-// the balance could not be written or when the period could not be stored (the period then stays).
+// message, "Nepodarilo se zalozit soubor:" names it and the period stays. The closed month's movement
+// file is held under its writer lock from reading the movements until the period is stored, so no
+// document save runs in between (the lock's wait and question; giving up stops the closing). The
+// period is stored last, after the balance is whole and synced: a closing killed at any moment leaves
+// the period unmoved or moved over its whole balance. False when refused, when the lock was given up,
+// when the balance could not be written or when the period could not be stored (the period then
+// stays).
 bool Proved(const std::string& current, std::string& next_text);
 
 }  // namespace zorw

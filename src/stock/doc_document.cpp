@@ -95,6 +95,17 @@ void KeepWorkstationCopy(HeldMovementFile& file, const std::string& before, cons
                                              "\r\n" + StampOf(kWorkstationCopy).Text() + "\r\n");
 }
 
+// Under the current movement file's writer lock: true while the period in memory is still the one
+// the period file holds. A closing run elsewhere on this workstation stores the next period before
+// it lets a save in; a document saved into the month it closed would be missing from its balance.
+bool PeriodStillStored() {
+  const std::optional<std::string> stored = StoredPeriodNow();
+  if (!stored || *stored == CurrentPeriod().period) return true;
+  WarnBox("Ucetni obdobi bylo mezitim zmeneno na " + *stored + " !\r\rDoklad nebyl ulozen.",
+          "Obdobi: " + CurrentPeriod().period);
+  return false;
+}
+
 }  // namespace
 
 TZorDokl::TZorDokl() {
@@ -365,6 +376,7 @@ bool TZorDokl::UlozDokl(const std::string& target) {
     if (!local.Open(target)) return false;
     file = &local;
   }
+  if (current && !PeriodStillStored()) return false;
   // Under the lock: the file as it is before this save, for keeping the workstation copy in step.
   const std::string before = StampOf(target).Text();
   TableChanges changes;
@@ -387,6 +399,7 @@ bool TZorDokl::DelDokl() {
     if (!local.Open(path)) return false;
     file = &local;
   }
+  if (!PeriodStillStored()) return false;
   CdsTable none;
   file->NewRows(none);
   const bool saved = file->Replace({Lead(header, H)}, none);

@@ -47,6 +47,21 @@ bool SaveEntered(TZorDokl& doc, const std::string& target, bool follow_ups, bool
   return doc.UlozDoklNav(target);
 }
 
+// Takes the writer lock of the current period's movement file into `doc` (its path into `target`). A
+// closing holds that lock until it has stored the next period, so the period is read again under the
+// lock: when a closing moved it on meanwhile, the new period's file is taken instead and the
+// document's period is checked against the new one. False after a message.
+bool HoldCurrentMovementFile(TZorDokl& doc, std::string& target) {
+  for (;;) {
+    target = MovementFileName(CurrentPeriod().period);
+    if (!doc.Hold(target)) return false;
+    const std::optional<std::string> stored = StoredPeriodNow();
+    if (!stored || *stored == CurrentPeriod().period) return true;
+    doc.Release();
+    CurrentPeriod().Set(*stored);
+  }
+}
+
 }  // namespace
 
 std::string DocumentIdentificationText(const TZorDokl& doc) {
@@ -129,8 +144,8 @@ DocumentEntryResult PutDocument(const DocumentEntryRequest& request) {
   }
 
   // Everything from the numbering to the last save runs under the movement file's writer lock.
-  const std::string target = MovementFileName(CurrentPeriod().period);
-  if (!doc.Hold(target)) return {};
+  std::string target;
+  if (!HoldCurrentMovementFile(doc, target)) return {};
   if (!PrepareDocumentCodeLists() || !doc.Prepare()) return {};
   doc.ReadRules();
   // Every check of this entry sees the code lists as they were just copied.

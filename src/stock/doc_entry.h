@@ -45,7 +45,9 @@ struct DocumentEntryResult {
 };
 
 // Enters the document of `request` into the current period's movement file: the lines are checked
-// against ZorO.Def, the movement file is held from the numbering to the last save, the header gets
+// against ZorO.Def, the movement file is held from the numbering to the last save (the current
+// period is read again under its lock: a closing that moved it on meanwhile sends the document to the
+// new period, whose check a document of the closed month fails), the header gets
 // its defaults and is checked, items go to the rows their row numbers name and are checked (a blank
 // amount is price x quantity), an issue may not take more of a material than the unit holds without
 // this document's earlier rows, and the document is saved (with follow-ups when asked). Failures the

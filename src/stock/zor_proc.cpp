@@ -558,7 +558,8 @@ bool StNoveRows(CdsTable& work, Rows& s, Rows& o, int s_fields, int o_fields, co
   sum.AddMovements(o);
   if (!s.Ok() || !o.Ok()) return false;
   if (content != nullptr) return sum.Content(content);
-  return sum.Write(work, JmS2) && FileExistsQuiet(JmS2);
+  // An earlier file at JmS2 does not count: only a balance written whole now does.
+  return sum.Write(work, JmS2);
 }
 
 }  // namespace
