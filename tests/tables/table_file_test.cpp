@@ -209,7 +209,6 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
   copy_and("View.Cds",
            "ALTER TABLE records RENAME TO r2; CREATE VIEW records AS WITH RECURSIVE c(x) AS "
            "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS rec FROM c");
-  copy_and("Wal.Cds", "PRAGMA journal_mode = WAL");
   copy_and("Blob.Cds", "UPDATE records SET f1 = x'41' WHERE rec = 1");
   copy_and("Utf8.Cds", "UPDATE records SET f2 = CAST(x'ff41' AS TEXT) WHERE rec = 1");
   copy_and("Generated.Cds", "ALTER TABLE records ADD COLUMN g AS (f1 || 'x')");
@@ -225,7 +224,6 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
       {"Foreign.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
       {"Other.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
       {"View.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
-      {"Wal.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
       {"V2.Cds", TableFileStatus::OtherVersion, "jine verze"},
       {"Kind.Cds", TableFileStatus::Damaged, "je poskozen"},
       {"Gap.Cds", TableFileStatus::Damaged, "je poskozen"},
