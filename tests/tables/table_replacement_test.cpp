@@ -114,6 +114,20 @@ TEST_F(TableReplacementTest, AFullDiskLeavesTheOldOutputByteForByte) {
   }
 }
 
+// A table sorted into itself is replaced while the reads of it are still open in this process: they
+// do not hold the replacement up.
+TEST_F(TableReplacementTest, ATableSortedIntoItselfIsReplaced) {
+  TCdsProc& p = CdsProc();
+  p.ProcOut = kIn;
+  p.ProcOutDef = "D:\\QZorW\\Sorted.Def";
+  p.ProcSlova[1] = 3;
+  ASSERT_TRUE(SortTable(p, false));
+  const Rows sorted = ReadRows(kIn);
+  ASSERT_EQ(sorted.size(), 3000u);
+  for (const char* suffix : {"-journal", "-wal", "-shm"})
+    EXPECT_FALSE(std::filesystem::exists(Host(kIn) + suffix));
+}
+
 // Another program's write transaction on the old file when `table load` replaces it: the replacement
 // waits for it, its commit succeeds (its journal was left to it), and the new table is whole.
 TEST_F(TableReplacementTest, AnotherProgramsTransactionIsWaitedForAndKeepsItsJournal) {
