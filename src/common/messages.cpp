@@ -2,6 +2,10 @@
 // program starts. Every box goes through the message port; sleeps and beeps through the clock.
 #include "common/messages.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <vector>
 
@@ -224,11 +228,26 @@ bool ProbeCreate(const std::string& path) {
   }
 }
 
+namespace {
+
+// Whether the file `path` could be opened for reading, found out without opening it: closing a
+// descriptor of a table file would drop the locks every SQLite connection of this process holds on it.
+int ReadableCode(const std::string& path) {
+  const std::optional<std::string> host = path.empty() ? std::nullopt : HostPath(path);
+  if (!host) return kErrPathNotFound;
+  struct stat st;
+  if (stat(host->c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : WinErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return kErrAccessDenied;
+  return access(host->c_str(), R_OK) == 0 ? kErrNone : WinErrorFromErrno(errno);
+}
+
+}  // namespace
+
 bool ProbeOpen(const std::string& path) {
   ProbeRetry retry;
   for (;;) {
-    BinaryFile file;
-    const int code = file.OpenRead(path);
+    const int code = ReadableCode(path);
     if (code == kErrNone) return true;
     if (code == kErrFileNotFound || code == kErrPathNotFound) return true;
     if (!retry.Failed(code, "\r\rProgram nemuze otevrit Soubor: \r     ", path,

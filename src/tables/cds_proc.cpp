@@ -140,7 +140,6 @@ void TCdsProc::CreateFromDef(CdsTable& table, bool widen_numbers, bool in_memory
 }
 
 void TCdsProc::MakeTable(CdsTable& table) {
-  DeleteFileOrHalt(ProcCds);
   ReadDefOrEnd(ProcDef);
   CreateFromDef(table, false, false);
 }
@@ -151,9 +150,15 @@ void TCdsProc::MakeTableVirt(CdsTable& table) {
 }
 
 void TCdsProc::MakeTableX(CdsTable& table) {
-  DeleteFileOrHalt(ProcCds);
+  MakeTableXShape(table, false);
+}
+
+void TCdsProc::MakeTableXVirt(CdsTable& table) {
+  MakeTableXShape(table, true);
+}
+
+void TCdsProc::MakeTableXShape(CdsTable& table, bool in_memory) {
   ReadDefOrEnd(ProcDef);
-  DeleteFileQuiet(ProcCds);
   if (!ProcDef2.empty()) {
     const DefInfo& d = DefModel();
     const std::vector<FieldDef> fields = FieldsFromDef(true);
@@ -166,7 +171,7 @@ void TCdsProc::MakeTableX(CdsTable& table) {
     }
     if (!WriteDefLines(ProcDef2, lines)) FailCreate(ProcCds);
   }
-  CreateFromDef(table, true, false);
+  CreateFromDef(table, true, in_memory);
 }
 
 bool TCdsProc::OpenTable(CdsTable& table, bool read_only) {

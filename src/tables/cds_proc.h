@@ -59,15 +59,18 @@ class TCdsProc {
   CdsTable Table1{"Table1"}, Table2{"Table2"}, Table3{"Table3"};
 
   // --- creation and opening ---
-  // Deletes ProcCds, reads ProcDef and writes ProcCds as an empty table made from it; `table` is
-  // left closed and bound to ProcCds. A Def that cannot be read or a table that cannot be written
-  // ends the program after its warning.
+  // Reads ProcDef and writes ProcCds as an empty table made from it (a new file put in place of the
+  // old one at once, never a missing file meanwhile); `table` is left closed and bound to ProcCds. A
+  // Def that cannot be read or a table that cannot be written ends the program after its warning.
   void MakeTable(CdsTable& table);
   // The same structure as an in-memory table, left open and empty; ProcCds is not touched.
   void MakeTableVirt(CdsTable& table);
   // Like MakeTable, number fields ("N..") sized decimals + 13; writes a Def of the created table to
   // ProcDef2 unless ProcDef2 is empty.
   void MakeTableX(CdsTable& table);
+  // The structure of MakeTableX (its Def written likewise) as an in-memory table, left open and empty;
+  // ProcCds is not touched, so that it keeps its content until the new one is saved whole.
+  void MakeTableXVirt(CdsTable& table);
   // When ProcCds exists (else the "nebyl nalezen" warning): reads ProcDef and opens ProcCds in
   // `table` read-only / writable. False when the table could not be opened (message shown).
   bool OpenTableR(CdsTable& table);
@@ -108,6 +111,7 @@ class TCdsProc {
  private:
   bool OpenTable(CdsTable& table, bool read_only);
   void CreateFromDef(CdsTable& table, bool widen_numbers, bool in_memory);
+  void MakeTableXShape(CdsTable& table, bool in_memory);
 };
 
 // The shared engine instance.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
@@ -279,7 +280,7 @@ bool SortTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out, bool drop_blank)
   if (!PrepareSort(proc, in.Fields(), &words, &order, &is_date)) return finish(false);
 
   if (in.RecordCount() <= 1) {
-    DeleteFileOrHalt(proc.ProcOut);
+    if (!proc.ProcOut.empty()) DeleteFileOrHalt(proc.ProcOut);
     proc.ProcDef = proc.ProcOutDef;
     proc.MakeTableVirt(out);
     if (in.RecordCount() == 1) {
@@ -388,10 +389,13 @@ bool SortTable(TCdsProc& proc, bool drop_blank) {
     one.SetReadOnly(true);
     if (!one.Open()) return false;
     CdsTable out("SortOut");
+    // The in-memory sort removes its ProcOut; here ProcOut keeps its content until the new one is
+    // saved whole over it.
+    const std::string target = std::exchange(proc.ProcOut, std::string());
     const bool ok = SortTableVirt(proc, one, out, drop_blank);
+    proc.ProcOut = target;
     one.Close();
     if (!ok) return false;
-    DeleteFileOrHalt(proc.ProcOut);
     return out.SaveToFile(proc.ProcOut);
   }
 
@@ -403,7 +407,6 @@ bool SortTable(TCdsProc& proc, bool drop_blank) {
   }
   keys = {};
   records = {};
-  DeleteFileOrHalt(proc.ProcOut);
   return SaveTableContent(proc.ProcOut, Reordered(in.Fields(), order), "", out);
 }
 
@@ -426,7 +429,6 @@ bool SortTableNoDef(TCdsProc& proc, bool drop_blank) {
   ContentRecords records(in);
   std::vector<std::string> out;
   if (in.records.size() < 2) {
-    DeleteFileOrHalt(proc.ProcOut);
     if (in.records.size() == 1) {
       records.Seek(0);
       std::string rec;

@@ -227,7 +227,8 @@ bool SumTable(TCdsProc& proc) {
   proc.ProcKonv = kCdsProcW2Dat;
   CdsTable& t = proc.Table3;
   t.Close();
-  proc.MakeTableX(t);
+  // Made in memory: ProcOut keeps its content until the sums are saved whole over it.
+  proc.MakeTableXVirt(t);
   const std::vector<FieldDef>& out_fields = t.FieldDefs();
   std::vector<size_t> width;
   for (int w : key_widths) width.push_back(static_cast<size_t>(w));

@@ -33,6 +33,17 @@ namespace {
 constexpr int kMaxFields = 2000;      // SQLite's column limit
 constexpr int kMaxFieldSize = 65535;  // the widest text field a table may declare
 
+// The settings of every connection to a table file: values no longer than a table may hold, no
+// change of the schema's own tables, no function of the schema trusted, and no trigger or view that
+// another tool added ever run (a trigger on records could change or remove rows behind a save).
+void Harden(sqlite3* db) {
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, table_sql::kMaxValueBytes);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
 }  // namespace
 
 namespace table_sql {
@@ -71,8 +82,9 @@ namespace {
 // The status a failed SQLite call stands for while reading.
 TableFileStatus ReadFailure(int rc) {
   rc &= 0xff;
-  // Held by a writer past every wait, or a hot journal this user may not roll back.
-  if (rc == SQLITE_BUSY || rc == SQLITE_READONLY) return TableFileStatus::ReadError;
+  // Held by a writer past every wait, a hot journal this user may not roll back, or a write-ahead log
+  // whose side files this user may not make.
+  if (rc == SQLITE_BUSY || rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN) return TableFileStatus::ReadError;
   if (rc == SQLITE_NOTADB) return TableFileStatus::NotATable;
   return TableFileStatus::Damaged;
 }
@@ -219,9 +231,7 @@ TableFileStatus ReadFailureStatus(int rc) {
 }
 
 TableFileStatus ReadSchema(sqlite3* db, TableContent& out) {
-  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  Harden(db);
   int rc = SQLITE_OK;
   for (const char* name : {"meta", "fields", "records"}) {
     if (!IsPlainTable(db, name, &rc)) {
@@ -306,7 +316,7 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   out.keys.clear();
   std::string rec, buffer;
   RecordPageReader pages;
-  if (pages.Open(db, out.fields.size())) {
+  if (FileHoldsCommittedState(db) && pages.Open(db, out.fields.size())) {
     if (pages.Start(INT64_MIN, INT64_MAX) != TableFileStatus::Ok) return pages.Status();
     std::string_view value;
     while (pages.Next()) {
@@ -343,12 +353,13 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   return TableFileStatus::Ok;
 }
 
-// The first 100 bytes of an SQLite file in the rollback-journal form this system writes.
+// The first 100 bytes of the bytes of an SQLite file: the file's magic and read and write versions of
+// 1 (rollback journal) or 2 (write-ahead log).
 TableFileStatus CheckHeader(const char* header, size_t size) {
   static const char kMagic[] = "SQLite format 3";
   if (size < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0) return TableFileStatus::NotATable;
-  // Read and write versions 1: no write-ahead log, so the file alone is the whole table.
-  if (header[18] != 1 || header[19] != 1) return TableFileStatus::NotATable;
+  if ((header[18] != 1 && header[18] != 2) || (header[19] != 1 && header[19] != 2))
+    return TableFileStatus::NotATable;
   return TableFileStatus::Ok;
 }
 
@@ -558,44 +569,76 @@ std::string HostDir(const std::string& host) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
-// Before a new file replaces `host`: a rollback journal beside it belongs to the old file and would
-// be played back into the new one. A hot journal is rolled back into the old file first (through
-// SQLite, which leaves a journal of a commit in progress alone); one beside no file is stale.
-int SettleJournal(const std::string& host, bool existed) {
-  const std::string journal = host + kJournalSuffix;
-  struct stat st;
-  if (lstat(journal.c_str(), &st) != 0) return kErrNone;
-  if (!existed) return unlink(journal.c_str()) == 0 || errno == ENOENT ? kErrNone : WinErrorFromErrno(errno);
-  Db db;
-  int error = 0;
-  const TableFileStatus status = OpenTableDb(host, true, db, &error);
-  if (status == TableFileStatus::Ok) {
-    const int rc = Exec(db.get(), "SELECT count(*) FROM sqlite_schema");
-    return rc == SQLITE_OK ? kErrNone : SqliteError(rc);
+// The side files SQLite keeps beside a database file: its rollback journal, write-ahead log and the
+// log's shared index.
+constexpr const char* kSideSuffixes[] = {kJournalSuffix, "-wal", "-shm"};
+
+// Removes the side files beside `host`; only where no SQLite transaction can own them. Error code.
+int RemoveSideFiles(const std::string& host) {
+  for (const char* suffix : kSideSuffixes) {
+    if (unlink((host + suffix).c_str()) != 0 && errno != ENOENT) return WinErrorFromErrno(errno);
   }
-  if (status != TableFileStatus::NotATable && status != TableFileStatus::NotFound)
-    return error != 0 ? error : kErrGeneral;
-  // No table file there: nothing reads it through SQLite, so the journal can only do harm.
-  return unlink(journal.c_str()) == 0 || errno == ENOENT ? kErrNone : WinErrorFromErrno(errno);
+  return kErrNone;
 }
 
+// Renames the whole new file `temp` over `host`. An old table file is replaced only while this
+// process holds its reserved lock through SQLite: a writer of another process (or of this one) that
+// is inside a transaction is waited for and its journal is never taken from it, a hot journal a
+// killed writer left is rolled back into the old file first, and a write-ahead log another tool
+// switched the file to is checkpointed into it and switched back to a rollback journal (refused as a
+// file in use while another connection has the log open). So no journal, log or log index of the old
+// file is left beside the new one, where SQLite would play it into the new file. Readers of the old
+// file keep reading it whole (they hold its inode) and let the replacement proceed. Closing the
+// connection afterwards closes a descriptor of the old inode only: the locks of connections to the
+// new file are untouched. Side files beside a file that is not an SQLite database, or beside none,
+// belong to no transaction and are removed. Error code.
+int ReplaceFile(const std::string& temp, const std::string& host) {
+  Db db;
+  int error = kErrNone;
+  TableFileStatus status = TableFileStatus::NotFound;
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0) status = OpenTableDb(host, true, db, &error);
+  if (status != TableFileStatus::Ok && status != TableFileStatus::NotFound)
+    return error != kErrNone ? error : kErrGeneral;
+  if (status == TableFileStatus::Ok) {
+    int rc = Exec(db.get(), "PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN IMMEDIATE");
+    rc &= 0xff;
+    if (rc == SQLITE_NOTADB) {
+      db.reset();  // not a database: nothing of SQLite's can own its side files
+    } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      return kErrSharingViolation;
+    } else if (rc != SQLITE_OK) {
+      return SqliteError(rc);
+    } else if (lstat((host + "-wal").c_str(), &st) == 0) {
+      // A log this connection could not take over (SQLite keeps it only while another has it open).
+      return kErrSharingViolation;
+    }
+  }
+  // Under the reserved lock no transaction of any connection owns a side file of the old file.
+  if (const int removed = RemoveSideFiles(host); removed != kErrNone) return removed;
+  const int renamed = rename(temp.c_str(), host.c_str()) == 0 ? kErrNone : WinErrorFromErrno(errno);
+  if (db) Exec(db.get(), "ROLLBACK");  // nothing was written: no journal was made
+  return renamed;
+}
 }  // namespace
 
 namespace table_sql {
 
 TableFileStatus OpenTableDb(const std::string& host, bool writable, Db& db, int* error) {
-  BinaryFile file;
-  if (int rc = file.OpenRead(host); rc != kErrNone) {
-    if (error != nullptr) *error = rc;
-    return rc == kErrFileNotFound || rc == kErrPathNotFound ? TableFileStatus::NotFound
-                                                            : TableFileStatus::ReadError;
+  db.reset();
+  // Only looked at, never opened: closing a descriptor of the file would drop the locks every SQLite
+  // connection of this process holds on it.
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) {
+    const int err = errno;
+    if (error != nullptr) *error = WinErrorFromErrno(err);
+    return err == ENOENT || err == ENOTDIR ? TableFileStatus::NotFound : TableFileStatus::ReadError;
   }
-  char header[100];
-  const int64_t got = file.Read(header, sizeof header);
-  if (got < 0) return TableFileStatus::ReadError;
-  if (TableFileStatus st = CheckHeader(header, static_cast<size_t>(got)); st != TableFileStatus::Ok)
-    return st;
-  file.Close();
+  if (!S_ISREG(st.st_mode)) {
+    if (error != nullptr) *error = kErrAccessDenied;
+    return TableFileStatus::ReadError;
+  }
   // A reader opens read-write where it may, so that SQLite rolls back a killed writer's hot journal
   // instead of refusing the file; it writes nothing else.
   const bool may_write =
@@ -611,10 +654,21 @@ TableFileStatus OpenTableDb(const std::string& host, bool writable, Db& db, int*
     return rc == SQLITE_NOTADB ? TableFileStatus::NotATable : TableFileStatus::ReadError;
   }
   sqlite3_busy_handler(db.get(), WaitWhileBusy, nullptr);
-  sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  Harden(db.get());
   return TableFileStatus::Ok;
+}
+
+bool ReadFileHeader(sqlite3* db, unsigned char (&header)[100]) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr || file->pMethods->xRead == nullptr)
+    return false;
+  return file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
+}
+
+bool FileHoldsCommittedState(sqlite3* db) {
+  unsigned char header[100];
+  return ReadFileHeader(db, header) && header[18] == 1 && header[19] == 1;
 }
 
 }  // namespace table_sql
@@ -628,8 +682,10 @@ TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
     return TableFileStatus::ReadError;
   }
   Db db(raw);
-  // SQLite only reads the buffer (read-only deserialisation); it stays ours.
+  // SQLite only reads the buffer (read-only deserialisation); it stays ours. Bytes saved from a file in
+  // write-ahead-log form are its checkpointed state: they are read as the rollback form.
   std::string copy = bytes;
+  copy[18] = copy[19] = 1;
   const int rc = sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(copy.data()),
                                      static_cast<sqlite3_int64>(copy.size()),
                                      static_cast<sqlite3_int64>(copy.size()), SQLITE_DESERIALIZE_READONLY);
@@ -687,18 +743,18 @@ std::string TableFileMessage(TableFileStatus status, const std::string& path, in
 namespace {
 
 // The end of a whole-file write whose new file `temp` beside `host` was written with `error`: it gets
-// the old file's `mode`, is synced when asked, replaces the old file once that file's journal is
-// settled, and the directory is synced; after any failure the new file goes. Error code.
+// the old file's `mode`, is synced when asked, replaces the old file (ReplaceFile), and the directory
+// is synced; after any failure the new file goes and the old file is left as it was. Error code.
 int PutInPlace(const std::string& temp, const std::string& host, std::optional<mode_t> mode, bool sync,
                int error) {
   if (error == kErrNone && mode) chmod(temp.c_str(), *mode & 07777);
   if (error == kErrNone && sync) {
+    // The new file: no connection of this process has it open.
     const int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || fsync(fd) != 0) error = WinErrorFromErrno(errno);
     if (fd >= 0) close(fd);
   }
-  if (error == kErrNone) error = SettleJournal(host, mode.has_value());
-  if (error == kErrNone && rename(temp.c_str(), host.c_str()) != 0) error = WinErrorFromErrno(errno);
+  if (error == kErrNone) error = ReplaceFile(temp, host);
   if (error != kErrNone) {
     unlink(temp.c_str());
     return error;
@@ -813,6 +869,14 @@ int CopyTableFile(const std::string& from, const std::string& to) {
       }
       if (error == kErrNone && sqlite3_close_v2(out.release()) != SQLITE_OK) error = kErrGeneral;
     }
+  }
+  // A copy of a file in write-ahead-log form says so in its header: the copy is switched back to the
+  // rollback form (it is nobody else's yet).
+  if (error == kErrNone) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db copy(raw);
+    if (rc != SQLITE_OK || Exec(copy.get(), "PRAGMA journal_mode=DELETE") != SQLITE_OK) error = kErrGeneral;
   }
   in.reset();
   return PutInPlace(temp, *host, existed ? std::optional<mode_t>(st.st_mode) : std::nullopt,

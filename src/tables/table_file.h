@@ -9,19 +9,32 @@
 //     changes keep them current, a copy of the file keeps them and a whole-file write leaves them out.
 //   The page size is SQLite's own: 64 KiB for tables written whole with 20,000 records or more, the
 //     default below that. Readers need not care.
-// Two ways of saving. A whole-file write (a new table, a table rebuilt by sorting, summing or a
-// conversion) writes a new file beside the old and renames it over it; from 20,000 records on, its
-// records are laid straight into SQLite's b-tree pages (record_pages.h), the same values in the same
-// encoding an insert would store, so that the file is one SQLite wrote in every respect readers see.
+// Two ways of saving. A whole-file write (a new table, a table rebuilt by sorting, summing, loading
+// or a conversion) writes a new file beside the old one, syncs it and renames it over the old one;
+// from 20,000 records on, its records are laid straight into SQLite's b-tree pages (record_pages.h),
+// the same values in the same encoding an insert would store, so that the file is one SQLite wrote in
+// every respect readers see. The old file is never removed or emptied first: a failed or killed
+// write leaves it byte for byte. The rename happens while the writer holds the old file's reserved
+// lock through SQLite, so a transaction of another connection on the old file is waited for (its
+// journal stays its own), a hot journal is rolled back into the old file first and a write-ahead log
+// is checkpointed into it and switched off (refused while another connection keeps the log open): no
+// journal, log or log index of the old file is ever left beside the new one.
 // A save that changes a few rows (table_rows.h) applies them in place in one SQLite transaction with
 // a rollback journal ("<file>-journal", full sync): while it runs, or after a writer was killed in
-// it, that journal lies beside the file. Every reader therefore opens the file through SQLite with
-// its locking, so that a commit in progress is waited for and a hot journal is rolled back before
-// anything is read; a copy of the bare file bytes is only whole when no journal lies beside it.
-// Nothing may delete a journal beside an existing table file: the whole-file write rolls it back into
-// the old file first. Inside its read transaction a reader takes the records straight from the pages
-// of the records table when that table is declared exactly as above (record_page_reader.h); SQLite
-// reads any other.
+// it, that journal lies beside the file. A file another tool switched to a write-ahead log is read
+// as SQLite reads it and switched back to a rollback journal by the next save in place.
+// Every reader opens the file through SQLite with its locking and reads inside one read transaction,
+// so that a commit in progress is waited for, a hot journal is rolled back before anything is read
+// and every read sees one committed state. While a connection to a table file is open, nothing in
+// the process opens or closes the file outside SQLite (closing any descriptor of a file drops all the
+// process's POSIX locks on it): what a reader needs of the file's header it reads through SQLite's own
+// handle, inside the transaction. A copy of the bare file bytes is only whole when no journal or log
+// lies beside it. Inside its read transaction a reader takes the records straight from the pages of
+// the records table when that table is declared exactly as above and the file is in rollback-journal
+// form (record_page_reader.h); SQLite reads any other.
+// No trigger or view ever runs on a connection to a table file (SQLite's trigger and view switches are
+// off, its schema untrusted): a schema object another tool added can neither change rows behind a
+// save nor compute what a reader sees.
 #pragma once
 
 #include <cstdint>
@@ -75,8 +88,11 @@ class RecordList {
   const std::vector<std::string_view>* views_ = nullptr;
 };
 
-// Writes a whole table to `path` through a new file beside it renamed over the old one. `sync`
-// flushes the file before and the directory after the rename (shared data). Error code (0 = done).
+// Writes a whole table to `path` through a new file beside it renamed over the old one under the old
+// file's SQLite lock (above); on any failure the old file is left as it was. The table's writer lock
+// is the caller's to take. `sync` flushes the file before and the directory after the rename (shared
+// data). Error code (0 = done; kErrSharingViolation while another connection keeps a write-ahead log
+// of the old file open or holds its lock past every wait).
 int WriteTableFile(const std::string& path, const std::vector<FieldDef>& fields, const std::string& index,
                    RecordList records, bool sync);
 // The values of record `r` (0-based) of a write, one per field in the form of a compact record's cells
@@ -88,7 +104,8 @@ int WriteTableCells(const std::string& path, const std::vector<FieldDef>& fields
                     size_t count, const CellSource& source, bool sync);
 
 // Copies the table file `from` to `to` as it is committed (its indexes too), through a new file
-// beside `to` renamed over it; synced unless `to` is a scratch path. No lock is taken. Error code.
+// beside `to` renamed over it as a whole-file write does; synced unless `to` is a scratch path. The
+// writer lock of `to` is the caller's to take. Error code.
 int CopyTableFile(const std::string& from, const std::string& to);
 
 // Removes the temporary files that writers of `path` killed during a save left beside it. Only the

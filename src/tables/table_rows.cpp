@@ -105,22 +105,28 @@ TableFileStatus TableRows::Open(const std::string& path, bool writable, int* err
   Db db;
   TableFileStatus st = OpenTableDb(*host, writable, db, error);
   if (st != TableFileStatus::Ok) return st;
-  if (writable) {
-    // The commit is the removal of the journal, after the changed pages are synced (scratch tables of
-    // the local work directory need no sync).
-    const char* sync = IsScratchPath(path) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
-    for (const char* sql : {"PRAGMA journal_mode=DELETE", sync}) {
-      if (Exec(db.get(), sql) != SQLITE_OK) {
-        if (error != nullptr) *error = SqliteError(sqlite3_errcode(db.get()));
-        return TableFileStatus::ReadError;
-      }
-    }
-  }
-  // The schema is read in a transaction of its own (this also rolls back a hot journal).
+  // The schema is read in a transaction of its own, under SQLite's lock (this also rolls back a hot
+  // journal and refuses a file that is not a table).
   if (const int rc = Exec(db.get(), "BEGIN"); rc != SQLITE_OK) return StepFailure(rc);
   st = ReadSchema(db.get(), impl_->schema);
   Exec(db.get(), "COMMIT");
   if (st != TableFileStatus::Ok) return st;
+  if (writable) {
+    // Changes go through a rollback journal: a file another tool switched to a write-ahead log is
+    // checkpointed and switched back first, which SQLite does only while no other connection has the
+    // file open (else the save is refused as the file being in use). The commit is the removal of
+    // the journal, after the changed pages are synced (scratch tables of the local work directory
+    // need no sync).
+    const char* sync = IsScratchPath(path) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
+    for (const char* sql : {"PRAGMA journal_mode=DELETE", sync}) {
+      if (const int rc = Exec(db.get(), sql); rc != SQLITE_OK) {
+        if (error != nullptr)
+          *error = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? kErrSharingViolation
+                                                                              : SqliteError(rc);
+        return TableFileStatus::ReadError;
+      }
+    }
+  }
   impl_->db = std::move(db);
   impl_->writable = writable;
   return TableFileStatus::Ok;

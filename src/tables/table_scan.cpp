@@ -1,8 +1,6 @@
 #include "tables/table_scan.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,15 +16,14 @@ using table_sql::ReadFailureStatus;
 
 namespace {
 
-// The file change counter of the SQLite header (bytes 24..27) as it is on disk; nullopt when it
-// cannot be read. Under a reader's lock no commit can change it.
-std::optional<uint32_t> ChangeCounter(const std::string& host) {
-  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  unsigned char bytes[4];
-  const bool got = pread(fd, bytes, sizeof bytes, 24) == static_cast<ssize_t>(sizeof bytes);
-  close(fd);
-  if (!got) return std::nullopt;
+// The file change counter of the SQLite header (bytes 24..27), read through the connection's own
+// handle of the file inside its read transaction (opening the file anew and closing it would drop
+// the locks of every connection of this process). Only a file in rollback-journal form counts every
+// commit there; nullopt for any other or when it cannot be read.
+std::optional<uint32_t> ChangeCounter(sqlite3* db) {
+  unsigned char header[100];
+  if (!table_sql::ReadFileHeader(db, header) || header[18] != 1 || header[19] != 1) return std::nullopt;
+  const unsigned char* bytes = header + 24;
   return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
 }
 
@@ -71,10 +68,11 @@ TableFileStatus TableScan::Open(const std::string& path, int* error) {
     s_->db.reset();
     return s_->status;
   }
-  s_->from_pages = s_->pages.Open(s_->db.get(), s_->schema.fields.size());
+  s_->from_pages = table_sql::FileHoldsCommittedState(s_->db.get()) &&
+                   s_->pages.Open(s_->db.get(), s_->schema.fields.size());
   // The schema read holds the file's read lock from here on, so the counter read now is the
   // version this scan sees.
-  const std::optional<uint32_t> version = stat_before ? ChangeCounter(*host) : std::nullopt;
+  const std::optional<uint32_t> version = stat_before ? ChangeCounter(s_->db.get()) : std::nullopt;
   if (version && stat(host->c_str(), &after) == 0 && before.st_dev == after.st_dev &&
       before.st_ino == after.st_ino) {
     s_->identified = true;

@@ -189,18 +189,15 @@ bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std
   engine.ProcCds = out;
   engine.ProcDef = def;
   CdsTable table("Load");
-  engine.MakeTable(table);
-  if (!engine.OpenTableW(table)) {
-    *error = "Soubor nelze otevrit: " + out;
-    return false;
-  }
+  // Built in memory and saved whole: the old table stays as it is until the new one replaces it.
+  engine.MakeTableVirt(table);
   for (const std::vector<std::string>& row : rows) {
     table.Append();
     for (int i = 1; i <= fields && i <= table.FieldCount(); ++i)
       table.SetString(i, row[static_cast<size_t>(i - 1)]);
     table.Post();
   }
-  if (!table.Close()) {
+  if (!table.SaveToFile(out)) {
     *error = "Nepodarilo se ulozit soubor: " + out;
     return false;
   }

@@ -20,8 +20,9 @@ std::string EscapeTsvValue(const std::string& value);
 bool ParseTsvRows(const std::string& text, int fields, std::vector<std::vector<std::string>>* rows,
                   std::string* error);
 
-// Creates `out` from the Def `def` (MakeTable) and appends one record per line of the TSV file
-// `tsv_path`. Nothing is written when a line is bad; false with a message in `error` on any failure.
+// Makes a table from the Def `def` with one record per line of the TSV file `tsv_path` and saves it
+// whole as `out`, which keeps its old content until the new table replaces it. Nothing is written
+// when a line is bad; false with a message in `error` on any failure.
 bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std::string& out,
                   std::string* error);
 

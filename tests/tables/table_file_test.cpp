@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <set>
 
 #include "tables/table.h"
 #include "tables/table_record.h"
+#include "tables/tsv_table.h"
 #include "tables_fixture.h"
 
 namespace zorw::tabletest {
@@ -209,7 +213,6 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
   copy_and("View.Cds",
            "ALTER TABLE records RENAME TO r2; CREATE VIEW records AS WITH RECURSIVE c(x) AS "
            "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS rec FROM c");
-  copy_and("Wal.Cds", "PRAGMA journal_mode = WAL");
   copy_and("Blob.Cds", "UPDATE records SET f1 = x'41' WHERE rec = 1");
   copy_and("Utf8.Cds", "UPDATE records SET f2 = CAST(x'ff41' AS TEXT) WHERE rec = 1");
   copy_and("Generated.Cds", "ALTER TABLE records ADD COLUMN g AS (f1 || 'x')");
@@ -225,7 +228,6 @@ TEST_F(TableFileTest, DamagedAndForeignFilesAreRefusedWithAMessageAndLeftAlone) 
       {"Foreign.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
       {"Other.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
       {"View.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
-      {"Wal.Cds", TableFileStatus::NotATable, "neni soubor tabulky"},
       {"V2.Cds", TableFileStatus::OtherVersion, "jine verze"},
       {"Kind.Cds", TableFileStatus::Damaged, "je poskozen"},
       {"Gap.Cds", TableFileStatus::Damaged, "je poskozen"},
@@ -401,6 +403,51 @@ TEST_F(TableFileTest, AKilledWriterNeverLeavesADamagedTable) {
     for (const auto& entry : std::filesystem::directory_iterator(Host("D:\\QZorW"))) {
       EXPECT_EQ(entry.path().filename().string().find(".zorwtmp"), std::string::npos) << entry.path();
     }
+  }
+}
+
+// `table load` killed at a random moment while it replaces a large table: the table is the old one or
+// the new one, whole, for this system's reader and for SQLite's own check.
+TEST_F(TableFileTest, AKilledTableLoadLeavesTheOldOrTheNewTableWhole) {
+  const std::string def = "D:\\QZorW\\Load.Def", tsv = "D:\\QZorW\\Load.tsv", out = "D:\\QZorW\\Load.Cds";
+  constexpr int kCount = 30000;
+  WriteDef(def, {{8, "Cislo"}, {30, "Text"}});
+  std::string text;
+  std::vector<std::vector<std::string>> old_rows;
+  for (int i = 0; i < kCount; ++i) {
+    text += std::to_string(i) + "\tnew " + std::to_string(i) + "\n";
+    old_rows.push_back({std::to_string(i), "old " + std::to_string(i)});
+  }
+  Write(tsv, text);
+  // Kills fall anywhere within the time one whole load takes.
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(LoadTsvTable(def, tsv, out, &error)) << error;
+  const auto load_us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::mt19937 random(28);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TableContent content;
+    if (ReadTableFile(out, content) != TableFileStatus::Ok ||
+        record::Cell(content.records.front(), 2).substr(0, 3) != "old")
+      WriteTable(out, {{"Cislo", 8}, {"Text", 30}}, old_rows);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      _exit(LoadTsvTable(def, tsv, out, &error) ? 0 : 1);
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, static_cast<useconds_t>(load_us.count()))(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    ASSERT_EQ(ReadTableFile(out, content), TableFileStatus::Ok);
+    ASSERT_EQ(content.records.size(), static_cast<size_t>(kCount));
+    std::set<std::string> kinds;
+    for (const std::string& rec : content.records) kinds.emplace(record::Cell(rec, 2).substr(0, 3));
+    EXPECT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(Query(Host(out), "PRAGMA integrity_check"), std::vector<std::string>{"text:ok"});
   }
 }
 

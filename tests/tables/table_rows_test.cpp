@@ -371,6 +371,88 @@ TEST_F(TableRowsTest, AKilledChangeIsRolledBackBeforeAnythingUsesTheFile) {
   }
 }
 
+// A trigger or a view another tool put into a table file never runs: a save in place keeps every row.
+TEST_F(TableRowsTest, TriggersAndViewsAddedByAnotherToolNeverRun) {
+  for (const bool through_table : {false, true}) {
+    WriteFive();
+    ExecSql(HostFile(),
+            "CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records; END;"
+            "CREATE TRIGGER wipe_upd AFTER UPDATE ON records BEGIN DELETE FROM records; END;"
+            "CREATE VIEW v AS SELECT * FROM records");
+    if (through_table) {
+      CdsTable t;
+      t.SetFileName(path_);
+      ASSERT_TRUE(t.Open());
+      t.SetRecNo(2);
+      t.Edit();
+      Set(t, "b", "22");
+      t.Append();
+      Set(t, "f", "6");
+      ASSERT_TRUE(t.Close());
+    } else {
+      TableRows file;
+      ASSERT_EQ(file.Open(path_, true), TableFileStatus::Ok);
+      TableChanges changes;
+      changes.appended.push_back(record::Empty(2));
+      changes.rewritten = {{1, record::Empty(2)}};
+      ASSERT_EQ(file.Apply(changes), kErrNone);
+    }
+    EXPECT_EQ(Sql(HostFile(), "SELECT count(*) FROM records"), std::vector<std::string>{"6"})
+        << (through_table ? "a table saved" : "rows applied");
+  }
+}
+
+// A table file another tool switched to a write-ahead log is read through SQLite with every committed
+// row, whether or not the log was checkpointed, and a save in place switches it back to a rollback
+// journal first (a checkpoint), leaving no log beside it.
+TEST_F(TableRowsTest, AFileInWriteAheadLogFormIsReadWholeAndSavedBackInRollbackForm) {
+  for (const bool checkpointed : {false, true}) {
+    SCOPED_TRACE(checkpointed ? "checkpointed" : "frames in the log");
+    WriteFive();
+    // A connection that stays open keeps the log from being checkpointed away at its close.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(HostFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "INSERT INTO records VALUES(6, 'f', '6'); UPDATE records SET f2 = 'w' WHERE rec = 1",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    if (checkpointed) {
+      ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const Rows_ expected = {{"a", "w"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}, {"f", "6"}};
+    for (const bool pages : {true, false}) {
+      ReadRecordsFromPages() = pages;
+      TableContent content;
+      ASSERT_EQ(ReadTableFile(path_, content), TableFileStatus::Ok);
+      ASSERT_EQ(content.records.size(), 6u);
+      EXPECT_EQ(record::Cell(content.records[0], 2), "w");
+      EXPECT_EQ(Rows(path_), expected);
+    }
+    ReadRecordsFromPages() = true;
+    // While another connection has the log open, a save in place is refused as the file being in use.
+    {
+      TableRows file;
+      int error = 0;
+      EXPECT_EQ(file.Open(path_, true, &error), TableFileStatus::ReadError);
+      EXPECT_EQ(error, kErrSharingViolation);
+    }
+    sqlite3_close(other);
+    CdsTable t;
+    t.SetFileName(path_);
+    ASSERT_TRUE(t.Open());
+    t.Append();
+    Set(t, "g", "7");
+    ASSERT_TRUE(t.Close());
+    EXPECT_FALSE(std::filesystem::exists(HostFile() + "-wal"));
+    EXPECT_EQ(Sql(HostFile(), "PRAGMA journal_mode"), std::vector<std::string>{"delete"});
+    Rows_ now = expected;
+    now.push_back({"g", "7"});
+    EXPECT_EQ(Rows(path_), now);
+  }
+}
+
 TEST_F(TableRowsTest, StampsTellAFileChangedInPlaceOrReplaced) {
   WriteFive();
   const TableFileStamp first = StampOf(path_);

@@ -42,9 +42,19 @@ std::string RecordsTableSql(size_t fields);
 
 // Opens the table file at the host path `host` through SQLite's own locking: a reader waits for a
 // commit in progress and rolls back the hot journal a killed writer left (where it may write the
-// directory); `writable` opens it for changes. The first bytes are checked to be a table file first.
-// The limits and defensive settings of a table file are applied. `error` gets a system error code.
+// directory); `writable` opens it for changes. Nothing but SQLite opens the file: its content is
+// checked by the first read inside a transaction (ReadSchema), under SQLite's lock. The limits and
+// defensive settings of a table file are applied (no trigger or view ever runs). `error` gets a
+// system error code.
 TableFileStatus OpenTableDb(const std::string& host, bool writable, Db& db, int* error);
+
+// The first 100 bytes of the main file of `db` as SQLite's own handle of it reads them; only
+// meaningful inside a transaction (under SQLite's lock). False when they cannot be read.
+bool ReadFileHeader(sqlite3* db, unsigned char (&header)[100]);
+// True when the main file of `db`, inside a transaction, is in rollback-journal form: the file alone
+// holds the committed state (no write-ahead log another tool switched it to), so its pages may be
+// read straight from the file.
+bool FileHoldsCommittedState(sqlite3* db);
 
 // Opens the table file at program path `path` for reading (OpenTableDb) and begins the one read
 // transaction everything read through `db` then comes from: a commit of an in-place save waits until
