@@ -197,7 +197,7 @@ std::map<std::string, std::string> DataDirs(const std::string& qzorw) {
 TEST_F(StockRobustnessTest, ListingsNeverWriteOverTheDisksOwnFiles) {
   const std::string qzorw = map_.map() + "/d/QZorW";
   const std::vector<std::vector<std::string>> cases = {
-      {"balances", "D:\\QZorW\\Data\\170401ZorS.Cds"},
+      {"balances", "D:\\QZorW\\Data\\170501ZorS.Cds"},
       {"balances", qzorw + "/Data/New.Cds"},
       {"inventory", "D:\\QZorW\\DefSoub\\ZorO.Cds"},
       {"inventory", Put("inv.Cds", ""), "--report", "\\QZorW\\PomSoub\\ZorInic.TXT"},
