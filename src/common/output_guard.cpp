@@ -82,7 +82,7 @@ bool NothingOrRegularFile(const std::string& host) {
 std::vector<std::string> ProtectedDirs(const std::string& root) {
   std::vector<std::string> dirs;
   for (const char* sub :
-       {"Data", "DefSoub", "Cisel", "PomSoub", "RidSoub", "KvdSoub", "Programy", "Prevody", "Archiv"}) {
+       {"Data", "DefSoub", "Cisel", "PomSoub", "RidSoub", "KvdSoub", "Programy", "Archiv"}) {
     dirs.push_back(root + "\\QZorW\\" + sub);
   }
   dirs.push_back(root + "\\Pelor\\Cisel");

@@ -9,10 +9,12 @@
 //   same canonical host path for a name not yet there ("Soubory se rovnaji !");
 // - an output in a directory of the system's own files or below one: on every drive of the map and
 //   under the data-disk root \QZorW\Data, \DefSoub, \Cisel, \PomSoub, \RidSoub, \KvdSoub, \Programy,
-//   \Prevody, \Archiv and \Pelor\Cisel; in the local tree C:\A_Run\PomSoub, \PristPr, \Uzivatele and
-//   the local application copy's Data, Cisel, PomSoub and Archiv. Directories are compared by device
-//   and inode, never by their names' text. Only the operations that maintain these files (under their
-//   login and locks) write there, and they do not come through this guard;
+//   \Archiv and \Pelor\Cisel; in the local tree C:\A_Run\PomSoub, \PristPr, \Uzivatele and the local
+//   application copy's Data, Cisel, PomSoub and Archiv. Directories are compared by device and inode,
+//   never by their names' text. Only the operations that maintain these files (under their login and
+//   locks) write there, and they do not come through this guard. \QZorW\Prevody is not among them:
+//   the transfer file is copied there under other names ("Kopirovat"), and the files there are the
+//   accounting's, not the stock's;
 // - an output whose name holds something other than a regular file: a directory, a FIFO, a device or
 //   a symbolic link (also one leading nowhere). Writers put a new file in the name's place, so a
 //   device or a FIFO would become a plain file and a link would be replaced instead of followed.
