@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -168,7 +169,6 @@ TEST_F(BatchRobustnessTest, OutputsGoOnlyToRegularFilesOutsideTheDataDirectories
       {{"dat2cds", "@t.Dat", "@t.Def", "D:\\QZorW\\Archiv\\170501ZorO_001.Cds"}, kData},
       {{"mask", "@t.Def", "C:\\A_Run\\PristPr\\QZor.H", "1/2"}, kData},
       {{"report", "@t.Cds", "@t.Def", "@fifo.Ses"}, kNotAFile},
-      {{"report", "@t.Cds", "@t.Def", "/dev/null"}, kNotAFile},
       {{"excel", "@t.Cds", "@t.Def", "@link.Cds"}, kNotAFile},
       {{"table", "load", "@t.Def", "@in.tsv", "@dangling.Cds"}, kNotAFile},
       {{"sort", "@t.Cds", "@t.Def", "@dir.Cds", "@o.Def", "--keys", "1"}, kNotAFile},
@@ -181,9 +181,14 @@ TEST_F(BatchRobustnessTest, OutputsGoOnlyToRegularFilesOutsideTheDataDirectories
     }
     return files;
   };
+  // A device node of the test's own (the null device's numbers; only root may make one): a fault
+  // here must never cost the machine its /dev/null.
+  const bool device = mknod((base_ + "/null.Ses").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  std::vector<Case> all = cases;
+  if (device) all.push_back({{"report", "@t.Cds", "@t.Def", "@null.Ses"}, kNotAFile});
   const auto before = snapshot();
   alarm(60);  // a writer blocked on the FIFO fails the test instead of stopping the run
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     std::string line;
     for (const std::string& a : c.args) line += a + " ";
     EXPECT_EQ(Run(c.args), kExitFailed) << line;
@@ -195,8 +200,10 @@ TEST_F(BatchRobustnessTest, OutputsGoOnlyToRegularFilesOutsideTheDataDirectories
   struct stat st;
   ASSERT_EQ(lstat((base_ + "/fifo.Ses").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  ASSERT_EQ(lstat("/dev/null", &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  if (device) {
+    ASSERT_EQ(lstat((base_ + "/null.Ses").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
   EXPECT_TRUE(std::filesystem::is_symlink(base_ + "/link.Cds"));
   EXPECT_EQ(Get("target.Cds"), "target");
   EXPECT_TRUE(std::filesystem::is_symlink(base_ + "/dangling.Cds"));
