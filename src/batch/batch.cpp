@@ -1,16 +1,19 @@
 #include "batch/batch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <thread>
 
 #include "common/data_disk.h"
+#include "common/output_guard.h"
 #include "platform/clock.h"
 #include "platform/console_port.h"
 #include "platform/drives.h"
@@ -186,6 +189,18 @@ const std::string& Context::DataRoot() {
     data_root_known_ = true;
   }
   return data_root_;
+}
+
+bool Context::OutputsAllowed(const std::vector<std::string>& outputs,
+                             const std::vector<std::string>& inputs) {
+  // A root given with its drive ("D:\\Firma") is known without resolving it, which could end the run.
+  std::string root;
+  const std::optional<std::string> disk = Utf8ToCp1250(global.disk);
+  if (!data_root_known_ && disk && disk->size() > 2 && IsDrivePath(*disk)) {
+    root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>((*disk)[0])))) +
+           disk->substr(1);
+  }
+  return zorw::OutputsAllowed(outputs, inputs, root);
 }
 
 long long Context::Number(const std::string& text, long long lo, long long hi,

@@ -115,6 +115,11 @@ class Context {
   // A whole number in [lo, hi]; usage error otherwise (`what` names it in the message).
   long long Number(const std::string& text, long long lo, long long hi, const std::string& what) const;
 
+  // The output guard (common/output_guard.h) over the files this command writes and reads, with the
+  // data disk of --disk among the disks whose data directories are kept even before the command
+  // resolved it. False after the refusal's message (the command then exits 1 having written nothing).
+  bool OutputsAllowed(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
+
   // Writes a Windows-1250 text to stdout as UTF-8 (no line end added).
   void Print(const std::string& cp1250);
   // Writes a Windows-1250 message to stderr ("\r" as a line break, LF appended); returns exit 1.

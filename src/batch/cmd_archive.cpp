@@ -1,6 +1,7 @@
 // zorw-batch archive commands: a new archive generation of the current period's data files, the
 // restore with the last saved document and the restore from an archive generation.
 #include <string>
+#include <vector>
 
 #include "batch/batch.h"
 #include "batch/login_gate.h"
@@ -13,7 +14,10 @@ int RunArchive(Context& ctx) {
   ctx.RequireArgs(0);
   if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
-  for (const std::string& made : ArchFile()) ctx.Print(made + "\n");
+  bool ok = false;
+  const std::vector<std::string> made = ArchFile(&ok);
+  if (!ok) return kExitFailed;
+  for (const std::string& name : made) ctx.Print(name + "\n");
   return kExitOk;
 }
 

@@ -76,6 +76,7 @@ int RunPrintList(Context& ctx) {
   const std::string def = ctx.Path(ctx.args[1]);
   const std::string out = ctx.Path(ctx.args[2]);
   if (!FileFound(list) || !FileFound(def)) return kExitFailed;
+  if (!ctx.OutputsAllowed({out}, {list, def})) return kExitFailed;
   int rows = PrintPageSettings{}.NumRow;
   if (ctx.Has("--rows")) {
     rows = static_cast<int>(ctx.Number(ctx.Value("--rows"), 1, kMaxRowsPerPage, "--rows"));

@@ -16,6 +16,7 @@ int RunDatToCds(Context& ctx) {
   proc.ProcDef = ctx.Path(ctx.args[1]);
   proc.ProcCds = ctx.Path(ctx.args[2]);
   proc.ProcDef2 = "";
+  if (!ctx.OutputsAllowed({proc.ProcCds}, {proc.ProcKonv, proc.ProcDef})) return kExitFailed;
   return DatToTable(proc) ? kExitOk : kExitFailed;
 }
 
@@ -25,6 +26,7 @@ int RunCdsToDat(Context& ctx) {
   proc.ProcCds = ctx.Path(ctx.args[0]);
   proc.ProcDef = ctx.Path(ctx.args[1]);
   proc.ProcKonv = ctx.Path(ctx.args[2]);
+  if (!ctx.OutputsAllowed({proc.ProcKonv}, {proc.ProcCds, proc.ProcDef})) return kExitFailed;
   return TableToDat(proc) ? kExitOk : kExitFailed;
 }
 
@@ -37,6 +39,7 @@ int RunKvdToCds(Context& ctx) {
   proc.ProcDef = ctx.Path(ctx.args[1]);
   proc.ProcCds = ctx.Path(ctx.args[2]);
   proc.ProcDef2 = "";
+  if (!ctx.OutputsAllowed({proc.ProcCds}, {proc.ProcKonv, proc.ProcDef})) return kExitFailed;
   return KvdToTable(proc, codepage) ? kExitOk : kExitFailed;
 }
 

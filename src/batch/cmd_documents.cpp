@@ -111,6 +111,7 @@ int RunDocumentPrint(Context& ctx) {
                     DocumentIdentificationText(doc));
   }
   if (!doc.CtiDokl()) return kExitFailed;
+  if (!ctx.OutputsAllowed({out}, {MovementFileName(CurrentPeriod().period)})) return kExitFailed;
   const bool written = framed ? WriteDocFramed(doc, short_form, out) : WriteDocListing(doc, out);
   if (!written) return kExitFailed;
   ctx.Print(DocumentIdentificationText(doc) + "\n");

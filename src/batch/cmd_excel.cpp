@@ -20,7 +20,9 @@ int RunExcel(Context& ctx) {
   ctx.RequireArgs(3);
   const std::optional<PrintPageSettings> stored = ReadNumRowFile();
   const ReportFont font = stored ? stored->Font : PrintPageSettings{}.Font;
-  if (!ExportTableToXlsx(ctx.Path(ctx.args[0]), ctx.Path(ctx.args[1]), ctx.Path(ctx.args[2]), font)) {
+  const std::string table = ctx.Path(ctx.args[0]), def = ctx.Path(ctx.args[1]), out = ctx.Path(ctx.args[2]);
+  if (!ctx.OutputsAllowed({out}, {table, def})) return kExitFailed;
+  if (!ExportTableToXlsx(table, def, out, font)) {
     return ctx.Fail("Sesit nebyl vytvoren !");
   }
   return kExitOk;

@@ -17,6 +17,7 @@ int RunMask(Context& ctx) {
   const std::string out = ctx.Path(ctx.args[1]);
   const std::string mask = ctx.Text(ctx.args[2]);
   if (mask == kMaskPrompt) return ctx.Fail("Maska nebyla zadana, kopie nevznikla !");
+  if (!ctx.OutputsAllowed({out}, {report})) return kExitFailed;
   const std::string copy = WriteMaskedCopy(report, mask);
   if (copy.empty()) return kExitFailed;
   int error = 0;

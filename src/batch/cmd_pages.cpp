@@ -12,6 +12,7 @@
 #include "batch/batch.h"
 #include "batch/layout_option.h"
 #include "platform/drives.h"
+#include "platform/file_system.h"
 #include "render/fonts.h"
 #include "render/graphic_pages.h"
 #include "reports/page_text.h"
@@ -52,14 +53,18 @@ int CopyPages(Context& ctx, const PagesResult& result, const std::string& report
     case PagesStatus::kDone:
       break;
   }
-  const std::filesystem::path out = ctx.Value("--out");
   std::error_code ec;
+  const std::filesystem::path out = std::filesystem::absolute(ctx.Value("--out"), ec);
+  // Every page file DIR receives goes through the output guard before the first is copied.
+  std::vector<std::string> targets;
+  for (const std::string& file : result.files) targets.push_back((out / NamePart(file)).string());
+  if (!ctx.OutputsAllowed(targets, {report})) return kExitFailed;
   std::filesystem::create_directories(out, ec);
-  for (const std::string& file : result.files) {
-    const std::optional<std::string> host = HostPath(file);
-    if (!host || !std::filesystem::copy_file(*host, out / std::filesystem::path(*host).filename(),
+  for (size_t i = 0; i < result.files.size(); ++i) {
+    const std::optional<std::string> host = HostPath(result.files[i]);
+    if (!host || !std::filesystem::copy_file(*host, targets[i],
                                              std::filesystem::copy_options::overwrite_existing, ec)) {
-      return ctx.Fail("Soubor nelze zkopirovat: " + file);
+      return ctx.Fail("Soubor nelze zkopirovat: " + result.files[i]);
     }
   }
   ctx.Print(std::to_string(result.PageCount()) + "\n");

@@ -73,8 +73,11 @@ int RunPrint(Context& ctx) {
     start = end + 1;
   }
 
+  const std::string out = ctx.Has("--out") ? ctx.Path(ctx.Value("--out")) : "";
+  const std::string pdf_out = ctx.Has("--pdf") ? ctx.Path(ctx.Value("--pdf")) : "";
+  if (!ctx.OutputsAllowed({out, pdf_out}, {report})) return kExitFailed;
   if (text && ctx.Has("--out")) {
-    const PrintResult r = PrintText(*content, range, left, "", ctx.Path(ctx.Value("--out")));
+    const PrintResult r = PrintText(*content, range, left, "", out);
     return r.outcome == PrintOutcome::kPrinted ? kExitOk : kExitFailed;
   }
 
@@ -97,7 +100,7 @@ int RunPrint(Context& ctx) {
   // The report font and orientation of the workstation's print page settings (defaults without them).
   const PrintPageSettings settings = ReadNumRowFile().value_or(PrintPageSettings{});
   // A queue gets the pages as a PDF spooled in the run's private work tree.
-  const std::string pdf = ctx.Has("--pdf") ? ctx.Path(ctx.Value("--pdf")) : std::string(kGraphicSpoolFile);
+  const std::string pdf = ctx.Has("--pdf") ? pdf_out : std::string(kGraphicSpoolFile);
   const std::string partial = pdf + ".part";
   const std::optional<std::string> host = HostPath(partial);
   if (!host) return ctx.Fail("Soubor nelze vytvorit !\rSoubor:  " + pdf);

@@ -69,6 +69,10 @@ int RunReport(Context& ctx) {
   request.bottom_file = ctx.Has("--bottom") ? ctx.Path(ctx.Value("--bottom")) : "";
   if (!request.top_file.empty() || !request.bottom_file.empty()) s.period = PeriodForPlaceholders();
   request.paging = !ctx.Has("--no-paging");
+  if (!ctx.OutputsAllowed({s.report_file}, {s.table_file, s.def_file, request.top_file, request.right_file,
+                                            request.bottom_file})) {
+    return kExitFailed;
+  }
 
   if (!GenerateReport(request)) return ctx.Fail("Sestava nebyla vytvorena !");
   return kExitOk;

@@ -7,6 +7,7 @@
 #include "batch/batch.h"
 #include "batch/layout_option.h"
 #include "platform/drives.h"
+#include "platform/file_system.h"
 #include "reports/page_text.h"
 #include "reports/print_settings.h"
 #include "reports/rtf_pages.h"
@@ -51,15 +52,21 @@ int RunRtfPages(Context& ctx) {
   const int pages = GenerateRamPages(in);
   if (pages == -1) return ctx.Fail("Soubor nebyl nalezen\r" + in.report_file);
   if (pages < 0) return ctx.Fail("Sestava nebyla vytvorena !");
-  const std::filesystem::path out = ctx.Value("--out");
   std::error_code ec;
-  std::filesystem::create_directories(out, ec);
+  const std::filesystem::path out = std::filesystem::absolute(ctx.Value("--out"), ec);
+  // Every page file DIR receives goes through the output guard before the first is copied.
+  std::vector<std::string> files, targets;
   for (int page = 1; page <= pages; ++page) {
-    const std::string file = RamPageFile(in.report_file, page);
-    const std::optional<std::string> host = HostPath(file);
-    if (!host || !std::filesystem::copy_file(*host, out / std::filesystem::path(*host).filename(),
+    files.push_back(RamPageFile(in.report_file, page));
+    targets.push_back((out / NamePart(files.back())).string());
+  }
+  if (!ctx.OutputsAllowed(targets, {in.report_file, work_def})) return kExitFailed;
+  std::filesystem::create_directories(out, ec);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::optional<std::string> host = HostPath(files[i]);
+    if (!host || !std::filesystem::copy_file(*host, targets[i],
                                              std::filesystem::copy_options::overwrite_existing, ec)) {
-      return ctx.Fail("Soubor nelze zkopirovat: " + file);
+      return ctx.Fail("Soubor nelze zkopirovat: " + files[i]);
     }
   }
   ctx.Print(std::to_string(pages) + "\n");

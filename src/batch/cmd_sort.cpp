@@ -25,6 +25,7 @@ int RunSort(Context& ctx) {
   const std::string in = ctx.Path(ctx.args[0]), in_def = ctx.Path(ctx.args[1]);
   const std::string out = ctx.Path(ctx.args[2]), out_def = ctx.Path(ctx.args[3]);
   SortRequest request = Request(ctx);
+  if (!ctx.OutputsAllowed({out, out_def}, {in, in_def})) return kExitFailed;
   request.in = in;
   request.in_def = in_def;
   request.out = out;
@@ -36,6 +37,7 @@ int RunSortNoDef(Context& ctx) {
   ctx.RequireArgs(2);
   const std::string in = ctx.Path(ctx.args[0]), out = ctx.Path(ctx.args[1]);
   SortRequest request = Request(ctx);
+  if (!ctx.OutputsAllowed({out}, {in})) return kExitFailed;
   request.in = in;
   request.out = out;
   request.with_def = false;

@@ -26,10 +26,10 @@ int RunBalances(Context& ctx) {
   ctx.RequireArgs(1);
   const std::string out = ctx.Path(ctx.args[0]);
   LoadStockState(ctx);
+  const std::string balances = CurrentBalanceFileName(), movements = CurrentMovementFileName();
+  if (!ctx.OutputsAllowed({out}, {balances, movements})) return kExitFailed;
   // OUT is replaced whole once the balances are written; until then it stays as it was.
-  if (!ZorProc().StNove(CurrentBalanceFileName(), out, CurrentMovementFileName())) {
-    return ctx.Fail("Nove stavy se nepodarilo vypocitat !");
-  }
+  if (!ZorProc().StNove(balances, out, movements)) return ctx.Fail("Nove stavy se nepodarilo vypocitat !");
   return kExitOk;
 }
 
@@ -45,6 +45,7 @@ int RunMovements(Context& ctx) {
   const std::string to = PeriodArgument(ctx, ctx.args[1]);
   const std::string out = ctx.Path(ctx.args[2]);
   LoadStockState(ctx);
+  if (!ctx.OutputsAllowed({out}, {})) return kExitFailed;
   DeleteFileQuiet(out);
   if (ctx.Has("--negate-issues")) {
     const std::string work = "C:\\A_Run\\Work\\ZorWork1.Cds";

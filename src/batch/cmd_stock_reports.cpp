@@ -49,6 +49,13 @@ std::string PeriodOption(Context& ctx, const std::string& option, const std::str
   return period;
 }
 
+// The output guard over OUT, the Def beside it and the report of --report, before anything is
+// computed: false after its message.
+bool ListingOutputsAllowed(Context& ctx, const std::string& out) {
+  const std::string report = ctx.Has("--report") ? ctx.Path(ctx.Value("--report")) : "";
+  return ctx.OutputsAllowed({out, DefBeside(out), report}, {});
+}
+
 // Delivers the listing and, with --report, writes the report of `show`; prints the title.
 int Finish(Context& ctx, const std::string& out, const TableShow& show) {
   if (!Deliver(show.table_file, show.def_file, out)) return ctx.Fail("Vysledek se nepodarilo ulozit !");
@@ -64,6 +71,7 @@ int RunInventory(Context& ctx) {
   const std::string out = ctx.Path(ctx.args[0]);
   const ListLevel level = LevelOption(ctx);
   LoadStockState(ctx);
+  if (!ListingOutputsAllowed(ctx, out)) return kExitFailed;
   InventoryList list;
   if (!list.Compute(level, ctx.Has("--groups")))
     return ctx.Fail("Inventurni soupis se nepodarilo vypocitat !");
@@ -76,6 +84,7 @@ int RunRegleta(Context& ctx) {
   const std::string out = ctx.Path(ctx.args[0]);
   const ListLevel level = LevelOption(ctx);
   LoadStockState(ctx);
+  if (!ListingOutputsAllowed(ctx, out)) return kExitFailed;
   // The regleta is written straight into OUT (a large table is not copied again), under OUT's writer
   // lock as a copy into it would be; the lock is let go before the delivery, which copies a listing
   // that went through the work tables.
@@ -107,6 +116,7 @@ int RunStockCards(Context& ctx) {
   if (request.material.size() > 12) throw UsageError("--material has at most 12 characters");
   request.from = PeriodOption(ctx, "--from", request.from);
   request.to = PeriodOption(ctx, "--to", request.to);
+  if (!ListingOutputsAllowed(ctx, out)) return kExitFailed;
   StockCards cards;
   if (!cards.Compute(request)) return kExitFailed;
   return Finish(ctx, out, cards.Show());
@@ -135,6 +145,7 @@ int RunOverview(Context& ctx) {
   const std::string to = PeriodOption(ctx, "--to", "");
   const std::string out = ctx.Path(ctx.args[1]);
   LoadStockState(ctx);
+  if (!ListingOutputsAllowed(ctx, out)) return kExitFailed;
   OverviewTable table;
   if (!ComputeOverview(*kind, ctx.Has("--negate-issues"), from, to, &table)) {
     return ctx.Fail("Prehled se nepodarilo vytvorit !");

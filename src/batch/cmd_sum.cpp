@@ -22,15 +22,23 @@ SumRequest Request(Context& ctx) {
   return request;
 }
 
+// False after the output guard's message.
+bool Allowed(Context& ctx, const SumRequest& request) {
+  return ctx.OutputsAllowed({request.out, request.out_def}, {request.in, request.in_def});
+}
+
 int RunSum(Context& ctx) {
   SumRequest request = Request(ctx);
+  if (!Allowed(ctx, request)) return kExitFailed;
   request.block = 2000;
   request.kind = 2;
   return SumTable(request) ? kExitOk : kExitFailed;
 }
 
 int RunReduce(Context& ctx) {
-  return ReduceTable(Request(ctx)) ? kExitOk : kExitFailed;
+  const SumRequest request = Request(ctx);
+  if (!Allowed(ctx, request)) return kExitFailed;
+  return ReduceTable(request) ? kExitOk : kExitFailed;
 }
 
 BatchCommand reg_sum{"sum", "sum IN INDEF OUT OUTDEF --keys LIST", {{"--keys", true}}, RunSum, kNoGate};

@@ -47,6 +47,7 @@ int RunWordSave(Context& ctx) {
   const std::string target = ctx.Path(ctx.args[2]);
   if (WordExtension(code).empty()) return ctx.Fail("Format " + std::to_string(code) + " neni k dispozici !");
   if (!FileFound(source)) return kExitFailed;
+  if (!ctx.OutputsAllowed({target}, {source})) return kExitFailed;
   int error = 0;
   const std::optional<std::string> text = ReadWholeFile(source, &error);
   if (!text) return ctx.Fail("Soubor nelze cist !  Chyba: " + std::to_string(error) + "\rSoubor:  " + source);
@@ -71,6 +72,7 @@ int RunWordPages(Context& ctx) {
                     ",Str2:  " + std::to_string(to));
   }
   if (!FileFound(report)) return kExitFailed;
+  if (!ctx.OutputsAllowed({target}, {report})) return kExitFailed;
   if (!EnsureGuiApplication()) return ctx.Fail("Export neni v tomto procesu mozny !");
   const PrintPageSettings settings = ReadNumRowFile().value_or(PrintPageSettings{});
   TextPagesInput in;

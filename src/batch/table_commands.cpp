@@ -20,6 +20,7 @@ namespace {
 int RunTableLoad(Context& ctx) {
   ctx.RequireArgs(3);
   const std::string def = ctx.Path(ctx.args[0]), tsv = ctx.Path(ctx.args[1]), out = ctx.Path(ctx.args[2]);
+  if (!ctx.OutputsAllowed({out}, {def, tsv})) return kExitFailed;
   std::string error;
   if (!LoadTsvTable(def, tsv, out, &error)) return ctx.Fail(error);
   return kExitOk;
@@ -56,6 +57,7 @@ int RunTableDef(Context& ctx) {
   TCdsProc& engine = CdsProc();
   engine.ProcCds = ctx.Path(ctx.args[0]);
   engine.ProcDef = ctx.Path(ctx.args[1]);
+  if (!ctx.OutputsAllowed({engine.ProcDef}, {engine.ProcCds})) return kExitFailed;
   return engine.CdsDef() ? kExitOk : kExitFailed;
 }
 
@@ -63,12 +65,15 @@ int RunShrink(Context& ctx) {
   ctx.RequireArgs(4);
   const std::string in = ctx.Path(ctx.args[0]), in_def = ctx.Path(ctx.args[1]);
   const std::string out = ctx.Path(ctx.args[2]), out_def = ctx.Path(ctx.args[3]);
+  if (!ctx.OutputsAllowed({out, out_def}, {in, in_def})) return kExitFailed;
   return CdsProc().ReColSizeCds(in, in_def, out, out_def) ? kExitOk : kExitFailed;
 }
 
 int RunAppend(Context& ctx) {
   ctx.RequireArgs(2);
   const std::string from = ctx.Path(ctx.args[0]), to = ctx.Path(ctx.args[1]);
+  // TO is written into (that is the command's job), so it is an output: never FROM itself.
+  if (!ctx.OutputsAllowed({to}, {from})) return kExitFailed;
   // The engine appends nothing, silently, from a missing or empty file; the tool says so.
   if (!FileExistsQuiet(from)) return ctx.Fail("Soubor: " + from + "\r     - nebyl nalezen !");
   if (FileSizeOf(from) <= 4) return ctx.Fail("Soubor: " + from + "\r     - je prazdny, nic nebylo pripojeno");

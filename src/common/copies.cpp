@@ -5,12 +5,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/messages.h"
@@ -54,6 +57,12 @@ std::string JournalOf(const std::string& host) {
   return host + "-journal";
 }
 
+// The error code of the read, write or sync that just failed (112 for a full disk); kErrGeneral when
+// the system named none.
+int LastIoError() {
+  return errno != 0 ? WinErrorFromErrno(errno) : kErrGeneral;
+}
+
 // Puts `temp` in the place of `target` in one step (an existing target is replaced). The caller holds
 // the target's writer lock, so a rollback journal beside it was left by a killed save of the old
 // content; played back into the new file it would damage it, so it goes first.
@@ -93,7 +102,8 @@ class StagedFile {
   // Flushes and closes the file, gives it the stamp (unless nullopt) and attributes, and renames it
   // over the target.
   int Commit(std::optional<FileStamp> stamp, uint32_t attributes) {
-    if (!file_.Sync()) return kErrGeneral;
+    errno = 0;
+    if (!file_.Sync()) return LastIoError();
     file_.Close();
     if (stamp) {
       if (int rc = SetFileStamp(temp_, *stamp); rc != kErrNone) return rc;
@@ -124,7 +134,6 @@ void KeepExecuteBits(const BinaryFile& in, const BinaryFile& out) {
   if (execute != 0) fchmod(out.fd(), (target.st_mode & 07777) | execute);
 }
 
-// Copies the open `in` into `out` in blocks; false on a read error or a short write.
 // What shows that a file was written: its identity, size and time of change (none: missing).
 std::optional<std::tuple<dev_t, ino_t, off_t, int64_t>> ChangeMark(const std::string& path) {
   const std::optional<std::string> host = HostPath(path);
@@ -141,14 +150,22 @@ bool NotChangedInPlace(const std::string& path) {
   return !host || lstat(JournalOf(*host).c_str(), &st) != 0;
 }
 
-bool CopyBlocks(BinaryFile& in, BinaryFile& out, int64_t block) {
+// Copies the open `in` into `out` in blocks: kErrNone, or the error code of a failed read or a short
+// write.
+int CopyBlocksCode(BinaryFile& in, BinaryFile& out, int64_t block) {
   std::vector<char> buffer(static_cast<size_t>(block));
   for (;;) {
+    errno = 0;
     const int64_t n = in.Read(buffer.data(), block);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (out.Write(buffer.data(), n) != n) return false;
+    if (n < 0) return LastIoError();
+    if (n == 0) return kErrNone;
+    errno = 0;
+    if (out.Write(buffer.data(), n) != n) return LastIoError();
   }
+}
+
+bool CopyBlocks(BinaryFile& in, BinaryFile& out, int64_t block) {
+  return CopyBlocksCode(in, out, block) == kErrNone;
 }
 
 void RecordCopy(bool ok, const std::string& source, const std::string& target) {
@@ -180,9 +197,10 @@ int RawCopyCode(const std::string& source, const std::string& target) {
     return rc;
   }
   const std::optional<FileInfo> info = StatFile(source);
-  if (!info || !CopyBlocks(in, out.file(), kRawBlock)) {
+  const int copied = info ? CopyBlocksCode(in, out.file(), kRawBlock) : kErrGeneral;
+  if (copied != kErrNone) {
     restore_source();
-    return kErrGeneral;
+    return copied;
   }
   in.Close();
   restore_source();
@@ -431,6 +449,87 @@ std::string ArchiveCopy(const std::string& file, const std::string& archive_dir,
   }
   if (RenameFileOver(fresh, generation(n)) != 0) FatalCode(1, fresh + "-RENAME");
   return generation(n);
+}
+
+bool ArchiveCopies(const std::vector<std::string>& files, const std::string& archive_dir, int generations,
+                   std::vector<std::string>* made) {
+  made->clear();
+  if (generations > 999) generations = 999;
+  if (generations % 2 != 0 || generations < 2) EndProgram();
+  // The paths are fixed before the current directory changes, so relative ones keep their meaning.
+  std::vector<std::string> sources;
+  for (const std::string& file : files) {
+    if (FileExistsQuiet(file)) sources.push_back(AbsoluteSystemPath(file));
+  }
+  const std::string dir = WithoutTrailingSeparator(AbsoluteSystemPath(archive_dir));
+  struct RestoreDir {
+    std::string saved = CurrentDir();
+    ~RestoreDir() { SetCurrentDir(saved); }
+  } restore;
+  MakeDirPath(dir);
+  if (!SetCurrentDir(dir)) FatalCode(kErrPathNotFound, archive_dir + "-CHDIR");
+
+  // A new copy waiting beside the generations of `name` under a name the listings skip.
+  struct Staged {
+    std::string name, temp;
+  };
+  std::vector<Staged> staged;
+  std::vector<std::pair<std::string, std::string>> renamed;  // (from, to), in the order done
+  std::vector<std::string> set_aside;                        // oldest generations, deleted at the end
+  const auto generation = [&](const std::string& name, int n) {
+    return JoinPath(dir, ArchiveGenerationName(name, n));
+  };
+  const auto free_generation = [&](const std::string& name) {
+    int n = 1;
+    while (n <= generations && FileExistsQuiet(generation(name, n))) ++n;
+    return n;
+  };
+  // Everything done so far is taken back, then the failure is told as every writer tells it.
+  const auto fail = [&](int code, const std::string& path) {
+    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it) RenameFile(it->second, it->first);
+    for (const Staged& s : staged) DeleteFileQuiet(s.temp);
+    WarnBox("Chyba:" + IntText(code == kErrNone ? kErrGeneral : code, 5) +
+            "\r\rNepodarilo se ulozit soubor:\r\r" + ShownPath(path) +
+            "\r\rPuvodni obsah souboru zustal zachovan !");
+    return false;
+  };
+  const auto rename = [&](const std::string& from, const std::string& to) {
+    const int rc = RenameFile(from, to);
+    if (rc == kErrNone) renamed.emplace_back(from, to);
+    return rc;
+  };
+
+  // 1. Every copy is made whole before any generation moves.
+  for (const std::string& source : sources) {
+    const std::string name = NamePart(source);
+    staged.push_back({name, JoinPath(dir, TempFileName(name))});
+    if (int rc = RawCopyCode(source, staged.back().temp); rc != kErrNone) {
+      return fail(rc, generation(name, std::min(free_generation(name), generations)));
+    }
+  }
+  // 2. The shift: the oldest generation is set aside (not deleted) when all are taken, the others
+  //    move down and the copy takes the free number; each rename can be taken back.
+  for (const Staged& s : staged) {
+    int n = free_generation(s.name);
+    if (n > generations) {
+      const std::string aside = JoinPath(dir, TempFileName(ArchiveGenerationName(s.name, 1)));
+      if (int rc = rename(generation(s.name, 1), aside); rc != kErrNone)
+        return fail(rc, generation(s.name, 1));
+      set_aside.push_back(aside);
+      for (int k = 1; k < generations; ++k) {
+        if (int rc = rename(generation(s.name, k + 1), generation(s.name, k)); rc != kErrNone) {
+          return fail(rc, generation(s.name, k + 1));
+        }
+      }
+      n = generations;
+    }
+    if (int rc = rename(s.temp, generation(s.name, n)); rc != kErrNone)
+      return fail(rc, generation(s.name, n));
+    made->push_back(generation(s.name, n));
+  }
+  SyncDirectory(dir);
+  for (const std::string& aside : set_aside) DeleteFileQuiet(aside);
+  return true;
 }
 
 bool ArchiveDueToday(const std::string& file, const std::string& archive_dir) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/file_lock.h"
 
@@ -46,6 +47,15 @@ void CopyFilesByMask(const std::string& mask, const std::string& source_dir, con
 // True when the copy is in place (the same path for both ends the program).
 bool RawCopy(const std::string& source, const std::string& target);
 std::string ArchiveCopy(const std::string& file, const std::string& archive_dir, int generations);
+// New generations of several files made together (the manual archiving): every file is first copied
+// whole into the archive directory under a name the listings skip; only then are the generations
+// shifted (the oldest set aside, not deleted, while all are taken) and the copies renamed into their
+// numbers, each rename taken back if a later one fails. So every file gets its new generation, or the
+// archive stays as it was. A failure shows "Chyba: {code}\r\rNepodarilo se ulozit soubor:\r\r{generation}
+// \r\rPuvodni obsah souboru zustal zachovan !" (112 on a full disk) and returns false; `made` gets
+// the new generations' names. Missing files are skipped; `generations` as for ArchiveCopy.
+bool ArchiveCopies(const std::vector<std::string>& files, const std::string& archive_dir, int generations,
+                   std::vector<std::string>* made);
 bool ArchiveDueToday(const std::string& file, const std::string& archive_dir);
 bool ArchiveDueChanged(const std::string& file, const std::string& archive_dir);
 // name.ext + n -> name_nnn.ext (inserted before the first ".").

@@ -4,9 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/copies.h"
@@ -95,6 +97,27 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
 std::string TodaysStoredPeriod() {
   const std::string today = TodayText();  // DD.MM.YYYY
   return today.substr(8, 2) + " " + today.substr(3, 2);
+}
+
+// True when every organisation text can be one line of ZorInic.TXT; otherwise the edit holding a
+// control character is named.
+bool TextsAreLines(const InstallOrganisation& org) {
+  const std::pair<const char*, const std::string*> texts[] = {{"Zavod:", &org.company},
+                                                              {"Sprava:", &org.administration},
+                                                              {"Stredisko:", &org.centre},
+                                                              {"Zor:", &org.data_dir}};
+  for (const auto& [label, text] : texts) {
+    const bool control = std::any_of(text->begin(), text->end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < 32 || byte == 127;
+    });
+    if (control) {
+      InfoBox("Text \"" + std::string(label) + "\" obsahuje ridici znak (konec radku, tabulator) !",
+              "Chybne zadany text !");
+      return false;
+    }
+  }
+  return true;
 }
 
 bool WriteInitFiles(const std::string& target_tree, const InstallOrganisation& org) {
@@ -187,6 +210,7 @@ std::string ShortcutName(char drive) {
 
 InstallOutcome Install(const InstallRequest& request, const std::function<void(int)>& progress) {
   const InstallOrganisation& org = request.organisation;
+  if (!TextsAreLines(org)) return InstallOutcome::kTextRefused;
   const std::string source = SourceTreeOf(request.source_dir);
   if (!EnterTree(source)) {
     InfoBox("Adresar " + source + " neexistuje !", "Chybne zadany adresar/disk !");

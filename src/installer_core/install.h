@@ -46,6 +46,7 @@ struct InstallRequest {
 
 enum class InstallOutcome {
   kInstalled,
+  kTextRefused,      // an organisation text holds a control character (a line break, a tab)
   kSourceMissing,    // "Adresar ... neexistuje !"
   kSameTrees,        // source and target are one directory
   kLowSpace,         // fewer than 10,000,000 free bytes on the target
@@ -53,7 +54,9 @@ enum class InstallOutcome {
   kShortcutRefused,  // an entry could not be written (its message was shown)
 };
 
-// Runs the installation; `progress` receives 10, 20, ... 90, 100 and finally 0.
+// Runs the installation; `progress` receives 10, 20, ... 90, 100 and finally 0. An organisation text
+// with a control character (below 32, or 127) is refused first, naming its edit: each text is one
+// line of ZorInic.TXT, and a line break in one would shift every later line.
 InstallOutcome Install(const InstallRequest& request, const std::function<void(int)>& progress);
 
 }  // namespace zorw

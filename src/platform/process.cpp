@@ -125,8 +125,14 @@ int RunWithTimeout(const std::string& program, const std::vector<std::string>& a
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attr, 0);
+  // What the program prints goes to standard error: standard output carries only the caller's own
+  // output (a converter's "convert ... using filter" line must not land among a command's results).
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
   pid_t pid;
-  const int rc = posix_spawnp(&pid, raw[0], nullptr, &attr, raw.data(), environ);
+  const int rc = posix_spawnp(&pid, raw[0], &actions, &attr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return -1;
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));

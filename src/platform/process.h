@@ -21,8 +21,9 @@ inline constexpr int kTimedOut = -2;
 
 // Runs `program` (host path, or a name searched in PATH) with `args` (host texts, passed unchanged)
 // without a shell and waits at most `timeout_ms`. A program still running then is killed with every
-// process it started (its own process group). The exit code (128 + signal when killed by one),
-// kTimedOut when the time ran out, -1 when it could not be started.
+// process it started (its own process group). What it prints goes to standard error, so that the
+// caller's standard output carries only the caller's own output. The exit code (128 + signal when
+// killed by one), kTimedOut when the time ran out, -1 when it could not be started.
 int RunWithTimeout(const std::string& program, const std::vector<std::string>& args, int timeout_ms);
 
 // Opens a document with the desktop's opener (xdg-open) without a shell; true when it was started.

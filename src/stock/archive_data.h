@@ -16,8 +16,9 @@ std::string ArchiveDir();
 
 // ArchFile: copies the data disk's PomSoub files missing on the workstation, then makes a new
 // generation of the current opening balance file and of the movement file unless one at least as
-// new exists. Returns the names of the new generations.
-std::vector<std::string> ArchFile();
+// new exists, both together (ArchiveCopies: both or neither). Returns the names of the new
+// generations; `ok` (when given) is false after a failure's message, with no generation made.
+std::vector<std::string> ArchFile(bool* ok = nullptr);
 
 enum class RestoreKind { Movements, Balances };
 // The file a restore replaces and the archive mask proposed for it (TZorObn.Obraty / Stavy).
@@ -32,7 +33,9 @@ bool ArchiveTableReadable(const std::string& chosen, RestoreKind kind);
 // chosen + " " + Def file + " Zobrazeni".
 void PreviewArchive(const std::string& chosen, RestoreKind kind);
 // Obn after the choice: asks "Chcete soubor {target} obnovit ?" and on Yes replaces the target by
-// a copy of `chosen`. A chosen file that is not a readable table is refused with its message.
+// a copy of `chosen`. Refused with its message: a chosen file whose name is no generation of the
+// target (RestoreMask: another period or company, named as the restore from the workstation copy
+// names them, or no generation at all), and one that is not a readable table of the target's layout.
 bool RestoreFromArchive(const std::string& chosen, RestoreKind kind);
 
 // The file choice of the restore window: the archive directory and the filter

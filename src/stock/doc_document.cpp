@@ -34,7 +34,9 @@ std::vector<std::string> Lead(const std::vector<std::string>& header, int count)
 bool ReadDocumentRows(HeldMovementFile& held, const std::string& path, const std::vector<std::string>& lead,
                       CdsTable& rows) {
   if (held.IsOpen() && SamePathText(held.Path(), path)) return held.Rows(lead, rows);
-  if (!FileExistsQuiet(path)) {
+  const DataFile state = DataFileAt(path);
+  if (state == DataFile::kUnreadable) return false;
+  if (state == DataFile::kMissing) {
     HeldMovementFile create;
     CdsTable none;
     if (!create.Open(path)) return false;
@@ -237,7 +239,7 @@ std::string TZorDokl::HighestNumber(const std::string& path, bool through_held,
                                     const std::string& below) {
   std::string highest = above;
   if (through_held) return held_.Highest(lead, 6, above, below, &highest) ? highest : above;
-  if (!FileExistsQuiet(path)) return above;
+  if (DataFileAt(path) != DataFile::kFile) return above;  // an unreadable file said so
   TableRows file;
   int error = 0;
   TableFileStatus status = file.Open(path, false, &error);

@@ -22,7 +22,12 @@ bool HeldMovementFile::Open(const std::string& path) {
   lock_.SetFileName(path);
   lock_.SetReadOnly(false);
   if (!lock_.LockFile()) return false;
-  if (FileExistsQuiet(path)) {
+  const DataFile state = DataFileAt(path);
+  if (state == DataFile::kUnreadable) {
+    Close();
+    return false;
+  }
+  if (state == DataFile::kFile) {
     // The lock is held already, so no other writer changes the file from here on.
     int error = 0;
     const TableFileStatus status = store_.Open(path, true, &error);

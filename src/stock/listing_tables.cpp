@@ -258,8 +258,12 @@ bool ReduceAndSort(const std::string& in, const std::string& def, const std::vec
 OnePass BuildRegletaTable(const std::string& balances, const std::string& movements,
                           const std::vector<int>& keys, const std::string& table) {
   TZorProc& proc = ZorProc();
-  const bool has_opening = FileExistsQuiet(balances);
-  const bool has_movements = FileExistsQuiet(movements);
+  const DataFile opening_file = DataFileAt(balances);
+  if (opening_file == DataFile::kUnreadable) return OnePass::Failed;
+  const DataFile movement_file = DataFileAt(movements);
+  if (movement_file == DataFile::kUnreadable) return OnePass::Failed;
+  const bool has_opening = opening_file == DataFile::kFile;
+  const bool has_movements = movement_file == DataFile::kFile;
   // The result's fields and Defs: the chain run on an empty joined table.
   proc.MakeCdsFile(kZorWork1Cds, ZorODefPath());
   std::vector<int> kept;

@@ -6,6 +6,7 @@
 
 #include "common/copies.h"
 #include "common/messages.h"
+#include "common/output_guard.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
 #include "config/kvadra.h"
@@ -195,6 +196,7 @@ bool Kopirovat(const std::string& target) {
     WarnBox("Vstupni a vystupni soubor se rovnaji !", transfer + ",  " + target);
     return false;
   }
+  if (!OutputsAllowed({target}, {})) return false;
   return CopyOneFile(transfer, target, false) == kCopyOk;
 }
 

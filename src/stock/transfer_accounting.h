@@ -35,7 +35,8 @@ std::string TransferDir();
 bool Disketa();
 // Kopirovat without its dialog: copies the transfer file to `target`. Refused with "Vstupni a vystupni
 // soubor se rovnaji !" when `target` is the transfer file itself, however it is spelled or reached
-// (another case, a symlinked drive, a host path). True when copied.
+// (another case, a symlinked drive, a host path), and like every output (common/output_guard.h) when
+// `target` lies among the system's data directories or is no regular file. True when copied.
 bool Kopirovat(const std::string& target);
 
 }  // namespace zorw

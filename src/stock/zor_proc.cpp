@@ -1,7 +1,10 @@
 #include "stock/zor_proc.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -574,6 +577,20 @@ std::string ZorSDefPath() {
   return DefSoubPath("ZorS.Def");
 }
 
+DataFile DataFileAt(const std::string& path) {
+  const std::optional<std::string> host = HostPath(path);
+  struct stat st;
+  if (!host || lstat(host->c_str(), &st) != 0) return DataFile::kMissing;
+  int error = kErrAccessDenied;
+  if (stat(host->c_str(), &st) != 0) {
+    error = WinErrorFromErrno(errno);
+  } else if (S_ISREG(st.st_mode)) {
+    return DataFile::kFile;
+  }
+  WarnBox(TableFileMessage(TableFileStatus::ReadError, ShownPath(path), error));
+  return DataFile::kUnreadable;
+}
+
 bool IsIssueType(const std::string& type) {
   return !type.empty() && type[0] >= '5';
 }
@@ -703,8 +720,12 @@ bool TZorProc::ObSt(const std::string& JmS1, const std::string& JmS2) {
 }
 
 void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
-  const bool s = FileExistsQuiet(JmSS);
-  const bool o = FileExistsQuiet(JmSO);
+  const DataFile opening = DataFileAt(JmSS);
+  if (opening == DataFile::kUnreadable) return;
+  const DataFile movements = DataFileAt(JmSO);
+  if (movements == DataFile::kUnreadable) return;
+  const bool s = opening == DataFile::kFile;
+  const bool o = movements == DataFile::kFile;
   if (!s && !o) {
     MakeCdsFile(kZorStObSpoj, ZorODefPath());
     CopyResult(kZorStObSpoj, JmS2);
@@ -723,8 +744,12 @@ void TZorProc::StObSpoj(const std::string& JmSS, const std::string& JmS2, const 
 }
 
 bool TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO) {
-  const bool s = FileExistsQuiet(JmSS);
-  const bool o = FileExistsQuiet(JmSO);
+  const DataFile opening_file = DataFileAt(JmSS);
+  if (opening_file == DataFile::kUnreadable) return false;
+  const DataFile movement_file = DataFileAt(JmSO);
+  if (movement_file == DataFile::kUnreadable) return false;
+  const bool s = opening_file == DataFile::kFile;
+  const bool o = movement_file == DataFile::kFile;
   if (!s && !o) {
     MakeCdsFile(kZorStNove1, ZorSDefPath());
     return CopyResult(kZorStNove1, JmS2);
@@ -770,7 +795,9 @@ void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::
       const std::string period = IntTextZ(year, 2) + IntTextZ(month, 2);
       if (period < Od || period > Do) continue;
       const std::string file = MovementFileName(period);
-      if (FileExistsQuiet(file)) CdsProc().AppendCds(file, kZorObOdDo);
+      const DataFile state = DataFileAt(file);
+      if (state == DataFile::kUnreadable) return;  // no result: a range without its movements is no answer
+      if (state == DataFile::kFile) CdsProc().AppendCds(file, kZorObOdDo);
     }
   }
   CopyResult(kZorObOdDo, JmS);

@@ -52,6 +52,14 @@ std::string DefSoubPath(const std::string& name);
 std::string ZorODefPath();
 std::string ZorSDefPath();
 
+// What stands at the name of one of the store's data files (a period's opening balance or
+// movements): nothing, a file, or something else (a directory, a link leading nowhere, a FIFO, a
+// device). The last is no missing file but one that cannot be read: DataFileAt shows the table
+// check's "Soubor nelze precist" message for it, and the caller stops as it does for a damaged file,
+// so that no balance, closing, listing or numbering goes on as if the period had no such data.
+enum class DataFile { kMissing, kFile, kUnreadable };
+DataFile DataFileAt(const std::string& path);
+
 // A movement type whose first character is "5" or higher is an issue; any other a receipt.
 bool IsIssueType(const std::string& type);
 

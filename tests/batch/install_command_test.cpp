@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/batch.h"
 #include "gtest/gtest.h"
@@ -82,6 +85,24 @@ TEST_F(InstallCommandTest, RefusalsExitOneWithTheMessage) {
   ASSERT_EQ(Run({base_ + "/dist", "e", "--no-desktop"}), 0) << err_.str();
   EXPECT_EQ(Run({"E:\\", "e", "--no-desktop"}), 1);
   EXPECT_NE(err_.str().find("E:\\QZORW = E:\\QZORW"), std::string::npos) << err_.str();
+}
+
+// Each organisation text is one line of ZorInic.TXT: a text with a control character is refused
+// before anything is installed, and the disk's file stays as it was.
+TEST_F(InstallCommandTest, TextsWithControlCharactersAreRefused) {
+  ASSERT_EQ(Run({base_ + "/dist", "d", "--no-desktop", "--company", "01 Firma"}), 0) << err_.str();
+  const std::string init = Get("drives/d/QZorW/PomSoub/ZorInic.TXT");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--company", "01 Firma\n99 Jina sprava"},
+      {"--administration", "11 Sprava\r"},
+      {"--centre", "01\tSklad"},
+      {"--data-dir", std::string("C:\\Zor\x7f")},
+  };
+  for (const auto& [option, text] : cases) {
+    EXPECT_EQ(Run({base_ + "/dist", "d", "--no-desktop", option, text}), 1) << option;
+    EXPECT_NE(err_.str().find("obsahuje ridici znak"), std::string::npos) << option << err_.str();
+    EXPECT_EQ(Get("drives/d/QZorW/PomSoub/ZorInic.TXT"), init) << option;
+  }
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "batch/batch.h"
@@ -94,6 +97,122 @@ TEST_F(BatchRobustnessTest, AConversionNeverWritesOverItsInput) {
   }
 }
 
+// No command writes its output over one of its inputs, or over another of its outputs, under any
+// spelling or route: refused with the copy's message, every file left as it was.
+TEST_F(BatchRobustnessTest, AnOutputNeverReplacesAnInput) {
+  std::filesystem::create_directory_symlink(base_, base_ + "/link");
+  Put("r.Ses", "report\r\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"report", "@t.Cds", "@t.Def", "@t.Cds"},
+      {"report", "@t.Cds", "@t.Def", "@r.Ses", "--top", "@link/r.Ses"},
+      {"excel", "@t.Cds", "@t.Def", "@t.Cds"},
+      {"table", "def", "@t.Cds", "@t.Cds"},
+      {"table", "load", "@t.Def", "@in.tsv", "@t.Def"},
+      {"codelist", "print", "@t.Cds", "@t.Def", "@t.Cds"},
+      {"sort", "@t.Cds", "@t.Def", "@t.Def", "@o.Def", "--keys", "1"},
+      {"sort", "@t.Cds", "@t.Def", "@o.Cds", "@link/t.Def", "--keys", "1"},
+      {"sort-nodef", "@t.Cds", "@T.Cds/../t.Cds", "--keys", "1"},
+      {"sum", "@t.Cds", "@t.Def", "@o.Cds", "@o.Cds", "--keys", "1"},
+      {"reduce", "@t.Cds", "@t.Def", "@t.Cds", "@o.Def", "--keys", "1"},
+      {"shrink", "@t.Cds", "@t.Def", "@o.Cds", "@t.Def"},
+      {"append", "@t.Cds", "@t.Cds"},
+      {"append", "@t.Cds", "@link/t.Cds"},
+      {"mask", "@r.Ses", "@link/r.Ses", "1/2"},
+  };
+  const std::string def = Get("t.Def"), cds = Get("t.Cds"), ses = Get("r.Ses");
+  for (const auto& args : cases) {
+    std::string line;
+    for (const std::string& a : args) line += a + " ";
+    EXPECT_EQ(Run(args), kExitFailed) << line;
+    EXPECT_NE(err_.str().find("Soubory se rovnaji !"), std::string::npos) << line << err_.str();
+    EXPECT_EQ(Get("t.Def"), def) << line;
+    EXPECT_EQ(Get("t.Cds"), cds) << line;
+    EXPECT_EQ(Get("r.Ses"), ses) << line;
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/o.Cds")) << line;
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/o.Def")) << line;
+  }
+}
+
+// An output goes only into a regular file (or a new name) outside the system's data directories: a
+// data directory reached by any spelling or route, a FIFO, a device, a directory and a symbolic link
+// (also one leading nowhere) are refused before anything is written, and stay as they were.
+TEST_F(BatchRobustnessTest, OutputsGoOnlyToRegularFilesOutsideTheDataDirectories) {
+  const std::string d = base_ + "/drives/d/QZorW/";
+  for (const char* dir : {"Data", "DefSoub", "Cisel", "PomSoub", "Archiv"}) {
+    std::filesystem::create_directories(d + dir);
+  }
+  std::filesystem::create_directories(base_ + "/drives/c/A_Run/PristPr");
+  std::filesystem::copy_file(base_ + "/t.Cds", d + "Data/170501ZorO.Cds");
+  std::filesystem::copy_file(base_ + "/t.Def", d + "DefSoub/ZorO.Def");
+  Put("drives/d/QZorW/PomSoub/ZorInic.TXT", "01 Firma\r\n");
+  Put("drives/c/A_Run/PristPr/QZor.H", "rights");
+  std::filesystem::create_directory_symlink(d + "Data", base_ + "/route");
+  ASSERT_EQ(mkfifo((base_ + "/fifo.Ses").c_str(), 0600), 0);
+  Put("target.Cds", "target");
+  std::filesystem::create_symlink(base_ + "/target.Cds", base_ + "/link.Cds");
+  std::filesystem::create_symlink(base_ + "/none.Cds", base_ + "/dangling.Cds");
+  std::filesystem::create_directory(base_ + "/dir.Cds");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const char* kData = "lezi v adresari dat programu";
+  const char* kNotAFile = "neni obycejny soubor";
+  const std::vector<Case> cases = {
+      {{"report", "@t.Cds", "@t.Def", "D:\\QZorW\\Data\\170501ZorO.Cds"}, kData},
+      {{"report", "@t.Cds", "@t.Def", "d:\\qzorw\\data\\New.Ses"}, kData},
+      {{"excel", "@t.Cds", "@t.Def", "@route/170501ZorO.Cds"}, kData},
+      {{"sort", "@t.Cds", "@t.Def", "@o.Cds", "\\QZorW\\DefSoub\\ZorO.Def", "--keys", "1"}, kData},
+      {{"table", "load", "@t.Def", "@in.tsv", "@drives/d/QZorW/Cisel/Mater.Cds"}, kData},
+      {{"table", "def", "@t.Cds", "@drives/d/QZorW/PomSoub/ZorInic.TXT"}, kData},
+      {{"append", "@t.Cds", "@drives/d/QZorW/Data/170501ZorO.Cds"}, kData},
+      {{"dat2cds", "@t.Dat", "@t.Def", "D:\\QZorW\\Archiv\\170501ZorO_001.Cds"}, kData},
+      {{"mask", "@t.Def", "C:\\A_Run\\PristPr\\QZor.H", "1/2"}, kData},
+      {{"report", "@t.Cds", "@t.Def", "@fifo.Ses"}, kNotAFile},
+      {{"excel", "@t.Cds", "@t.Def", "@link.Cds"}, kNotAFile},
+      {{"table", "load", "@t.Def", "@in.tsv", "@dangling.Cds"}, kNotAFile},
+      {{"sort", "@t.Cds", "@t.Def", "@dir.Cds", "@o.Def", "--keys", "1"}, kNotAFile},
+      {{"append", "@t.Cds", "@link.Cds"}, kNotAFile},
+  };
+  const auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(base_ + "/drives")) {
+      if (e.is_regular_file()) files[e.path().string()] = Get(e.path().string().substr(base_.size() + 1));
+    }
+    return files;
+  };
+  // A device node of the test's own (the null device's numbers; only root may make one): a fault
+  // here must never cost the machine its /dev/null.
+  const bool device = mknod((base_ + "/null.Ses").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  std::vector<Case> all = cases;
+  if (device) all.push_back({{"report", "@t.Cds", "@t.Def", "@null.Ses"}, kNotAFile});
+  const auto before = snapshot();
+  alarm(60);  // a writer blocked on the FIFO fails the test instead of stopping the run
+  for (const Case& c : all) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    EXPECT_EQ(Run(c.args), kExitFailed) << line;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << line << err_.str();
+    EXPECT_EQ(snapshot(), before) << line;
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/o.Cds")) << line;
+  }
+  alarm(0);
+  struct stat st;
+  ASSERT_EQ(lstat((base_ + "/fifo.Ses").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  if (device) {
+    ASSERT_EQ(lstat((base_ + "/null.Ses").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(base_ + "/link.Cds"));
+  EXPECT_EQ(Get("target.Cds"), "target");
+  EXPECT_TRUE(std::filesystem::is_symlink(base_ + "/dangling.Cds"));
+  EXPECT_FALSE(std::filesystem::exists(base_ + "/none.Cds"));
+  EXPECT_TRUE(std::filesystem::is_directory(base_ + "/dir.Cds"));
+  // A new name outside them is written as before.
+  EXPECT_EQ(Run({"report", "@t.Cds", "@t.Def", "@drives/d/QZorW/New.Ses"}), kExitOk) << err_.str();
+}
+
 // A FIFO or a device named as a table or as input is refused at once; a line longer than 1 MiB is a
 // bad line.
 TEST_F(BatchRobustnessTest, FifosDevicesAndEndlessLinesAreRefused) {
@@ -160,6 +279,31 @@ TEST_F(BatchRobustnessTest, AReportLineNoPageHoldsIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(base_ + "/o.Prn"));
   EXPECT_EQ(Run({"print", "@wide.Ses", "--pdf", "@o.Pdf"}), kExitFailed);
   EXPECT_FALSE(std::filesystem::exists(base_ + "/o.Pdf"));
+}
+
+// What the converter prints goes to stderr: the tool's stdout holds only the two names `word save`
+// prints.
+TEST_F(BatchRobustnessTest, TheConverterSpeaksOnlyOnStandardError) {
+  bool word = false;
+  for (const BatchCommand* c : Commands()) word = word || c->name == "word save";
+  if (!word) GTEST_SKIP() << "built without printing";
+  Put("soffice",
+      "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && dir=$2; shift; done\n"
+      "echo \"convert $dir/in.odt -> $dir/in.doc using filter : MS Word 97\"\n"
+      "printf 'doc' > \"$dir/in.doc\"\n");
+  std::filesystem::permissions(base_ + "/soffice", std::filesystem::perms::owner_all);
+  Put("text.Txt", "Radek\r\n");
+  const std::string command = "ZORW_SOFFICE=" + base_ + "/soffice QT_QPA_PLATFORM=offscreen " +
+                              ZORW_BATCH_EXE + " --drives " + base_ + "/drives word save " + base_ +
+                              "/text.Txt 2 " + base_ + "/out.Txt 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string printed;
+  char buffer[256];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, n);
+  ASSERT_EQ(pclose(pipe), 0) << printed;
+  EXPECT_EQ(printed, base_ + "/out.Txt\nC:\\A_Run\\Work\\out.Doc\n");
+  EXPECT_EQ(Get("out.Txt").substr(0, 5), "Radek");
 }
 
 // Across the commands: every failure, refusal and usage error exits non-zero with a message on

@@ -171,6 +171,18 @@ TEST_F(InstallerTest, MissingSourceIsReportedAndNothingIsWritten) {
   EXPECT_TRUE(progress_.empty());
 }
 
+// ZorWSet's four edits become the lines of ZorInic.TXT: a control character in one is refused, naming
+// the edit, before anything is made.
+TEST_F(InstallerTest, AnOrganisationTextWithAControlCharacterIsRefused) {
+  MakeDistribution();
+  InstallRequest request = Request('d');
+  request.organisation.administration = "11 Sprava\n99 Jina";
+  ASSERT_EQ(Run(request), InstallOutcome::kTextRefused);
+  ASSERT_EQ(port_.messages().size(), 1u);
+  EXPECT_EQ(port_.messages()[0].text, "Text \"Sprava:\" obsahuje ridici znak (konec radku, tabulator) !");
+  EXPECT_FALSE(DirExistsQuiet("D:\\QZorW"));
+}
+
 // The same directory reached as the target: by its own name in other letters, through a second
 // drive letter mapped onto it, through a symlink inside the source's path.
 enum class Route { kSameText, kSecondLetter, kSymlink };

@@ -240,6 +240,20 @@ TEST_F(TransferBatchTest, CopyRefusesTheTransferFileUnderAnyName) {
   EXPECT_EQ(Run({"transfer", "copy", "--user", "Admin"}), batch::kExitUsage);
 }
 
+// The copy goes only to a regular file or a new name outside the data directories: a link is
+// neither replaced nor followed, a data directory gets nothing.
+TEST_F(TransferBatchTest, CopyRefusesALinkAndTheDataDirectories) {
+  std::ofstream(map_.root() + "/kept.Cds") << "kept";
+  std::filesystem::create_symlink(map_.root() + "/kept.Cds", map_.root() + "/link.Cds");
+  for (const std::string& target : {map_.root() + "/link.Cds", std::string("D:\\QZorW\\Cisel\\kopie.Cds")}) {
+    EXPECT_EQ(Run({"transfer", "copy", target, "--user", "Admin"}), batch::kExitFailed) << target;
+    EXPECT_NE(err_.str().find("vystup do nej nelze zapsat !"), std::string::npos) << err_.str();
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(map_.root() + "/link.Cds"));
+  EXPECT_EQ(Bytes(map_.root() + "/kept.Cds"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(map_.map() + "/d/QZorW/Cisel/kopie.Cds"));
+}
+
 TEST_F(TransferBatchTest, DisketteNeedsDriveAAndTheLoginOfTransfer) {
   EXPECT_EQ(Run({"transfer", "diskette", "--user", "Admin"}), batch::kExitFailed);
   EXPECT_NE(err_.str().find("Disketova jednotka neni pripojena !"), std::string::npos) << err_.str();
