@@ -64,6 +64,11 @@ int SetChangeTime(const std::string& path, const timespec& when) {
 TableCopy CopyTable(const std::string& source, const std::string& target, std::optional<timespec> when,
                     uint32_t attributes, int* error) {
   *error = kErrNone;
+  // A read-only target is replaced as the byte copy replaces it: SQLite needs to write-lock it first.
+  const std::optional<std::string> host = HostPath(target);
+  struct stat st;
+  if (host && stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+    chmod(host->c_str(), (st.st_mode & 07777) | S_IWUSR);
   const TableCopy done = g_table_copier(source, target, error);
   if (done != TableCopy::Copied) return done;
   if (when) *error = SetChangeTime(target, *when);

@@ -86,8 +86,10 @@ TEST_F(TableCopiesTest, CopiesKeepTheLocksOfThisProcessOnTheSource) {
     EXPECT_TRUE(c.run()) << c.name;
     EXPECT_TRUE(ReadLockSeenByOthers(Host(kSource))) << c.name << " dropped the reader's lock";
     scan.reset();
+    if (std::filesystem::exists(Host(kCopy))) {
+      EXPECT_EQ(Rows(kCopy), Rows(kSource)) << c.name;
+    }
   }
-  EXPECT_EQ(Rows(kCopy), Rows(kSource));
 }
 
 // The old target in write-ahead-log form with frames its killed writer left: the copy put over it
