@@ -46,15 +46,14 @@ int RunMovements(Context& ctx) {
   const std::string out = ctx.Path(ctx.args[2]);
   LoadStockState(ctx);
   if (!ctx.OutputsAllowed({out}, {})) return kExitFailed;
-  DeleteFileQuiet(out);
+  // OUT is replaced whole once the movements are gathered; until then it stays as it was.
   if (ctx.Has("--negate-issues")) {
     const std::string work = "C:\\A_Run\\Work\\ZorWork1.Cds";
-    ZorProc().ObOdDo(from, work, to);
-    ZorProc().ObZmZn(work, out);
-  } else {
-    ZorProc().ObOdDo(from, out, to);
+    if (!ZorProc().ObOdDo(from, work, to) || !ZorProc().ObZmZn(work, out))
+      return ctx.Fail("Obraty se nepodarilo vybrat !");
+  } else if (!ZorProc().ObOdDo(from, out, to)) {
+    return ctx.Fail("Obraty se nepodarilo vybrat !");
   }
-  if (!FileExistsQuiet(out)) return ctx.Fail("Obraty se nepodarilo vybrat !");
   return kExitOk;
 }
 

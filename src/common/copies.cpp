@@ -3,15 +3,18 @@
 // writer lock: a crash leaves the old or the new file, and a copy never races a save of the target.
 #include "common/copies.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -34,6 +37,46 @@ constexpr int kRetryWaitMs = 100;
 constexpr int64_t kCopyBlock = 32000;
 constexpr int64_t kRawBlock = 300000;
 constexpr int kMaxMaskFiles = 1000;
+
+TableCopier g_table_copier = nullptr;
+
+bool CopiedAsTable(const std::string& source) {
+  return g_table_copier != nullptr && IsTableFileName(source);
+}
+
+// The exact time of the last change of `path`; nullopt when it cannot be read.
+std::optional<timespec> ChangeTime(const std::string& path) {
+  const std::optional<std::string> host = HostPath(path);
+  struct stat st;
+  if (!host || stat(host->c_str(), &st) != 0) return std::nullopt;
+  return st.st_mtim;
+}
+
+// Gives `path` the time of last change `when` to the nanosecond, by its name (the file stays closed).
+int SetChangeTime(const std::string& path, const timespec& when) {
+  const std::optional<std::string> host = HostPath(path);
+  if (!host) return kErrPathNotFound;
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  return utimensat(AT_FDCWD, host->c_str(), times, 0) == 0 ? kErrNone : WinErrorFromErrno(errno);
+}
+
+// The table `source` copied over `target` by the table copier while the caller holds the target's
+// writer lock, given the source's attributes and (unless nullopt) its time `when`, taken before the
+// copy: a save during the copy leaves the copy's time older than the source's, never equal to it.
+TableCopy CopyTable(const std::string& source, const std::string& target, std::optional<timespec> when,
+                    uint32_t attributes, int* error) {
+  *error = kErrNone;
+  // A read-only target is replaced as the byte copy replaces it: SQLite needs to write-lock it first.
+  const std::optional<std::string> host = HostPath(target);
+  struct stat st;
+  if (host && stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+    chmod(host->c_str(), (st.st_mode & 07777) | S_IWUSR);
+  const TableCopy done = g_table_copier(source, target, error);
+  if (done != TableCopy::Copied) return done;
+  if (when) *error = SetChangeTime(target, *when);
+  if (*error == kErrNone) *error = SetAttributes(target, attributes & ~kAttrDirectory);
+  return *error == kErrNone ? TableCopy::Copied : TableCopy::Failed;
+}
 
 std::mt19937_64& Random() {
   static std::mt19937_64 engine{std::random_device{}()};
@@ -181,12 +224,26 @@ int RawCopyCode(const std::string& source, const std::string& target) {
   if (!attributes) return kErrFileNotFound;
   SetAttributes(source, kAttrArchive);
   const auto restore_source = [&] { SetAttributes(source, *attributes); };
+  FileWriterLock lock;
+  if (CopiedAsTable(source)) {
+    if (int rc = TakeWriterLock(lock, target); rc == kErrSharingViolation) {
+      restore_source();
+      return rc;
+    }
+    int error = kErrNone;
+    const std::optional<timespec> when = ChangeTime(source);
+    const TableCopy done = when ? CopyTable(source, target, when, *attributes, &error) : TableCopy::Failed;
+    if (done != TableCopy::NotATable) {
+      restore_source();
+      return done == TableCopy::Copied ? kErrNone : error != kErrNone ? error : kErrGeneral;
+    }
+    lock.Unlock();
+  }
   BinaryFile in;
   if (int rc = in.OpenRead(source); rc != kErrNone) {
     restore_source();
     return rc;
   }
-  FileWriterLock lock;
   if (int rc = TakeWriterLock(lock, target); rc == kErrSharingViolation) {
     restore_source();
     return rc;
@@ -245,6 +302,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(*host_a, *host_b, ec);
 }
 
+void SetTableCopier(TableCopier copier) {
+  g_table_copier = copier;
+}
+
+bool IsTableFileName(const std::string& path) {
+  if (path.size() < 4) return false;
+  const std::string_view ext = std::string_view(path).substr(path.size() - 4);
+  return ext[0] == '.' && (ext[1] | 0x20) == 'c' && (ext[2] | 0x20) == 'd' && (ext[3] | 0x20) == 's';
+}
+
 LastCopyRecord& LastCopy() {
   static LastCopyRecord record;
   return record;
@@ -265,6 +332,24 @@ int CopyOneFile(const std::string& source, const std::string& target, bool stamp
     const std::optional<FileInfo> info = StatFile(source);
     const std::optional<uint32_t> attributes = GetAttributes(source);
     if (!info || !attributes) return fail(kCopyError);
+
+    if (CopiedAsTable(source)) {
+      // The target is replaced only while its writer lock is held, as below.
+      const std::optional<timespec> when = ChangeTime(source);
+      if (!when) return fail(kCopyError);
+      FileWriterLock lock;
+      while (TakeWriterLock(lock, target) == kErrSharingViolation) {
+        if (!AskYesNoHalt(target + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? "))
+          return fail(kCopyGivenUp);
+      }
+      int error = kErrNone;
+      const TableCopy done = CopyTable(source, target, stamp_now ? std::nullopt : when, *attributes, &error);
+      if (done == TableCopy::Failed) return fail(kCopyError);
+      if (done == TableCopy::Copied) {
+        RecordCopy(true, source, target);
+        return kCopyOk;
+      }
+    }
 
     BinaryFile in;
     while (in.OpenRead(source) != kErrNone) {
@@ -306,6 +391,18 @@ int CopyOneFile(const std::string& source, const std::string& target, bool stamp
 }
 
 int RefreshCopy(const std::string& source, const std::string& target) {
+  if (CopiedAsTable(source)) {
+    const std::optional<std::string> a = HostPath(source), b = HostPath(target);
+    struct stat from, to;
+    if (a && b && stat(a->c_str(), &from) == 0 && stat(b->c_str(), &to) == 0 && S_ISREG(from.st_mode) &&
+        from.st_size == to.st_size && from.st_mtim.tv_sec == to.st_mtim.tv_sec &&
+        from.st_mtim.tv_nsec == to.st_mtim.tv_nsec && GetAttributes(source) == GetAttributes(target) &&
+        NotChangedInPlace(source) && !SameFile(source, target)) {
+      RecordCopy(true, source, target);
+      return kCopyOk;
+    }
+    return CopyOneFile(source, target, false);
+  }
   const std::optional<FileInfo> from = StatFile(source), to = StatFile(target);
   if (from && to && from->size == to->size && from->stamp == to->stamp &&
       from->attributes == to->attributes && !SameFile(source, target)) {
@@ -329,7 +426,8 @@ int CopyBetweenDirs(const std::string& name, const std::string& source_dir, cons
 void MoveOneFile(const std::string& source, const std::string& target) {
   const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
   const bool other_drive = source.empty() || target.empty() || upper(source[0]) != upper(target[0]);
-  if (!other_drive) {
+  // A table is put over another only through the table copier, under the target's locks.
+  if (!other_drive && !CopiedAsTable(source)) {
     RenameFileOver(source, target);
     return;
   }
@@ -354,6 +452,18 @@ bool CopySafely(const std::string& source, const std::string& target, bool repor
     if (!FileExistsQuiet(temp)) break;
   }
   Clock& clock = GetClock();
+
+  // A table copy is put in the target's place whole by the table copier itself.
+  if (CopiedAsTable(source)) {
+    int rc = kCopyError;
+    for (int attempt = 1; attempt <= kRetries; ++attempt) {
+      rc = CopyOneFile(source, target, false);
+      if (rc != kCopyError) break;
+      if (attempt < kRetries) clock.Sleep(kRetryWaitMs);
+    }
+    if (rc == kCopyError && report) InfoBox("Nepodarilo se zkopirovat soubor !-Copy", caption);
+    return rc == kCopyOk;
+  }
 
   int rc = kCopyError;
   for (int attempt = 1; attempt <= kRetries; ++attempt) {

@@ -1,5 +1,12 @@
 // File copies and archive generations: the verified single copy, the safe replace, moves, copies by
 // mask, the raw block copy and numbered archive generations with their two due tests.
+// A table file (a name ending in .Cds) is SQLite's: while a connection of this process may have it
+// open, nothing here opens or closes it (closing any descriptor of a file drops every POSIX lock the
+// process holds on it). The copies hand such a source to the table copier the tables library sets
+// (SQLite's backup under its locks, the copy put in the target's place whole while the target's
+// locks are held, no journal or log of the old target left beside it); a .Cds file SQLite cannot
+// take as a database is copied as bytes. Whether a copy of a table is current is told from the file
+// system's data of both files alone (RefreshCopy), never from their bytes.
 #pragma once
 
 #include <string>
@@ -17,6 +24,15 @@ inline constexpr int kCopyTargetDirMissing = -3;
 inline constexpr int kCopyError = -4;
 inline constexpr int kCopyGivenUp = -5;
 
+// What the table copier did: copied `source` to `target`, found no SQLite database in `source`
+// (copied as bytes then), or failed with the error code it gives.
+enum class TableCopy { Copied, NotATable, Failed };
+using TableCopier = TableCopy (*)(const std::string& source, const std::string& target, int* error);
+// Set once by the tables library (at its start-up); until then table files are copied as bytes.
+void SetTableCopier(TableCopier copier);
+// True for a table file's name: the extension .Cds in any case.
+bool IsTableFileName(const std::string& path);
+
 // The last-copy record shared by all callers.
 struct LastCopyRecord {
   bool ok = true;
@@ -30,7 +46,9 @@ int CopyOneFile(const std::string& source, const std::string& target, bool stamp
 int TakeWriterLock(FileWriterLock& lock, const std::string& path);
 // CopyOneFile keeping the source's time, except that a target that is already such a copy (the same
 // bytes, time and attributes, and no save changing the source in place) is left as it is: refreshing
-// a workstation's copies of lists that seldom change costs a read instead of a write and a sync.
+// a workstation's copies of lists that seldom change costs a read instead of a write and a sync. A
+// table's copy keeps the source's time to the nanosecond and counts as current when size, time and
+// attributes agree (nothing of either file is read: a save of the source changes its time).
 int RefreshCopy(const std::string& source, const std::string& target);
 // True when the two paths name one file: the same text, another spelling of the same path, or two
 // routes (drive entries, symlinks, a host path) to the same existing host file.

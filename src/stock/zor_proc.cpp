@@ -788,7 +788,7 @@ bool TZorProc::StNoveFixed(RecordList s, int s_fields, RecordList o, const Fixed
   return sum.Content(out);
 }
 
-void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {
+bool TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {
   MakeCdsFile(kZorObOdDo, ZorODefPath());
   for (int year = 0; year <= 99; ++year) {
     for (int month = 1; month <= 20; ++month) {
@@ -800,35 +800,36 @@ void TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::
       if (state == DataFile::kFile) CdsProc().AppendCds(file, kZorObOdDo);
     }
   }
-  CopyResult(kZorObOdDo, JmS);
+  return CopyResult(kZorObOdDo, JmS);
 }
 
-void TZorProc::ObZmZn(const std::string& JmS1, const std::string& JmS2) {
-  if (!FileFound(JmS1)) return;
-  // The input is held in memory before the output is created, so the two may be the same file.
-  if (!OpenRead(Table1, JmS1)) return;
+bool TZorProc::ObZmZn(const std::string& JmS1, const std::string& JmS2) {
+  if (!FileFound(JmS1)) return false;
+  // The input is held in memory before the output is written, so the two may be the same file.
+  if (!OpenRead(Table1, JmS1)) return false;
   if (!HasLayout(Table1, ZorODefPath())) {
     Table1.Close();
-    return;
+    return false;
   }
-  MakeCdsFile(JmS2, ZorODefPath());
-  if (!OpenWrite(Table2, JmS2)) {
-    Table1.Close();
-    return;
-  }
-  const int fields = std::min(Table1.FieldCount(), Table2.FieldCount());
+  // Built in memory and saved whole: JmS2 keeps its old content until the new one replaces it.
+  TCdsProc& engine = CdsProc();
+  engine.ProcCds = JmS2;
+  engine.ProcDef = ZorODefPath();
+  CdsTable out("ObZmZn");
+  engine.MakeTableVirt(out);
+  const int fields = std::min(Table1.FieldCount(), out.FieldCount());
   for (Table1.First(); !Table1.Eof(); Table1.Next()) {
-    Table2.Append();
-    for (int n = 1; n <= fields; ++n) Table2.SetString(n, Table1.TextView(n));
+    out.Append();
+    for (int n = 1; n <= fields; ++n) out.SetString(n, Table1.TextView(n));
     const std::string type(Table1.TextView(kOType + 1));
     if (!type.empty() && type[0] > '4') {
-      Table2.SetString(kOQuantity + 1, Negated(Table1.AsString(kOQuantity + 1), 16, 3));
-      Table2.SetString(kOAmount + 1, Negated(Table1.AsString(kOAmount + 1), 15, 2));
+      out.SetString(kOQuantity + 1, Negated(Table1.AsString(kOQuantity + 1), 16, 3));
+      out.SetString(kOAmount + 1, Negated(Table1.AsString(kOAmount + 1), 15, 2));
     }
-    Table2.Post();
+    out.Post();
   }
   Table1.Close();
-  Table2.Close();
+  return out.SaveToFile(JmS2);
 }
 
 bool TZorProc::Oprava(const std::string& JmS1, const std::string& JmS2) {

@@ -119,10 +119,12 @@ class TZorProc {
   // The same with the movements as records of fixed width, which hold every movement field the
   // balances read whole.
   bool StNoveFixed(RecordList s, int s_fields, RecordList o, const FixedFields& o_fields, TableContent* out);
-  // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS.
-  void ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
-  // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated.
-  void ObZmZn(const std::string& JmS1, const std::string& JmS2);
+  // Every movement of the periods Od..Do (compact YYMM texts, compared as texts) into JmS, which is
+  // replaced whole (until then it stays as it was). False when JmS could not be written.
+  bool ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do);
+  // A copy of the movements JmS1 into JmS2 with quantity and amount of issues negated, built in memory
+  // and written whole over JmS2 (which may be JmS1). False when nothing was written.
+  bool ObZmZn(const std::string& JmS1, const std::string& JmS2);
   // When both exist: the target JmS2 emptied and refilled with the rows of the edited table JmS1,
   // under the target's writer lock. True when the target was written.
   bool Oprava(const std::string& JmS1, const std::string& JmS2);

@@ -78,6 +78,9 @@ bool RecordPageReader::Open(sqlite3* db, size_t field_count) {
   if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
       file->pMethods->xFileSize(file, &file_size) != SQLITE_OK)
     return false;
+  // Read and write versions of 1: the rollback form, whose file holds every committed page. Checked
+  // here, on the header this transaction reads, whatever a caller looked at before.
+  if (header[18] != 1 || header[19] != 1) return false;
   const uint32_t page_size = Get16(header + 16) == 1 ? 65536 : Get16(header + 16);
   if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0) return false;
   const uint32_t usable = page_size - header[20];

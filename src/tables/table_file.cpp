@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/copies.h"
 #include "common/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -316,7 +317,7 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   out.keys.clear();
   std::string rec, buffer;
   RecordPageReader pages;
-  if (FileHoldsCommittedState(db) && pages.Open(db, out.fields.size())) {
+  if (pages.Open(db, out.fields.size())) {
     if (pages.Start(INT64_MIN, INT64_MAX) != TableFileStatus::Ok) return pages.Status();
     std::string_view value;
     while (pages.Next()) {
@@ -666,11 +667,6 @@ bool ReadFileHeader(sqlite3* db, unsigned char (&header)[100]) {
   return file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
 }
 
-bool FileHoldsCommittedState(sqlite3* db) {
-  unsigned char header[100];
-  return ReadFileHeader(db, header) && header[18] == 1 && header[19] == 1;
-}
-
 }  // namespace table_sql
 
 TableFileStatus ParseTableBytes(const std::string& bytes, TableContent& out) {
@@ -882,6 +878,29 @@ int CopyTableFile(const std::string& from, const std::string& to) {
   return PutInPlace(temp, *host, existed ? std::optional<mode_t>(st.st_mode) : std::nullopt,
                     !IsScratchPath(to), error);
 }
+
+namespace {
+
+// The table copier of the file copies (common/copies.h): a file SQLite takes as a database is copied
+// by CopyTableFile; any other is left to the byte copy.
+TableCopy CopyForFileCopies(const std::string& source, const std::string& target, int* error) {
+  {
+    Db db;
+    const TableFileStatus st = table_sql::BeginRead(source, db, error);
+    if (st == TableFileStatus::NotATable) return TableCopy::NotATable;
+    if (st == TableFileStatus::Ok) {
+      Stmt probe = Prepare(db.get(), "SELECT count(*) FROM sqlite_schema");
+      const int rc = probe ? sqlite3_step(probe.get()) : sqlite3_errcode(db.get());
+      if (rc == SQLITE_NOTADB) return TableCopy::NotATable;
+    }
+  }
+  *error = CopyTableFile(source, target);
+  return *error == kErrNone ? TableCopy::Copied : TableCopy::Failed;
+}
+
+[[maybe_unused]] const bool kFileCopiesTakeTables = (SetTableCopier(&CopyForFileCopies), true);
+
+}  // namespace
 
 void RemoveStaleTableTemps(const std::string& path) {
   std::optional<std::string> host = HostPath(path);

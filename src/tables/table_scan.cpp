@@ -68,8 +68,7 @@ TableFileStatus TableScan::Open(const std::string& path, int* error) {
     s_->db.reset();
     return s_->status;
   }
-  s_->from_pages = table_sql::FileHoldsCommittedState(s_->db.get()) &&
-                   s_->pages.Open(s_->db.get(), s_->schema.fields.size());
+  s_->from_pages = s_->pages.Open(s_->db.get(), s_->schema.fields.size());
   // The schema read holds the file's read lock from here on, so the counter read now is the
   // version this scan sees.
   const std::optional<uint32_t> version = stat_before ? ChangeCounter(s_->db.get()) : std::nullopt;

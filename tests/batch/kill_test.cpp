@@ -264,6 +264,13 @@ TEST_F(KillTest, StockCommandsLeaveDataOldOrNewAndWhole) {
   const std::vector<KillCase> cases{
       {"balances", {"balances", out}, {{out}}, false, april_output, {}},
       {"regleta", {"regleta", out}, {{out}, {out_def, false}}, false, april_output, {}},
+      {"movements", {"movements", "1701", "1704", out}, {{out}}, false, april_output, {}},
+      {"movements --negate-issues",
+       {"movements", "1701", "1704", out, "--negate-issues"},
+       {{out}},
+       false,
+       april_output,
+       {}},
       {"document put",
        {"document", "put", big, "--user", "Admin"},
        {{Data("170501ZorO.Cds")}},

@@ -51,10 +51,6 @@ TableFileStatus OpenTableDb(const std::string& host, bool writable, Db& db, int*
 // The first 100 bytes of the main file of `db` as SQLite's own handle of it reads them; only
 // meaningful inside a transaction (under SQLite's lock). False when they cannot be read.
 bool ReadFileHeader(sqlite3* db, unsigned char (&header)[100]);
-// True when the main file of `db`, inside a transaction, is in rollback-journal form: the file alone
-// holds the committed state (no write-ahead log another tool switched it to), so its pages may be
-// read straight from the file.
-bool FileHoldsCommittedState(sqlite3* db);
 
 // Opens the table file at program path `path` for reading (OpenTableDb) and begins the one read
 // transaction everything read through `db` then comes from: a commit of an in-place save waits until
