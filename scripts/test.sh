@@ -32,6 +32,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+stage "a clerk's day on a virtual screen"
+bash tests/scenario/clerk_day.sh build
+
 stage "Debian package: built, installed and run"
 bash scripts/package-test.sh
 
