@@ -15,8 +15,11 @@
 # Xvfb, openbox and ZorW are ended on every exit. Ends with "N passed, N failed"; exit 1 on a failure.
 set -uo pipefail
 
-# Steps that fail today because of faults still open; each names its fault.
-EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-}"
+# Steps that fail today because of faults still open (ZORW_SCENARIO_XFAIL replaces the list):
+#   codelist-add          Insert in the material code list overwrites an existing material
+#   transfer              the transfer table's Def has the accounting rules' 4 fields, not 16
+#   enter-presses-proved  Enter on a focused "Proved" does nothing (Space works)
+EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-codelist-add transfer enter-presses-proved}"
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -26,7 +29,7 @@ batch="$build/src/batch/zorw-batch"
 limit=${ZORW_SCENARIO_TIMEOUT:-180}
 
 if [ -z "${ZORW_SCENARIO_INNER:-}" ]; then
-  for tool in Xvfb openbox xdotool import xclip pdftotext timeout; do
+  for tool in Xvfb openbox xdotool xdpyinfo import pdftotext timeout; do
     command -v "$tool" >/dev/null || {
       echo "clerk_day: $tool is missing (bash scripts/install-deps.sh)" >&2
       exit 1
@@ -328,9 +331,130 @@ s_issue_refused() {
   [ "$got" = "520 001000000001 1,000" ] || { echo "document 00002 holds \"$got\", not an issue of 1"; return 1; }
 }
 
+# Clicks the point $2,$3 of the window with the focus, titled $1 (buttons outside the focus chain).
+click_in() {
+  local window
+  window=$(xdotool getactivewindow)
+  [[ "$(xdotool getwindowname "$window")" =~ $1 ]] || { echo "\"$1\" has not the focus"; return 1; }
+  xdotool mousemove --window "$window" "$2" "$3" click 1
+  sleep 0.5
+}
+
+materials() { "$batch" --drives "$drives" table dump 'D:\QZorW\Cisel\Mater.Cds' 2>&1; }
+
+# "Ciselniky" > "Materialy", "Editace" (clicked), Insert, a new material typed with Enter between
+# the values, "Konec"; the list reopened. The file holds the new row whole and the others unchanged.
+s_codelist_add() {
+  materials | sort >"$work/materials-before.txt"
+  menu 6 5 || return 1
+  settle 'Ciselnik .*Mater' 15 || return 1
+  click_in 'Ciselnik' 466 66 || return 1
+  keys Insert
+  type_text 005000000099
+  keys Return
+  type_text 'Lepidlo disperzni'
+  keys Return
+  type_text 005
+  keys Return
+  type_text 005
+  keys Return
+  type_text KS
+  keys Return
+  shot codelist-typed >/dev/null
+  click_in 'Ciselnik' 554 34 || return 1
+  settle "$main_title" 20 || return 1
+  menu 6 5 || return 1
+  settle 'Ciselnik .*Mater' 15 || return 1
+  shot codelist-reopened >/dev/null
+  keys Escape
+  settle "$main_title" 10 || return 1
+  materials | sort >"$work/materials-after.txt"
+  local added removed
+  added=$(comm -13 "$work/materials-before.txt" "$work/materials-after.txt")
+  removed=$(comm -23 "$work/materials-before.txt" "$work/materials-after.txt")
+  local want
+  want=$(printf '005000000099\tLepidlo disperzni\t005\t005\tKS')
+  [ -z "$removed" ] || { echo "rows changed or lost:"; echo "$removed"; echo "rows now:"; echo "$added"; return 1; }
+  [ "$(echo "$added" | sed 's/ *\t/\t/g; s/ *$//')" = "$want" ] ||
+    { echo "the new row is \"$added\", not \"$want\""; return 1; }
+}
+
+# "Prevody" > "Ucetnictvi", "Vytvoreni souboru" (Tab, Space): the transfer file of the period is
+# built; its table has the 16 fields of the transfer and the receipt's lines.
+s_transfer() {
+  menu 4 0 || return 1
+  settle 'Prevod do ucetnictvi' 15 || return 1
+  keys Tab space
+  local deadline=$((SECONDS + 30)) file=""
+  while [ "$SECONDS" -le "$deadline" ]; do
+    file=$(find "$drives/d/QZorW/Prevody" -iname '*.cds' -newer "$work/make-demo.log" 2>/dev/null | head -n 1)
+    [ -n "$file" ] && break
+    sleep 0.5
+  done
+  sleep 1
+  settle 'Prevod do ucetnictvi' 20 >/dev/null
+  keys Escape
+  settle "$main_title" 10 || return 1
+  [ -n "$file" ] || { echo "no transfer file in D:\\QZorW\\Prevody"; return 1; }
+  local dos_name="D:\\QZorW\\Prevody\\$(basename "$file")"
+  echo "transfer file $dos_name"
+  "$batch" --drives "$drives" table dump "$dos_name" --header >"$work/transfer.txt" 2>&1
+  local fields rows
+  fields=$(head -n 1 "$work/transfer.txt" | awk -F '\t' '{print NF}')
+  rows=$(($(wc -l <"$work/transfer.txt") - 1))
+  [ "$fields" -eq 16 ] || { echo "the transfer table has $fields fields, not 16: $(head -n 1 "$work/transfer.txt")"; return 1; }
+  [ "$rows" -gt 0 ] || { echo "the transfer file is empty"; return 1; }
+}
+
+# "Uzaverka" > "Mesicni": the question answered yes, Tab to "Proved" and Enter (Space when Enter
+# is ignored, noted for the step enter-presses-proved). The next period becomes the current one and
+# the month's closing balance holds the receipt and the issue.
+s_closing() {
+  menu 5 0 || return 1
+  settle 'Mesicni uzaverka' 15 || return 1
+  keys Tab Return
+  local deadline=$((SECONDS + 5))
+  while [ "$SECONDS" -le "$deadline" ] && grep -q "^$yy $mm" "$drives/c/A_Run/PomSoub/ObdobiZorW.Txt"; do sleep 0.3; done
+  if grep -q "^$yy $mm" "$drives/c/A_Run/PomSoub/ObdobiZorW.Txt"; then
+    touch "$work/enter-ignored"
+    settle 'Mesicni uzaverka' 5 >/dev/null
+    keys space
+  fi
+  deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -le "$deadline" ] && grep -q "^$yy $mm" "$drives/c/A_Run/PomSoub/ObdobiZorW.Txt"; do sleep 0.3; done
+  settle 'Mesicni uzaverka' 10 >/dev/null
+  keys Escape
+  settle "$main_title" 10 || return 1
+  local now
+  now=$(tr -d '\r\n' <"$drives/c/A_Run/PomSoub/ObdobiZorW.Txt")
+  [ "$now" = "$yy $(printf '%02d' $((10#$mm + 1)))" ] || { echo "the period is \"$now\" after the closing"; return 1; }
+  local m want got
+  # The previous month's closing balance plus the receipt, less the issue.
+  for m in "001000000001 3" "002000000001 100" "003000000001 25.5"; do
+    set -- $m
+    want=$(balance_of "${yy}$(printf '%02d' $((10#$mm - 1)))" "$1" | awk -v d="$2" '{printf "%.3f", $1 + d}')
+    got=$(balance_of "${yy}${mm}" "$1" | awk '{printf "%.3f", $1}')
+    [ "$got" = "$want" ] || { echo "$1: the month's closing balance holds $got, expected $want"; return 1; }
+  done
+}
+
+# The quantity of material $2 of the unit 01 11 01 in the balance file of YYMM $1.
+balance_of() {
+  "$batch" --drives "$drives" table dump "D:\\QZorW\\Data\\${1}01ZorS.Cds" 2>/dev/null |
+    awk -F '\t' -v m="$2" '$3 == "01" && $4 == "11" && $5 == "01" && $6 == m {gsub(/ /, "", $12); sub(/,/, ".", $12); print $12}'
+}
+
+s_enter_presses_proved() {
+  [ ! -e "$work/enter-ignored" ] || { echo "Enter on the focused \"Proved\" of the closing did nothing"; return 1; }
+}
+
 step receipt s_receipt
 step save s_save
 step issue-refused s_issue_refused
+step codelist-add s_codelist_add
+step transfer s_transfer
+step closing s_closing
+step enter-presses-proved s_enter_presses_proved
 
 if [ -n "${ZORW_SCENARIO_HOLD:-}" ]; then
   echo "DISPLAY=$DISPLAY" >"$ZORW_SCENARIO_HOLD"
