@@ -19,7 +19,8 @@ set -uo pipefail
 #   codelist-add          Insert in the material code list overwrites an existing material
 #   transfer              the transfer table's Def has the accounting rules' 4 fields, not 16
 #   enter-presses-proved  Enter on a focused "Proved" does nothing (Space works)
-EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-codelist-add transfer enter-presses-proved}"
+#   pdf-text              the PDF of "&Grafika" > "PDF" holds pictures of the pages, no text
+EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-codelist-add transfer enter-presses-proved pdf-text}"
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -90,8 +91,13 @@ step() {
   step_no=$((step_no + 1))
   current=$name
   case " $EXPECTED_FAILURES " in *" $name "*) expected=1 ;; esac
-  out=$("$fn" 2>&1)
-  rc=$?
+  if kill -0 "$zorw_pid" 2>/dev/null; then
+    out=$("$fn" 2>&1)
+    rc=$?
+  else
+    out="ZorW is not running any more (its output: $work/zorw.log)"
+    rc=1
+  fi
   picture=$(shot "$name")
   if [ "$rc" -eq 0 ] && [ "$expected" -eq 0 ]; then
     passed=$((passed + 1))
@@ -109,7 +115,16 @@ step() {
     echo "   | screenshot: $picture"
   fi
   [ -n "$out" ] && [ -n "${ZORW_SCENARIO_VERBOSE:-}" ] && echo "$out" | sed 's/^/   . /'
+  [ "$name" = "${ZORW_SCENARIO_STOP_AFTER:-}" ] && hold
   return 0
+}
+
+# For writing a step: with ZORW_SCENARIO_HOLD=FILE the run writes its display into FILE and waits
+# until FILE is removed, after the step ZORW_SCENARIO_STOP_AFTER or after the last one.
+hold() {
+  [ -n "${ZORW_SCENARIO_HOLD:-}" ] || return 0
+  echo "DISPLAY=$DISPLAY" >"$ZORW_SCENARIO_HOLD"
+  while [ -e "$ZORW_SCENARIO_HOLD" ]; do sleep 1; done
 }
 
 # --- the screen ---
@@ -212,10 +227,11 @@ period=$(tr -d '\r\n' <"$drives/c/A_Run/PomSoub/ObdobiZorW.Txt")
 yy=${period% *}
 mm=${period#* }
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display and writes its number to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(tr -d '\n' <"$work/display")
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
@@ -280,6 +296,52 @@ s_receipt() {
   enter_item 0 12.5 4 || return 1
   enter_item 1 3.2 100 || return 1
   enter_item 2 41 25.5 || return 1
+}
+
+# "Zobrazeni a tisk dokladu" (clicked: no key reaches it), "&Grafika", "Sestava" and "PDF" in the
+# page window, the file named in "Save As"; "Ma byt zobrazen ?" answered no: a PDF is written.
+s_print_pdf() {
+  local window height
+  window=$(xdotool getactivewindow)
+  height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
+  click_in "$doc_title" 81 $((height - 17)) || return 1
+  settle 'Zobrazeni/Editace/Tisk' 15 || return 1
+  keys alt+g
+  settle 'Prevedeni textove sestavy' 15 || return 1
+  click_in 'Prevedeni textove sestavy' 571 20 || return 1
+  sleep 2
+  click_in 'Prevedeni textove sestavy' 690 20 || return 1
+  settle 'Save As|Ulozit' 20 || return 1
+  keys ctrl+a
+  type_text "$work/receipt.pdf"
+  keys Return
+  local deadline=$((SECONDS + 60)) pdf=""
+  while [ "$SECONDS" -le "$deadline" ]; do
+    pdf=$(find "$work" -maxdepth 1 -iname 'receipt.pdf' | head -n 1)
+    [ -n "$pdf" ] && [[ "$(active_name)" =~ ^ZorW$ ]] && break
+    sleep 0.5
+  done
+  [ -n "$pdf" ] || { echo "no PDF was written"; return 1; }
+  keys alt+n
+  settle 'Prevedeni textove sestavy' 10 || return 1
+  click_in 'Prevedeni textove sestavy' 795 20 || return 1
+  settle 'Zobrazeni/Editace/Tisk' 10 || return 1
+  keys alt+k
+  settle "$doc_title" 10 || return 1
+  echo "$pdf" >"$work/pdf-name"
+  pdftotext -layout "$pdf" "$work/receipt-pdf.txt" || { echo "pdftotext cannot read $pdf"; return 1; }
+}
+
+# The text of the PDF holds the document's items and total.
+s_pdf_text() {
+  [ -s "$work/receipt-pdf.txt" ] || { echo "no PDF text"; return 1; }
+  local line
+  for line in '0001 +001000000001 +Plech ocelov. 4 mm .* 12,50 +KG +4,000 +50,00' \
+    '0002 +002000000001 .* 3,20 +KS +100,000 +320,00' '0003 +003000000001 .* 41,00 +M +25,500 +1045,50' \
+    'Celkem +1415,50'; do
+    grep -Eq "$line" "$work/receipt-pdf.txt" ||
+      { echo "the PDF's text has no line \"$line\": $(head -c 200 "$work/receipt-pdf.txt" | tr '\n\f' '  ')"; return 1; }
+  done
 }
 
 s_save() {
@@ -413,6 +475,7 @@ s_closing() {
   menu 5 0 || return 1
   settle 'Mesicni uzaverka' 15 || return 1
   keys Tab Return
+  touch "$work/enter-tried"
   local deadline=$((SECONDS + 5))
   while [ "$SECONDS" -le "$deadline" ] && grep -q "^$yy $mm" "$drives/c/A_Run/PomSoub/ObdobiZorW.Txt"; do sleep 0.3; done
   if grep -q "^$yy $mm" "$drives/c/A_Run/PomSoub/ObdobiZorW.Txt"; then
@@ -445,10 +508,13 @@ balance_of() {
 }
 
 s_enter_presses_proved() {
+  [ -e "$work/enter-tried" ] || { echo "the closing window was not reached"; return 1; }
   [ ! -e "$work/enter-ignored" ] || { echo "Enter on the focused \"Proved\" of the closing did nothing"; return 1; }
 }
 
 step receipt s_receipt
+step print-pdf s_print_pdf
+step pdf-text s_pdf_text
 step save s_save
 step issue-refused s_issue_refused
 step codelist-add s_codelist_add
@@ -456,10 +522,7 @@ step transfer s_transfer
 step closing s_closing
 step enter-presses-proved s_enter_presses_proved
 
-if [ -n "${ZORW_SCENARIO_HOLD:-}" ]; then
-  echo "DISPLAY=$DISPLAY" >"$ZORW_SCENARIO_HOLD"
-  while [ -e "$ZORW_SCENARIO_HOLD" ]; do sleep 1; done
-fi
+hold
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
