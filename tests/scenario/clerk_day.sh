@@ -236,7 +236,10 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
-export QT_QPA_PLATFORM=xcb ZORW_DRIVES="$drives" LANG=C.UTF-8
+# Its own runtime folder: ZorW runs once per user and runtime folder, so a ZorW open elsewhere (or
+# one still ending) does not stop this one.
+mkdir -m 700 "$work/runtime"
+export QT_QPA_PLATFORM=xcb ZORW_DRIVES="$drives" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 "$zorw" d >"$work/zorw.log" 2>&1 &
 zorw_pid=$!
 pids+=($zorw_pid)
@@ -441,6 +444,34 @@ s_codelist_add() {
     { echo "the new row is \"$added\", not \"$want\""; return 1; }
 }
 
+# "Prehlady" > "Inventurni soupis", "Proved" (clicked): the inventory list the window computes is
+# the one of zorw-batch inventory, record for record; "Sestava" (clicked) shows it in the table
+# screen; both closed with Alt+F4.
+s_inventory() {
+  menu 2 0 || return 1
+  settle 'Inventurni soupis' 15 || return 1
+  local list="$drives/c/A_Run/Work/ZorWork.Cds"
+  touch "$work/before-inventory"
+  click_in 'Inventurni soupis' 50 94 || return 1
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -le "$deadline" ] && ! [ "$list" -nt "$work/before-inventory" ]; do sleep 0.3; done
+  settle 'Inventurni soupis' 20 || return 1
+  [ "$list" -nt "$work/before-inventory" ] || { echo "\"Proved\" wrote no inventory list"; return 1; }
+  "$batch" --drives "$drives" table dump "$list" >"$work/inventory-window.txt" 2>&1
+  "$batch" --drives "$drives" inventory "$work/inventory.Cds" >/dev/null 2>&1 &&
+    "$batch" --drives "$drives" table dump "$work/inventory.Cds" >"$work/inventory-batch.txt" 2>&1
+  cmp -s "$work/inventory-window.txt" "$work/inventory-batch.txt" ||
+    { echo "the window's inventory list differs from zorw-batch inventory:"; diff "$work/inventory-window.txt" "$work/inventory-batch.txt" | head -n 8; return 1; }
+  grep -q '001000000001' "$work/inventory-window.txt" || { echo "the inventory list is empty"; return 1; }
+  click_in 'Inventurni soupis' 311 94 || return 1
+  settle 'ZorW +C:.*ZorWork' 20 || return 1
+  shot inventory-table-screen >/dev/null
+  keys alt+F4
+  settle 'Inventurni soupis' 10 || return 1
+  keys alt+F4
+  settle "$main_title" 10 || return 1
+}
+
 # "Prevody" > "Ucetnictvi", "Vytvoreni souboru" (Tab, Space): the transfer file of the period is
 # built; its table has the 16 fields of the transfer and the receipt's lines.
 s_transfer() {
@@ -518,6 +549,7 @@ step pdf-text s_pdf_text
 step save s_save
 step issue-refused s_issue_refused
 step codelist-add s_codelist_add
+step inventory s_inventory
 step transfer s_transfer
 step closing s_closing
 step enter-presses-proved s_enter_presses_proved
