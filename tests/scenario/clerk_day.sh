@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # A clerk's day on a virtual screen: runs the real ZorW on a fresh demo disk under Xvfb with the
-# openbox window manager, drives it with synthetic keys (xdotool) as a clerk would, and checks each
-# step from the files the program writes (the movement file, the printed document, the code list,
-# the inventory report, the next period's opening balance, the transfer file), read back with
-# zorw-batch and pdftotext.
+# openbox window manager, drives it with synthetic keys (xdotool) as a clerk would, clicking only
+# buttons no key reaches, and checks each step from the files the program writes (the movement file,
+# the printed document, the code list, the inventory list, the month's closing balance, the transfer
+# file), read back with zorw-batch and pdftotext.
 #
 #   bash tests/scenario/clerk_day.sh [BUILD-DIR]          (default: build)
 #
 # Every step prints "ok", "FAIL" or, for a step listed in EXPECTED_FAILURES (a known fault still
-# open), "expected failure"; an expected failure that passes is reported as "FIXED" and counts as a
+# open), "xfail"; an expected failure that passes is reported as "FIXED" and counts as a
 # failure, so that the list is emptied as the faults are mended. A screenshot of the screen is taken
 # after each step into the work folder, whose path a failure prints (ZORW_SCENARIO_KEEP=1 keeps the
 # folder also after a success). The whole run is bounded by ZORW_SCENARIO_TIMEOUT seconds (180);
@@ -39,8 +39,8 @@ if [ -z "${ZORW_SCENARIO_INNER:-}" ]; then
   for program in "$zorw" "$batch"; do
     [ -x "$program" ] || { echo "clerk_day: $program is not built" >&2; exit 1; }
   done
-  # The global bound: the inner run in its own process group, killed whole when time is up.
-  ZORW_SCENARIO_INNER=1 timeout -k 10 "$limit" setsid bash "$0" "$build"
+  # The global bound: timeout signals its whole process group (Xvfb, openbox and ZorW too).
+  ZORW_SCENARIO_INNER=1 timeout -k 10 "$limit" bash "$0" "$build"
   rc=$?
   if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
     echo "clerk_day: stopped after the global limit of $limit s"
@@ -75,7 +75,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
+trap 'failed=$((failed + 1)); echo "FAIL  stopped during the step \"$current\" (screenshots: $shots)"; exit 1' INT TERM
 
 log() { echo "   $*"; }
 
