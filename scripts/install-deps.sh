@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libsodium-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth openbox xdotool x11-utils imagemagick
   poppler-utils
   desktop-file-utils xdg-user-dirs
   libxlsxwriter-dev libzip-dev libexpat1-dev

@@ -36,6 +36,9 @@ ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 stage "shared data disk on GlusterFS"
 bash scripts/gluster-test.sh build/src/batch/zorw-batch
 
+stage "a clerk's day on a virtual screen"
+bash tests/scenario/clerk_day.sh build
+
 stage "Debian package: built, installed and run"
 bash scripts/package-test.sh
 
