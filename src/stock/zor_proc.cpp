@@ -796,7 +796,8 @@ bool TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::
       if (period < Od || period > Do) continue;
       const std::string file = MovementFileName(period);
       const DataFile state = DataFileAt(file);
-      if (state == DataFile::kUnreadable) return;  // no result: a range without its movements is no answer
+      if (state == DataFile::kUnreadable)
+        return false;  // no result: a range without its movements is no answer
       if (state == DataFile::kFile) CdsProc().AppendCds(file, kZorObOdDo);
     }
   }
