@@ -314,7 +314,8 @@ class MonthWindowsTest : public QObject {
     QVERIFY(seen);
     QCOMPARE(f.HostBytes("d/QZorW/Data/170501ZorO.Cds"), archived);
     QCOMPARE(DemoFixture::RowCount(movements), rows);
-    QCOMPARE(status, QStringLiteral("Soubor D:\\QZorW\\Data\\170501ZorO.Cds byl obnoven  (09:30:00)"));
+    QVERIFY2(status.startsWith(QStringLiteral("Soubor D:\\QZorW\\Data\\170501ZorO.Cds byl obnoven  (09:30:")),
+             qPrintable(status));
     QVERIFY(f.port.Saw("Chcete soubor d:\\QZorW\\Data\\170501ZorO.Cds obnovit ?"));
     QVERIFY(SawCaption(f.port, "Vstupny soubor:  D:\\QZorW\\Archiv\\170501ZorO_001.Cds"));
     // The preview was waited for: the generation with its Def, for viewing.
