@@ -30,10 +30,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Material stock accounting of a store (Zor
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Beyond the libraries found by dpkg-shlibdeps: the Qt platform plugins, the fonts the reports
-# substitute, the desktop's opener and the text conversion of the print console.
+# Beyond the libraries found by dpkg-shlibdeps: the Qt platform plugins, Qt's Czech texts, the fonts
+# the reports substitute, the desktop's opener and the text conversion of the print console.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libxlsxwriter4, fonts-liberation2, fonts-dejavu-core, xdg-utils, xdg-user-dirs, libc-bin")
+    "qt6-qpa-plugins, qt6-translations-l10n, libxlsxwriter4, fonts-liberation2, fonts-dejavu-core, xdg-utils, xdg-user-dirs, libc-bin")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer, ghostscript, cups-client, zenity | kdialog")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gimp, eog, vlc")
 include(CPack)

@@ -177,7 +177,8 @@ def stock_defs():
         field(10, "Datum", "Datum", "DT"),
         field(50, "Text", "Text", "PM"),
     ]
-    write_def("UctO.Def", ucto, 16)
+    # Not "UctO.Def": a drive that ignores case would take it for the rules' Ucto.Def.
+    write_def("UctPr.Def", ucto, 16)
 
 
 def code_list_defs():
@@ -424,9 +425,11 @@ def pomsoub():
 
 
 def kvdsoub():
+    # ZorW puts the period's transfer file (YYMM + unit + 5301ZorWUctPr.Cds) in place of the first
+    # line when it hands the list to the browser.
     put_text("KvdSoub", "Zor_Uct.Kvd", [
         "\\QZorW\\Prevody\\ZorWUctPr.Cds",
-        "\\QZorW\\DefSoub\\UctO.Def",
+        "\\QZorW\\DefSoub\\UctPr.Def",
         "ZorW",
         "Prevod do ucetnictvi",
         "Zobrazeni",

@@ -12,9 +12,13 @@
 namespace zorw {
 namespace {
 
+// The day of `text`; today when it is blank (the tool button's calendar: no date to check) or, after
+// the date check's warning, when it is no calendar date.
 QDate DateOf(const std::string& text) {
-  const ParsedDate parsed = ParseDate(text);
-  if (DateValid(parsed.year, parsed.month, parsed.day)) return QDate(parsed.year, parsed.month, parsed.day);
+  if (!IsBlank(text)) {
+    const ParsedDate parsed = ParseDate(text);
+    if (DateValid(parsed.year, parsed.month, parsed.day)) return QDate(parsed.year, parsed.month, parsed.day);
+  }
   const LocalDateTime now = GetClock().Now();
   return QDate(now.year, now.month, now.day);
 }

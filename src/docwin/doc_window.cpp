@@ -221,7 +221,7 @@ TZorDoklWindow::TZorDoklWindow(QWidget* parent) : QDialog(parent) {
   const auto tool = [this, tools](const char* caption, std::function<void()> action) {
     auto* button = new QToolButton(this);
     button->setText(QString::fromLatin1(caption));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::StrongFocus);
     connect(button, &QToolButton::clicked, this, [action] { Guarded(action); });
     tools->addWidget(button);
   };
@@ -259,18 +259,27 @@ TZorDoklWindow::TZorDoklWindow(QWidget* parent) : QDialog(parent) {
       {"Doklad v rezimu tabulky", &TZorDoklWindow::TabDokl},
       {"Cely soubor v rezimu tabulky", &TZorDoklWindow::TabCelSoub},
   };
+  std::vector<QWidget*> chain{items_};
   for (size_t i = 0; i < actions.size(); ++i) {
-    buttons->addWidget(AddButton(actions[i].first, actions[i].second), static_cast<int>(i / 6),
-                       static_cast<int>(i % 6));
+    QPushButton* button = AddButton(actions[i].first, actions[i].second);
+    buttons->addWidget(button, static_cast<int>(i / 6), static_cast<int>(i % 6));
+    chain.push_back(button);
   }
   help_ = new QPushButton(QStringLiteral("Napoveda"), this);
-  help_->setFocusPolicy(Qt::NoFocus);
   help_->setAutoDefault(false);
   connect(help_, &QPushButton::clicked, this, [] { Guarded([] { ZorProc().XHelp("ZorDokl"); }); });
   close_ = new QPushButton(QStringLiteral("  Konec"), this);
-  close_->setFocusPolicy(Qt::NoFocus);
   close_->setAutoDefault(false);
   connect(close_, &QPushButton::clicked, this, [this] { close(); });
+
+  // Tab goes from the items through every button and tool button to the header; the grids keep Tab
+  // for their cells (an empty item row lets it go on to the buttons).
+  chain.push_back(close_);
+  chain.push_back(help_);
+  for (QToolButton* tool_button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+    chain.push_back(tool_button);
+  chain.push_back(header_);
+  for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 
   auto* top = new QHBoxLayout;
   top->addWidget(header_, 1);
@@ -288,6 +297,9 @@ TZorDoklWindow::TZorDoklWindow(QWidget* parent) : QDialog(parent) {
   layout->addLayout(line);
   layout->addWidget(items_, 1);
   layout->addLayout(buttons);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("StatusLine"));
+  layout->addWidget(status_);
 }
 
 TZorDoklWindow::~TZorDoklWindow() = default;
@@ -295,7 +307,6 @@ TZorDoklWindow::~TZorDoklWindow() = default;
 QPushButton* TZorDoklWindow::AddButton(const char* caption, void (TZorDoklWindow::*action)()) {
   auto* button = new QPushButton(QString::fromLatin1(caption), this);
   button->setAutoDefault(false);
-  button->setFocusPolicy(Qt::NoFocus);
   connect(button, &QPushButton::clicked, this, [this, action] {
     Guarded([this, action] {
       (this->*action)();
@@ -485,6 +496,10 @@ bool TZorDoklWindow::ItemKey(QKeyEvent* key) {
     model_.CopyAbove(row, column);
   } else if (IsEnter(key)) {
     model_.ItemEnter(row, column);
+  } else if (k == Qt::Key_Tab && !model_.edited && RowEmpty(row)) {
+    // Past the items: on to the buttons ("Ulozeni dokladu" first).
+    focusNextChild();
+    return true;
   } else if (k == Qt::Key_Tab) {
     if (model_.LeaveItem(row, column)) model_.TabFrom(row, column);
   } else if (k == Qt::Key_Backtab) {
@@ -503,6 +518,14 @@ bool TZorDoklWindow::ItemKey(QKeyEvent* key) {
     return false;
   }
   Apply();
+  return true;
+}
+
+bool TZorDoklWindow::RowEmpty(int row) const {
+  const std::vector<std::string>& cells = model_.doc.items[static_cast<size_t>(row)];
+  for (size_t c = kItemMaterial; c < cells.size(); ++c) {
+    if (!IsBlank(cells[c])) return false;
+  }
   return true;
 }
 
@@ -550,9 +573,17 @@ bool TZorDoklWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TZorDoklWindow::reject() {
-  // Esc: closing without any saving, after the question.
+  // Esc: closing without any saving, after the question. A document typed and not saved is lost
+  // then: the question says so and Enter answers No.
   bool close_now = false;
-  Guarded([&] { close_now = DocWindowModel::EscapeQuery(); });
+  Guarded([&] {
+    if (model_.doc.changed) {
+      const DefaultAnswerNo careful;
+      close_now = AskYesNo(kUnsavedEscapeQuestion);
+    } else {
+      close_now = DocWindowModel::EscapeQuery();
+    }
+  });
   if (close_now) {
     closing_ = true;
     QDialog::reject();
@@ -565,7 +596,16 @@ void TZorDoklWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   bool may_close = false;
-  Guarded([&] { may_close = model_.CloseQuery(); });
+  Guarded([&] {
+    if (!model_.doc.valid) {
+      // The refused value keeps the window open: say so, and the cursor goes back to it.
+      const DocCursor& at = model_.cursor;
+      WarnBox(kRefusedCloseMessage, "Radek:  " + std::to_string(at.row) + "     Sloupec:  " +
+                                        model_.Title(true, at.column) + "\r\r" + model_.code_line);
+      return;
+    }
+    may_close = model_.CloseQuery();
+  });
   if (!may_close) {
     event->ignore();
     Apply();
@@ -578,12 +618,29 @@ void TZorDoklWindow::closeEvent(QCloseEvent* event) {
 
 // --- the buttons ---
 
+// The status line after a save: the document's unit and number and the time, so the clerk sees
+// that it is stored without a box to answer.
+void TZorDoklWindow::ShowSaved(const std::string& saved) {
+  status_->setText(Qs("Doklad " + saved + " byl ulozen  (" + NowText() + ")"));
+}
+
+std::string TZorDoklWindow::DocumentName() const {
+  const std::vector<std::string>& h = model_.doc.header;
+  return Trim(h[kDocCompany]) + Trim(h[kDocAdministration]) + Trim(h[kDocCentre]) + " " + Trim(h[kDocNumber]);
+}
+
 void TZorDoklWindow::Uloz() {
-  model_.Save();
+  const std::string saved = DocumentName();
+  const bool had_items = !model_.doc.TNulDokl();
+  status_->clear();
+  if (model_.Save() && had_items) ShowSaved(saved);
 }
 
 void TZorDoklWindow::NovyDokl() {
-  model_.NewDocument();
+  const std::string saved = DocumentName();
+  const bool had_items = !model_.doc.TNulDokl();
+  status_->clear();
+  if (model_.NewDocument() && had_items) ShowSaved(saved);
 }
 
 void TZorDoklWindow::DelDokl() {

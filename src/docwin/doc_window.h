@@ -2,8 +2,11 @@
 // grid TabH and the item grid TabP (1,000 rows) shown straight from the document of a
 // DocWindowModel, every key passed to the model's steps, the code-list line (green, red and bold for
 // a refused value), the totals label, the buttons and the tool buttons. Worked from the keyboard
-// alone; the code-list choices open the code-list window. Closing saves; Esc closes unsaved after
-// the question.
+// alone: Tab on an empty item row goes on through every button, Enter presses the button it is on.
+// The code-list choices open the code-list window. Closing saves; while an item value is refused it
+// is refused with the reason and the cursor on the value. Esc closes unsaved after the question,
+// which for a typed document not saved says that it is lost and offers No by default. The status
+// line under the buttons tells which document was saved.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -19,6 +22,11 @@ class QPushButton;
 class QTableView;
 
 namespace zorw {
+
+inline constexpr const char* kUnsavedEscapeQuestion =
+    "Doklad nebyl ulozen, zapsane udaje budou ztraceny !!!\r\rSkutecne chceme uzavrit okno ?";
+inline constexpr const char* kRefusedCloseMessage =
+    "Okno nelze uzavrit: chybny udaj v polozce dokladu je treba opravit nebo radek zrusit !";
 
 class DocCellDelegate;
 
@@ -59,6 +67,8 @@ class TZorDoklWindow : public QDialog {
   QTableView* item_grid() const { return items_; }
   QLineEdit* code_line() const { return code_line_; }
   QLabel* totals_label() const { return totals_; }
+  // The status line: which document was saved last, and when.
+  QLabel* status_label() const { return status_; }
   QPushButton* button(const QString& caption) const;
 
   // The buttons' actions.
@@ -92,6 +102,11 @@ class TZorDoklWindow : public QDialog {
   void HeaderCodeList(int column);
   void ItemCodeList(int row, int column);
   bool MouseInto(bool items);
+  // True when item row `row` holds nothing (the row number aside).
+  bool RowEmpty(int row) const;
+  // The document's unit and number ("011101 00012").
+  std::string DocumentName() const;
+  void ShowSaved(const std::string& saved);
   void ShowReport(const std::string& file, int font_size);
   void ShowInScreen(const std::string& file, const char* header2, bool editable);
   int Row() const;
@@ -108,6 +123,7 @@ class TZorDoklWindow : public QDialog {
   QLineEdit* column_indicator_ = nullptr;  // Edit2
   QLineEdit* row_indicator_ = nullptr;     // Edit3
   QLabel* totals_ = nullptr;
+  QLabel* status_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* help_ = nullptr;
   bool in_items_ = false;

@@ -1,5 +1,9 @@
 #include "monthwin/month_commands.h"
 
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
 #include "config/period_state.h"
 #include "dialogs/dialogs.h"
 #include "monthwin/closing_window.h"
@@ -41,8 +45,21 @@ void RunUcto(QWidget* parent) {
 }
 
 void RunArchFile() {
-  CaptionScope caption("ZorW:  Probiha archivace databasi !");
-  ArchFile();
+  std::vector<std::string> made;
+  {
+    CaptionScope caption("ZorW:  Probiha archivace databasi !");
+    made = ArchFile();
+  }
+  // The caption window has closed: what was archived is said once it is done.
+  if (made.empty()) {
+    InfoBox(
+        "Archivace je dokoncena.\r\rData se od posledni archivace nezmenila, nova generace nebyla "
+        "vytvorena.");
+  } else {
+    std::string names;
+    for (const std::string& name : made) names += "\r     " + ShownPath(name);
+    InfoBox("Archivace je dokoncena.\r\rVytvorene generace:" + names);
+  }
 }
 
 void RunObnovaDat(QWidget* parent) {

@@ -11,7 +11,8 @@ namespace zorw {
 void RunUzavMes(QWidget* parent, const std::function<void()>& period_changed);
 // "Prevody" > "Ucetnictvi": the transfer window.
 void RunUcto(QWidget* parent);
-// "Servis" > "Archivace" > "Ulozeni dat": the archiving under "ZorW:  Probiha archivace databasi !".
+// "Servis" > "Archivace" > "Ulozeni dat": the archiving under "ZorW:  Probiha archivace databasi !",
+// then an information box naming the generations made (or saying that none was needed).
 void RunArchFile();
 // "Obnova dat po havarii": the restore window.
 void RunObnovaDat(QWidget* parent);

@@ -1,13 +1,17 @@
 #include "monthwin/restore_window.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/messages.h"
+#include "common/text_helpers.h"
 #include "config/organisation.h"
 #include "config/period_state.h"
 #include "platform/drives.h"
 #include "qtbase/qt_port.h"
+#include "qtbase/qt_text.h"
 #include "qtbase/window_place.h"
 #include "stock/zor_proc.h"
 
@@ -33,6 +37,10 @@ TZorObn::TZorObn(QWidget* parent) : QDialog(parent) {
 
   auto* column = new QVBoxLayout(this);
   for (QPushButton* button : {movements_, balances_, help, close}) column->addWidget(button);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("StatusLine"));
+  status_->setWordWrap(true);
+  column->addWidget(status_);
 }
 
 int TZorObn::Run() {
@@ -44,8 +52,13 @@ int TZorObn::Run() {
 }
 
 bool TZorObn::Obn(RestoreKind kind) {
-  return zorw::Obn(
+  status_->clear();
+  const bool restored = zorw::Obn(
       kind, [this](const std::string& dir, const std::string& filter) { return ChooseArchive(dir, filter); });
+  // Said in the window's status line: the clerk sees what was put in place without a box to answer.
+  if (restored)
+    status_->setText(Qs("Soubor " + ShownPath(RestoreTarget(kind)) + " byl obnoven  (" + NowText() + ")"));
+  return restored;
 }
 
 std::string TZorObn::ChooseArchive(const std::string& dir, const std::string& filter) {

@@ -1,6 +1,7 @@
 // The restore window TZorObn ("  Obnova dat po havarii"): "  Mesicni obraty" and "  Pocatecni mesicni
 // stavy" restore the current period's movement or opening balance file from a chosen archive
-// generation, after showing it in the table browser; "Napoveda" opens the window's help text.
+// generation, after showing it in the table browser; the status line then names the restored file.
+// "Napoveda" opens the window's help text.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 
 #include "stock/archive_data.h"
 
+class QLabel;
 class QPushButton;
 
 namespace zorw {
@@ -26,12 +28,14 @@ class TZorObn : public QDialog {
 
   QPushButton* movements_button() const { return movements_; }
   QPushButton* balances_button() const { return balances_; }
+  QLabel* status_label() const { return status_; }
 
  private:
   std::string ChooseArchive(const std::string& dir, const std::string& filter);
 
   QPushButton* movements_ = nullptr;
   QPushButton* balances_ = nullptr;
+  QLabel* status_ = nullptr;
 };
 
 }  // namespace zorw

@@ -9,6 +9,7 @@ namespace zorw {
 namespace {
 
 int g_ending_code = -1;
+int g_default_no = 0;  // live DefaultAnswerNo guards
 bool g_end_quits_application = false;
 
 QMessageBox::Icon ToIcon(BoxIcon icon) {
@@ -47,7 +48,8 @@ void QtMessagePort::ShowBox(const std::string& text, const std::string& caption,
 
 bool QtMessagePort::AskYesNo(const std::string& text, const std::string& caption) {
   RethrowIfEnding();
-  return RunBox(text, caption, BoxIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+  const QMessageBox::StandardButton default_button = g_default_no > 0 ? QMessageBox::No : QMessageBox::Yes;
+  return RunBox(text, caption, BoxIcon::Question, QMessageBox::Yes | QMessageBox::No, default_button) ==
          QMessageBox::Yes;
 }
 
@@ -58,6 +60,14 @@ Answer QtMessagePort::AskYesNoCancel(const std::string& text, const std::string&
   if (r == QMessageBox::Yes) return Answer::Yes;
   if (r == QMessageBox::No) return Answer::No;
   return Answer::Cancel;
+}
+
+DefaultAnswerNo::DefaultAnswerNo() {
+  ++g_default_no;
+}
+
+DefaultAnswerNo::~DefaultAnswerNo() {
+  --g_default_no;
 }
 
 void QtMessagePort::EndProgram(int code) {

@@ -24,6 +24,16 @@ class QtMessagePort : public MessagePort {
   void ProcessEvents() override;
 };
 
+// While one lives, the Yes/No questions of the message port offer "Ne" as the default answer (the one
+// Enter gives): for a question whose Yes throws away the user's work.
+class DefaultAnswerNo {
+ public:
+  DefaultAnswerNo();
+  ~DefaultAnswerNo();
+  DefaultAnswerNo(const DefaultAnswerNo&) = delete;
+  DefaultAnswerNo& operator=(const DefaultAnswerNo&) = delete;
+};
+
 // The real clock with the desktop's beep.
 class QtClock : public SystemClock {
  public:

@@ -50,6 +50,17 @@ QPushButton* Button(QWidget* parent, const char* caption) {
   return button;
 }
 
+// The row holding `values` nearest to row `row` (itself when it still holds them); `row` when none.
+int SameRow(CodeListEditor& editor, int row, const CodeListEditor::Row& values) {
+  for (int distance = 0; distance < editor.RowCount(); ++distance) {
+    for (int candidate : {row - distance, row + distance}) {
+      if (candidate >= 1 && candidate <= editor.RowCount() && editor.Values(candidate) == values)
+        return candidate;
+    }
+  }
+  return row;
+}
+
 std::string Upper(const std::string& text) {
   return UpperCz(text);
 }
@@ -276,8 +287,11 @@ void TCdsCis::SetEditMode(bool on) {
 bool TCdsCis::Store() {
   if (!editor_->Pending()) return true;
   const int row = CurrentRow(), column = CurrentColumn();
+  const CodeListEditor::Row current = editor_->Values(row);
   const bool stored = editor_->Save();
-  Reloaded(row, column);
+  // The cursor stays with the row being edited: another workstation's rows may have moved it, and
+  // a value typed next must never land in a neighbour.
+  Reloaded(SameRow(*editor_, row, current), column);
   return stored;
 }
 
@@ -387,6 +401,10 @@ bool TCdsCis::GridKey(QKeyEvent* key) {
   }
   if (mods == Qt::ControlModifier && k == Qt::Key_V) {
     SetCell(clipboard_);
+    return true;
+  }
+  if (k == Qt::Key_Insert && mods == Qt::NoModifier) {
+    NavigInsert();
     return true;
   }
   if (k == Qt::Key_F9) {

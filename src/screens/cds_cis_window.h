@@ -3,8 +3,9 @@
 // by key and by text, choosing a record (its values go back through the code-list request),
 // and with the edit permission editing, emptying, sorting and printing the list. Everything is
 // exchanged through CisRequest(). Each change is stored at once through the code-list editor,
-// which applies it to the list under the list's writer lock; a list shown with the edit permission
-// is sorted by its keys on closing.
+// which applies it to the list under the list's writer lock; the cursor stays on the row being
+// edited through every store. Ins in edit mode inserts a row as the navigator's insert does. A list
+// shown with the edit permission is sorted by its keys on closing.
 #pragma once
 
 #include <QDialog>

@@ -1,11 +1,14 @@
 #include "shell/zor_application.h"
 
 #include "platform/message_port.h"
+#include "qtbase/button_keys.h"
 #include "qtbase/qt_port.h"
 
 namespace zorw {
 
-ZorApplication::ZorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ZorApplication::ZorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  InstallButtonKeys(*this);
+}
 
 bool ZorApplication::notify(QObject* receiver, QEvent* event) {
   try {

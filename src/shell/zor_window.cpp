@@ -27,6 +27,8 @@
 #include "dialogs/dialogs.h"
 #include "platform/drives.h"
 #include "qtbase/qt_port.h"
+#include "reports/print_settings.h"
+#include "shell/internal/menu_mnemonics.h"
 #include "shell/internal/tool_glyphs.h"
 #include "shell/login_dialog.h"
 #include "shell/rights_editor.h"
@@ -216,6 +218,7 @@ void TZor::BuildMenus() {
               [this, handler = spec.handler] { Guarded([&] { RunCommand(handler); }); });
     }
   }
+  AssignMnemonics(bar, {dos_menu_->menuAction()});
 }
 
 void TZor::BuildToolBar() {
@@ -342,6 +345,10 @@ void TZor::ShowLabels(const MainLabels& labels) {
 
 void TZor::FormShow() {
   ShowLabels(sequence_.Show());
+  // A workstation without print page settings gets the usual ones now, without a word: otherwise
+  // the first code list or report of the day greets the clerk with a missing file and a request to
+  // correct settings nobody has chosen yet.
+  if (!FileExistsQuiet(kNumRowFontFile)) NumRowFont::Put();
   SharedDialogs().obd->SetPosition(x() + 390, y() + 130);
   if (QWidget* focus = focusWidget()) focus->clearFocus();
 }

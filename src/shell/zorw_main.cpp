@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/message_port.h"
 #include "platform/process.h"
+#include "qtbase/czech_language.h"
 #include "qtbase/qt_port.h"
 #include "render/fonts.h"
 #include "shell/internal/hint_style.h"
@@ -17,6 +18,7 @@ namespace zorw {
 int RunZorW(int argc, char** argv, const std::function<void(TZor&)>& wire) {
   ZorApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZorW"));
+  UseCzech(app);
   InstallFontSubstitutions();
   QApplication::setStyle(new HintStyle);
   QtMessagePort port;

@@ -110,6 +110,14 @@ void CodeListEditor::EmptyAll() {
   emptied_ = pending_ = true;
 }
 
+bool CodeListEditor::FindFollower(CdsTable& file, int row) {
+  for (int next = row + 1; next <= RowCount(); ++next) {
+    const std::optional<Row>& was = origin_[static_cast<size_t>(next) - 1];
+    if (was && Find(file, *was)) return true;
+  }
+  return false;
+}
+
 bool CodeListEditor::Save() {
   if (!pending_) return true;
   // The file as it is now, under its writer lock until Close has stored it.
@@ -129,6 +137,9 @@ bool CodeListEditor::Save() {
     // meanwhile, the row is added, so the edit is not lost either.
     if (was && !emptied_ && Find(file, *was)) {
       file.Edit();
+    } else if (!was && !emptied_ && FindFollower(file, row)) {
+      // A new row goes where it was typed, so the copy reloaded keeps its order.
+      file.Insert();
     } else {
       file.Append();
     }
@@ -153,6 +164,19 @@ int LocateKeyPrefix(CdsTable& table, const std::vector<int>& keys, const std::st
     used += size;
   }
   if (k == 0) return 0;
+  // The first record whose keys begin with the text, in the list's own order: a list not (yet)
+  // sorted by its keys is found in as well as a sorted one, where this is the record LocateH finds.
+  const std::string typed = text.substr(0, used);
+  int rec_no = 1;
+  for (table.First(); !table.Eof(); table.Next(), ++rec_no) {
+    std::string joined;
+    for (int n = 1; n <= k && joined.size() < typed.size(); ++n) {
+      const int field = engine.ProcKeys[static_cast<size_t>(n)].I;
+      joined += PadRight(table.AsString(field), std::max(1, table.Field(field).size));
+    }
+    if (joined.compare(0, typed.size(), typed) == 0) return rec_no;
+  }
+  // None: the place where the text would stand in a sorted list.
   engine.ProcKeys[static_cast<size_t>(k) + 1] = CdsProcKeyX{"", 0};
   int rec = 0, result = 3;
   engine.LocateH(table, rec, result);

@@ -45,12 +45,18 @@ class CodeListEditor {
   void EmptyAll();
   bool Pending() const { return pending_; }
 
-  // Applies the edits to the file under its writer lock and reloads the copy. True when nothing
-  // was pending or the edits are stored; false when the lock or the save failed (after the
+  // Applies the edits to the file under its writer lock and reloads the copy. A new row is stored
+  // before the row that follows it in the copy (at the end when none does), so the reloaded copy
+  // keeps the order the rows were shown in while no other workstation changed the list. True when
+  // nothing was pending or the edits are stored; false when the lock or the save failed (after the
   // engine's message): the file is as before and the edits stay pending.
   bool Save();
 
  private:
+  // Positions `file` on the first loaded row after copy row `row` that it still holds; false when
+  // none.
+  bool FindFollower(CdsTable& file, int row);
+
   // Row `row`'s values as loaded from the file; nullopt for a row added since.
   std::vector<std::optional<Row>> origin_;
   std::vector<Row> deleted_;  // loaded rows deleted since
@@ -61,8 +67,10 @@ class CodeListEditor {
 };
 
 // The incremental search of the editor: `text` cut into pieces as long as the key fields `keys`
-// (at most 20) in turn, until it is used up; the record LocateH finds for them, or the record it
-// stopped on. 0 for an empty text, no keys or an empty table. Moves the table's current record.
+// (at most 20) in turn, until it is used up; the first record, in the table's order, whose key
+// fields begin with the pieces, whether or not the table is sorted by them; when none does, the
+// record LocateH stops on. 0 for an empty text, no keys or an empty table. Moves the table's current
+// record.
 int LocateKeyPrefix(CdsTable& table, const std::vector<int>& keys, const std::string& text);
 
 // "Vyhledani podle klice": from the row after `after`, the first row whose value in `field`,

@@ -1,6 +1,7 @@
 #include "stock/transfer_accounting.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "common/messages.h"
 #include "common/output_guard.h"
 #include "common/text_helpers.h"
+#include "common/text_lines.h"
 #include "config/data_names.h"
 #include "config/kvadra.h"
 #include "config/local_paths.h"
@@ -86,7 +88,7 @@ std::string BuildTransferFile() {
   source.SetFileName(movements);
   source.SetReadOnly(true);
   if (!source.Open() || !TableMatchesDef(source, ZorODefPath())) return "";
-  ZorProc().MakeCdsFile(kTransferWork, DefSoubPath("UctO.Def"));
+  ZorProc().MakeCdsFile(kTransferWork, TransferDefPath());
   CdsTable target("ZorWork2");
   target.SetFileName(kTransferWork);
   if (!target.Open()) return "";
@@ -145,9 +147,33 @@ std::string BuildTransferFile() {
   return transfer;
 }
 
+std::string TransferDefPath() {
+  const std::string def = DefSoubPath(kTransferDef);
+  return FileExistsQuiet(def) ? def : DefSoubPath(kTransferDefBefore);
+}
+
 void ShowTransferFile() {
   SetCurrentDir(SharedPath("\\QZorW"));
   RebaseKvdFile(SharedPath("\\QZorW\\KvdSoub\\Zor_Uct.Kvd"));
+  // The list names the transfer table without its period and unit, and an older installation's
+  // list its former Def: the browser gets the file just built and the Def it was built from.
+  if (const std::optional<std::string> list = ReadWholeFile(kRebasedKvd)) {
+    std::string out;
+    for (std::string line : SplitTextLines(*list)) {
+      const std::string upper = UpperCz(Trim(line));
+      const auto ends = [&upper](const std::string& tail) {
+        return upper.size() >= tail.size() &&
+               upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0;
+      };
+      if (ends("ZORWUCTPR.CDS")) {
+        line = TransferFileName();
+      } else if (ends("\\" + UpperCz(kTransferDef)) || ends("\\" + UpperCz(kTransferDefBefore))) {
+        line = TransferDefPath();
+      }
+      out += line + "\r\n";
+    }
+    WriteFileAtomic(kRebasedKvd, out, false);
+  }
   RunProgram(ProgramDir() + "\\Kvadra.Exe", kRebasedKvd, false);
   Pause(1000);
 }

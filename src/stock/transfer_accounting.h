@@ -8,6 +8,10 @@
 namespace zorw {
 
 inline constexpr const char* kTransferWork = "C:\\A_Run\\Work\\ZorWork2.Cds";
+// The transfer table's Def in \QZorW\DefSoub. Installations made before it got this name keep it
+// as UctO.Def, which a drive that ignores case cannot tell from the accounting rules' Ucto.Def.
+inline constexpr const char* kTransferDef = "UctPr.Def";
+inline constexpr const char* kTransferDefBefore = "UctO.Def";
 inline constexpr int kTransferBatchLines = 500;
 inline constexpr int kTransferFirstBatch = 53001;
 
@@ -18,8 +22,11 @@ bool TransferMonthValid(const std::string& text);
 // transfer file's name, or "" when there are no movements (after the file check's message) or the
 // file could not be written.
 std::string BuildTransferFile();
-// Shows the transfer file in the table browser: the list file Zor_Uct.Kvd rebased into ZorWork.Kvd and
-// Kvadra.Exe started with it without waiting; then one second's pause.
+// The transfer table's Def: kTransferDef, or kTransferDefBefore where an installation has only that.
+std::string TransferDefPath();
+// Shows the transfer file in the table browser: the list file Zor_Uct.Kvd rebased into ZorWork.Kvd,
+// its table line naming the current transfer file and its Def line the Def the file is built from,
+// and Kvadra.Exe started with it without waiting; then one second's pause.
 void ShowTransferFile();
 // Vytvor: builds the file, then shows it in the table browser (Zor_Uct.Kvd).
 std::string Vytvor();

@@ -1,4 +1,5 @@
-// The test classes of the shared dialogs, run in order by dialogs_tests_main.
+// The test classes of the shared dialogs, run in order by dialogs_tests_main (Qt's Czech texts last:
+// they stay installed for the rest of the process).
 #pragma once
 
 #include <QObject>
@@ -10,9 +11,12 @@ QObject* NewSmallDialogsTest();
 QObject* NewPeriodDialogsTest();
 QObject* NewTextEditorTest();
 QObject* NewToolsTest();
+QObject* NewButtonKeysTest();
+QObject* NewCzechLanguageTest();
 
 inline std::vector<QObject*> Suites() {
-  return {NewSmallDialogsTest(), NewPeriodDialogsTest(), NewTextEditorTest(), NewToolsTest()};
+  return {NewSmallDialogsTest(), NewPeriodDialogsTest(), NewTextEditorTest(),
+          NewToolsTest(),        NewButtonKeysTest(),    NewCzechLanguageTest()};
 }
 
 }  // namespace zorw::test

@@ -89,26 +89,39 @@ class ToolsTest : public QObject {
   void calendarChoosesADate_data() {
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("warned");
     QTest::newRow("given date") << "24.12.2016"
-                                << "24.12.2016";
-    QTest::newRow("no date means today") << ""
-                                         << "15.05.2017";
+                                << "24.12.2016" << false;
+    QTest::newRow("no date means today, without a word") << ""
+                                                         << "15.05.2017" << false;
     QTest::newRow("not a date means today") << "99.99.9999"
-                                            << "15.05.2017";
+                                            << "15.05.2017" << true;
   }
 
   void calendarChoosesADate() {
     QFETCH(QString, initial);
     QFETCH(QString, shown);
+    QFETCH(bool, warned);
     TKalendar calendar;
     calendar.Begin(initial.toStdString());
     calendar.setModal(true);
     calendar.show();
     QCOMPARE(QString::fromStdString(calendar.SelectedText()), shown);
+    QCOMPARE(fixture_->port.Saw("Chybne uvedene Datum !"), warned);
     calendar.calendar()->setSelectedDate(calendar.calendar()->selectedDate().addDays(1));
     QTest::keyClick(calendar.calendar(), Qt::Key_Return);
     QVERIFY(!calendar.isVisible());
     QCOMPARE(calendar.result(), int(QDialog::Accepted));
+  }
+
+  // The tool button's calendar opens on today without a message.
+  void calendarFromTheToolButtonOpensOnToday() {
+    TKalendar calendar;
+    calendar.ShowFree();
+    QVERIFY(calendar.isVisible());
+    QCOMPARE(QString::fromStdString(calendar.SelectedText()), QStringLiteral("15.05.2017"));
+    QVERIFY(fixture_->port.messages().empty());
+    calendar.close();
   }
 
   void sharedSetLivesWithItsOwner() {

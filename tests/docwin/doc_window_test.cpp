@@ -144,6 +144,14 @@ double Available(const std::string& material) {
 }
 
 // Texts compared as QString, so that a failure shows both.
+// True when some message's caption contains `part`.
+bool SawCaptionPart(const ScriptedPort& port, const std::string& part) {
+  for (const RecordedMessage& m : port.messages()) {
+    if (m.caption.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 QString S(const std::string& text) {
   return Qs(text);
 }
@@ -483,6 +491,125 @@ class DocWindowTest : public QObject {
     QCOMPARE(PrintSettings().Font.Size, report_size);
     QCOMPARE(S(edit_after), S("N"));
     if (shown.startsWith(QStringLiteral("Doklad"))) QVERIFY(rows > 0);
+  }
+
+  // From the keyboard alone: Tab on the empty row after the items goes on to "Ulozeni dokladu", Enter
+  // there saves the document and the status line says so; Tab goes on through every button and tool
+  // button to the header.
+  void tabReachesEveryButtonAndEnterSaves() {
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    std::string number;
+    QString first, status;
+    QStringList chain;
+    size_t stored_after_enter = 0;
+    QVERIFY(RunWindow(f, [&](Driver& d) {
+      EnterHeader(d, "110");
+      d.Cell(kMaterial2);
+      d.Enter(3);
+      d.Cell("2");
+      d.Enter();
+      d.Cell("10");
+      d.Enter(2);
+      QCOMPARE(d.m().cursor, d.At(true, 2, 1));
+      number = d.Head(kDocNumber);
+      d.Tab();
+      QWidget* at = d.w->focusWidget();
+      QVERIFY(at != nullptr);
+      first = at->property("text").toString();
+      QTest::keyClick(at, Qt::Key_Return);
+      stored_after_enter = Documents()["011101 " + number].size();
+      status = d.w->status_label()->text();
+      SaveShot(d.w, "doc_window_saved");
+      // Back on the empty row: Tab leaves it again, then on through the chain.
+      d.Tab();
+      at = d.w->focusWidget();
+      for (int i = 0; i < 30 && at != nullptr && at != d.w->header_grid(); ++i) {
+        chain << at->property("text").toString().trimmed();
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = d.w->focusWidget();
+      }
+      QCOMPARE(at, static_cast<QWidget*>(d.w->header_grid()));
+    }));
+    QCOMPARE(first, QStringLiteral("Ulozeni dokladu"));
+    QCOMPARE(stored_after_enter, size_t{1});
+    // Said in the status line, with no box to answer.
+    QVERIFY2(status.startsWith("Doklad 011101 " + S(number) + " byl ulozen  (09:30:"), qPrintable(status));
+    QCOMPARE(chain, (QStringList{"Ulozeni dokladu", "Otevrit novy doklad", "Zruseni dokladu",
+                                 "Vybrat doklad ze seznamu", "Otevrit navazujuci doklad", "Cenik",
+                                 "Zobrazeni a tisk dokladu", "Doklad v ramecku",
+                                 "Zobrazeni a tisk dokladu v rezime tabulky", "Zobrazeni/Tisk celeho souboru",
+                                 "Doklad v rezimu tabulky", "Cely soubor v rezimu tabulky", "Konec",
+                                 "Napoveda", "Vyraz", "Kalkulacka", "Cas", "Datum"}));
+  }
+
+  // Esc on a typed document that was not saved says that it will be lost: No keeps the window and
+  // the document, Yes closes without saving. An untouched document gets the usual question.
+  void escapeOnATypedDocumentSaysItIsLost() {
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    std::string number;
+    bool open_after_no = false;
+    std::vector<std::string> texts;
+    QVERIFY(RunWindow(f, [&](Driver& d) {
+      f.port.Script({Answer::No});
+      d.Key(Qt::Key_Escape);
+      QVERIFY(d.w->isVisible());
+      EnterHeader(d, "110");
+      d.Cell(kMaterial2);
+      d.Enter(3);
+      d.Cell("2");
+      number = d.Head(kDocNumber);
+      f.port.Script({Answer::No});
+      d.Key(Qt::Key_Escape);
+      open_after_no = d.w->isVisible() && d.Item(1, kItemMaterial) == kMaterial2;
+      f.port.Script({Answer::Yes});
+      d.Key(Qt::Key_Escape);
+      texts = f.port.texts();
+    }));
+    QVERIFY(open_after_no);
+    std::vector<std::string> questions;
+    for (const std::string& text : texts) {
+      if (text.find("Skutecne chceme uzavrit okno ?") != std::string::npos) questions.push_back(text);
+    }
+    QCOMPARE(questions, (std::vector<std::string>{
+                            "Ukoncovaci akce nebudou provedeny !!!\r\rSkutecne chceme uzavrit okno ?",
+                            kUnsavedEscapeQuestion, kUnsavedEscapeQuestion}));
+    QCOMPARE(Documents().count("011101 " + number), size_t{0});
+  }
+
+  // "Konec" while an item value is refused: the window stays open and says why, and the cursor is
+  // back on the refused value, whichever cell it was in.
+  void closingWithARefusedValueSaysWhyAndGoesToIt() {
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    bool open_after = false;
+    DocCursor at;
+    QModelIndex current;
+    bool grid_focused = false;
+    QVERIFY(RunWindow(f, [&](Driver& d) {
+      const double available = Available(kMaterial1);
+      EnterHeader(d, "520");
+      d.Cell(kMaterial1);
+      d.Tab(5);
+      d.Cell(Number(available + 1));
+      QVERIFY(!d.m().doc.valid);
+      f.port.Clear();
+      d.Click("  Konec");
+      open_after = d.w->isVisible();
+      at = d.m().cursor;
+      current = d.w->item_grid()->currentIndex();
+      grid_focused = d.w->focusWidget() == d.w->item_grid();
+      f.port.Script({Answer::Yes});
+      d.Key(Qt::Key_Escape);
+    }));
+    QVERIFY(open_after);
+    QVERIFY(f.port.Saw(kRefusedCloseMessage));
+    QVERIFY(SawCaptionPart(f.port, "Radek:  1"));
+    QCOMPARE(at, (DocCursor{true, 1, kItemQuantity}));
+    QCOMPARE(current.row(), 0);
+    QCOMPARE(current.column(), int(kItemQuantity));
+    QVERIFY(grid_focused);
   }
 
   // The table browser views start Kvadra.Exe with the work file or the movement file, the

@@ -136,6 +136,32 @@ class MonthWindowsTest : public QObject {
     }
   }
 
+  // From the keyboard alone: the new period typed, Tab to "  Proved" and Enter closes the month
+  // (Enter on a focused button presses it, as Space does).
+  void closingFromTheKeyboard() {
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    f.port.SetFallback(Answer::Yes);
+    TZor zor({"d"});
+    zor.FormShow();
+    WireCommands(zor);
+    QFile::remove(QString::fromStdString(f.host("d/QZorW/Data/170501ZorS.Cds")));
+    bool proved_focused = false;
+    OnNextModal(f.scripts(), [&](QWidget* w) {
+      auto* window = qobject_cast<TZorMesU*>(w);
+      if (window == nullptr) return;
+      QTest::keyClick(window->next_edit(), Qt::Key_Tab);
+      proved_focused = window->focusWidget() == window->proved_button();
+      QTest::keyClick(window->proved_button(), Qt::Key_Return);
+      QTest::keyClick(window->close_button(), Qt::Key_Enter, Qt::KeypadModifier);
+      if (window->isVisible()) window->reject();
+    });
+    QVERIFY(zor.RunCommand("UzavMes"));
+    QVERIFY(proved_focused);
+    QCOMPARE(CurrentPeriod().period, std::string("17 06"));
+    QVERIFY(f.HostExists("d/QZorW/Data/170501ZorS.Cds"));
+  }
+
   // No to the question opens no window.
   void closingNeedsTheYes() {
     DemoFixture f;
@@ -224,8 +250,10 @@ class MonthWindowsTest : public QObject {
     const std::string list_host = f.host("c/A_Run/Work/ZorWork.Kvd");
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.BrowserRuns()).trimmed(),
                               QString::fromStdString(list_host), kBrowserStartMs);
-    QVERIFY(f.HostBytes("c/A_Run/Work/ZorWork.Kvd").find("d:\\QZorW\\DefSoub\\UctO.Def") !=
-            std::string::npos);
+    // It names the file just built (with its period and unit) and the transfer table's own Def.
+    const std::string list = f.HostBytes("c/A_Run/Work/ZorWork.Kvd");
+    QCOMPARE(QString::fromStdString(list.substr(0, list.find("\r\n"))), QString::fromStdString(built));
+    QVERIFY(list.find("\r\nd:\\QZorW\\DefSoub\\UctPr.Def\r\n") != std::string::npos);
     QVERIFY(f.port.Saw("Vstupni a vystupni soubor se rovnaji !"));
     QCOMPARE(f.HostBytes("d/QZorW/Prevody/Kopie.Cds"), f.HostBytes(transfer_host));
   }
@@ -248,6 +276,12 @@ class MonthWindowsTest : public QObject {
     QVERIFY2(f.HostExists(generation),
              qPrintable(QDir(QString::fromStdString(f.host("d/QZorW/Archiv"))).entryList().join(' ')));
     const std::string archived = f.HostBytes(generation);
+    // Done is said, with the generations made; a second archiving without a change makes none.
+    QVERIFY(f.port.Saw("Archivace je dokoncena.\r\rVytvorene generace:"));
+    QVERIFY(f.port.Saw("\\QZorW\\Archiv\\170501ZorO_001.Cds"));
+    QVERIFY(zor.RunCommand("ArchFile"));
+    QVERIFY(f.port.Saw("Data se od posledni archivace nezmenila, nova generace nebyla vytvorena."));
+    QVERIFY(!f.HostExists("d/QZorW/Archiv/170501ZorO_002.Cds"));
 
     const std::string movements = MovementFileName("17 05");
     const int rows = DemoFixture::RowCount(movements);
@@ -255,6 +289,7 @@ class MonthWindowsTest : public QObject {
     f.WriteHostFile("d/QZorW/Archiv/170501ZorO_002.Cds", "no table");
     f.port.SetFallback(Answer::Yes);
     bool seen = false;
+    QString status;
     OnNextModal(f.scripts(), [&](QWidget* w) {
       auto* window = qobject_cast<TZorObn*>(w);
       if (window == nullptr) return;
@@ -269,14 +304,18 @@ class MonthWindowsTest : public QObject {
       QTest::mouseClick(window->movements_button(), Qt::LeftButton);
       QCOMPARE(f.HostBytes("d/QZorW/Data/170501ZorO.Cds"), std::string("damaged"));
 
+      QCOMPARE(window->status_label()->text(), QString());
       ChooseInNextFileDialog(f.scripts(), f.host(generation));
       QTest::mouseClick(window->movements_button(), Qt::LeftButton);
+      status = window->status_label()->text();
       window->reject();
     });
     QVERIFY(zor.RunCommand("ObnovaDat"));
     QVERIFY(seen);
     QCOMPARE(f.HostBytes("d/QZorW/Data/170501ZorO.Cds"), archived);
     QCOMPARE(DemoFixture::RowCount(movements), rows);
+    QVERIFY2(status.startsWith(QStringLiteral("Soubor D:\\QZorW\\Data\\170501ZorO.Cds byl obnoven  (09:30:")),
+             qPrintable(status));
     QVERIFY(f.port.Saw("Chcete soubor d:\\QZorW\\Data\\170501ZorO.Cds obnovit ?"));
     QVERIFY(SawCaption(f.port, "Vstupny soubor:  D:\\QZorW\\Archiv\\170501ZorO_001.Cds"));
     // The preview was waited for: the generation with its Def, for viewing.

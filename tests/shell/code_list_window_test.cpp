@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "access/login.h"
 #include "app/command_wiring.h"
@@ -82,6 +83,16 @@ const ListSpec kUcto{"17Ucto.Cds",
                       {"520", "001", "501100", "112100"},
                       {"520", "002", "501200", "112200"}}};
 
+// The material list as the demo disk leaves it: not sorted by its key.
+const ListSpec kMater{"Mater.Cds",
+                      "Mater.Def",
+                      {{12, "KodMat"}, {30, "NazMat"}, {3, "TrMat"}, {3, "MatSk"}, {3, "MJ"}},
+                      1,
+                      {{"010000000015", "Filtr olejovy 10", "1", "010", "ks"},
+                       {"001000000001", "Plech ocelovy 4 mm", "1", "001", "kg"},
+                       {"005000000001", "Barva zakladni", "2", "005", "l"},
+                       {"004000000002", "Sroub M8", "1", "004", "ks"}}};
+
 // Sets the request as a caller does and shows the list in a new window; `script` drives it.
 bool ShowList(const ShellFixture& f, const std::string& file, int keys, const std::string& edit,
               std::function<void(TCdsCis&)> script) {
@@ -108,6 +119,36 @@ void TypeIntoCell(TCdsCis& window, const QString& text) {
   QTest::keyClicks(cell, text);
   QTest::keyClick(cell, Qt::Key_Return);
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Types `text` as a clerk does: the first key into the grid opens the cell's editor, the others go
+// to the editor; then Enter, and the window's steps after it run.
+void TypeAndEnter(TCdsCis& window, const QString& text) {
+  const auto target = [&window]() -> QWidget* {
+    for (QLineEdit* cell : window.grid()->viewport()->findChildren<QLineEdit*>()) {
+      if (cell->isVisible()) return cell;
+    }
+    return window.grid();
+  };
+  for (const QChar c : text) QTest::keyClick(target(), c.toLatin1());
+  QTest::keyClick(target(), Qt::Key_Return);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Every row of a list file, trimmed, in file order.
+std::vector<std::vector<std::string>> ListRows(const ShellFixture& f, const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  CdsTable table("Rows");
+  table.SetFileName(f.host("d/QZorW/Cisel/" + name));
+  table.SetReadOnly(true);
+  if (!table.Open()) return rows;
+  for (table.First(); !table.Eof(); table.Next()) {
+    std::vector<std::string> row;
+    for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(TrimRight(table.AsString(n)));
+    rows.push_back(row);
+  }
+  table.Close();
+  return rows;
 }
 
 std::string Cell(TCdsCis& window, int column) {
@@ -288,6 +329,115 @@ class CodeListWindowTest : public QObject {
              }()),
              QStringLiteral("100 110 120 150 520 550 "));
     QVERIFY(!f.port.Saw(kCisNotSorted));
+  }
+
+  // A new material typed from the keyboard right after opening (Ins on the first row) and another
+  // in the middle of the unsorted list: each value goes into the new row, the cursor stays on it
+  // while it is typed, and after "Konec" and a new opening the list holds both new materials whole
+  // and every other material unchanged.
+  void newMaterialsTypedFromTheKeyboardKeepTheirOwnRows() {
+    ShellFixture f;
+    WriteList(f, kMater);
+    CurrentIdentity().rights = "|Sprav|";
+    CurrentIdentity().status = "Sprav";
+    CurrentPeriod().Set("17 05");
+    TZor zor({"d"});
+    WireCommands(zor);
+    const std::vector<std::string> first{"005000000099", "Ventil kulovy", "1", "005", "ks"};
+    const std::vector<std::string> second{"007000000007", "Hadice", "2", "007", "m"};
+    std::vector<std::string> cursor;  // row/column after each value of the first new row
+    std::vector<std::string> shown_row1;
+    OnNextModal(f.scripts(), [&](QWidget* w) {
+      auto* list = qobject_cast<TCdsCis*>(w);
+      if (list == nullptr) return;
+      QTest::mouseClick(list->edit_button(), Qt::LeftButton);
+      QVERIFY(list->EditMode());
+      QTest::keyClick(list->grid(), Qt::Key_Insert);
+      for (const std::string& value : first) {
+        TypeAndEnter(*list, QString::fromStdString(value));
+        cursor.push_back(std::to_string(list->CurrentRow()) + "/" + std::to_string(list->CurrentColumn()));
+      }
+      shown_row1 = list->editor().Values(1);
+      for (std::string& v : shown_row1) v = TrimRight(v);
+      // Down to the row of 005000000001 and a new row before it.
+      QTest::keyClick(list->grid(), Qt::Key_Down);
+      QTest::keyClick(list->grid(), Qt::Key_Down);
+      QTest::keyClick(list->grid(), Qt::Key_Insert);
+      for (const std::string& value : second) TypeAndEnter(*list, QString::fromStdString(value));
+      for (QPushButton* button : list->findChildren<QPushButton*>()) {
+        if (button->text().trimmed() == QStringLiteral("Konec")) QTest::mouseClick(button, Qt::LeftButton);
+      }
+    });
+    QVERIFY(zor.RunCommand("AMater"));
+    QCOMPARE(QString::fromStdString([&cursor] {
+               std::string all;
+               for (const std::string& c : cursor) all += c + " ";
+               return all;
+             }()),
+             QStringLiteral("1/1 1/2 1/3 1/4 2/0 "));
+    QCOMPARE(shown_row1, first);
+
+    // Reopened: sorted by the key, the two new materials whole, the others as they were.
+    std::vector<std::vector<std::string>> expected;
+    for (const auto& row : kMater.rows) expected.push_back(row);
+    expected.push_back(first);
+    expected.push_back(second);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(ListRows(f, "Mater.Cds"), expected);
+    std::vector<std::vector<std::string>> shown;
+    QVERIFY(ShowList(f, "D:\\QZorW\\Cisel\\Mater.Cds", 1, "N", [&](TCdsCis& w) {
+      for (int row = 1; row <= w.editor().RowCount(); ++row) {
+        std::vector<std::string> values = w.editor().Values(row);
+        for (std::string& v : values) v = TrimRight(v);
+        shown.push_back(values);
+      }
+    }));
+    QCOMPARE(shown, expected);
+  }
+
+  // The first start of a workstation writes the usual print page settings, so the first code list
+  // of the session (Ctrl+F1 in a document) opens without the missing file's messages.
+  void theFirstCodeListOfASessionOpensWithoutMessages() {
+    ShellFixture f;
+    WriteList(f, kDp);
+    QVERIFY(!f.HostExists("c/A_Run/PomSoub/NumRowFont.Dat"));
+    TZor zor({"d"});
+    zor.FormShow();
+    QVERIFY(f.HostExists("c/A_Run/PomSoub/NumRowFont.Dat"));
+    f.port.Clear();
+    QVERIFY(ShowList(f, "D:\\QZorW\\Cisel\\DP.Cds", 1, "N", [](TCdsCis&) {}));
+    QCOMPARE(QString::fromStdString([&f] {
+               std::string all;
+               for (const std::string& text : f.port.texts()) all += text + "|";
+               return all;
+             }()),
+             QString());
+  }
+
+  // The quick search finds the typed key in a list that is not sorted by it (as the demo's
+  // material list is until an edit closes it), whole or in part.
+  void quickSearchFindsTheKeyInAnUnsortedList_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("whole key") << "004000000002"
+                               << "004000000002";
+    QTest::newRow("part of a key") << "0050"
+                                   << "005000000001";
+    QTest::newRow("the first row") << "0100"
+                                   << "010000000015";
+  }
+  void quickSearchFindsTheKeyInAnUnsortedList() {
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    ShellFixture f;
+    WriteList(f, kMater);
+    SetDataRoot("D:");
+    std::string landed;
+    QVERIFY(ShowList(f, "D:\\QZorW\\Cisel\\Mater.Cds", 1, "N", [&](TCdsCis& w) {
+      QTest::keyClicks(w.grid(), typed);
+      landed = Cell(w, 1);
+    }));
+    QCOMPARE(QString::fromStdString(landed), found);
   }
 
  private:

@@ -4,14 +4,17 @@
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "access/login.h"
@@ -33,7 +36,7 @@ class MenuTest : public QObject {
     ShellFixture f;
     TZor zor({"d"});
     QStringList bar;
-    for (QAction* a : zor.menuBar()->actions()) bar << a->text();
+    for (QAction* a : zor.menuBar()->actions()) bar << QString(a->text()).remove(QLatin1Char('&'));
     QCOMPARE(bar, (QStringList{"Dos", "Data", "Prehlady", "Tabulky", "Prevody", "Uzaverka", "Ciselniky",
                                "Servis", "Konec"}));
     int buttons = 0;
@@ -45,11 +48,36 @@ class MenuTest : public QObject {
       QMenu* menu = zor.MenuOf(spec.menu);
       QVERIFY2(menu != nullptr, spec.menu.c_str());
       bool found = false;
-      for (QAction* a : menu->actions()) found = found || a->text() == Qs(spec.caption);
+      for (QAction* a : menu->actions())
+        found = found || QString(a->text()).remove(QLatin1Char('&')) == Qs(spec.caption);
       QVERIFY2(found, spec.caption.c_str());
     }
     QCOMPARE(buttons, 6);
     QCOMPARE(zor.findChild<QWidget*>("Panel1")->findChildren<QToolButton*>().size(), qsizetype(6));
+  }
+
+  // Every menu and item has an Alt letter of its own within its menu; the menus everyone sees take
+  // the first letters of their words (Alt+K is "Konec", Alt+D "Data").
+  void everyMenuAndItemHasItsOwnAltLetter() {
+    ShellFixture f;
+    TZor zor({"d"});
+    QStringList bar_letters;
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                            const QString& where) {
+      QSet<QString> letters;
+      for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        const QString letter = QKeySequence::mnemonic(a->text()).toString();
+        QVERIFY2(!letter.isEmpty(), qPrintable(where + " > " + a->text()));
+        QVERIFY2(!letters.contains(letter), qPrintable(where + " > " + a->text() + " " + letter));
+        letters.insert(letter);
+        if (QMenu* menu = a->menu()) check(menu->actions(), where + " > " + a->text());
+      }
+    };
+    check(zor.menuBar()->actions(), QStringLiteral("bar"));
+    for (QAction* a : zor.menuBar()->actions()) bar_letters << QKeySequence::mnemonic(a->text()).toString();
+    QCOMPARE(bar_letters.join(QLatin1Char(' ')),
+             QStringLiteral("Alt+O Alt+D Alt+P Alt+T Alt+R Alt+U Alt+C Alt+S Alt+K"));
   }
 
   void enabledOnlyWhenWired_data() {

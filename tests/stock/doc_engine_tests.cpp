@@ -31,7 +31,7 @@ class DocumentStoreTest : public StockFixture {
   void SetUp() override {
     StockFixture::SetUp();
     std::filesystem::create_directories(map_.map() + "/c/A_Run/PomSoub");
-    for (const char* name : {"UctO.Def", "Ucto.Def", "Mater.Def", "DosZorS.Def", "DosZorO.Def", "DosDP.Def",
+    for (const char* name : {"UctPr.Def", "Ucto.Def", "Mater.Def", "DosZorS.Def", "DosZorO.Def", "DosDP.Def",
                              "DosMS.Def", "DosMater.Def", "DP.Def", "MatSk.Def"}) {
       std::filesystem::copy_file(DistPath("DefSoub/") + name, d_ + "/QZorW/DefSoub/" + name);
     }
@@ -375,6 +375,22 @@ TEST_F(DocumentStoreTest, TheTransferFillsBatchesOf500Lines) {
   EXPECT_EQ(lines[500][8], "      ");
   EXPECT_FALSE(Kopirovat(transfer));
   EXPECT_TRUE(port_.Saw("Vstupni a vystupni soubor se rovnaji !"));
+}
+
+// An installation made before the transfer table's Def got its own name keeps it as UctO.Def: the
+// transfer is built from that one then, with all 16 fields.
+TEST_F(DocumentStoreTest, TheTransferOfAnOlderInstallationIsBuiltFromItsFormerDef) {
+  std::filesystem::create_directories(d_ + "/QZorW/Cisel");
+  std::filesystem::rename(d_ + "/QZorW/DefSoub/UctPr.Def", d_ + "/QZorW/DefSoub/UctO.Def");
+  WriteTable(d_ + "/QZorW/Cisel/17Ucto.Cds", DefSoubPath("Ucto.Def"), {{"600", "001", "501000", "112000"}});
+  WriteTable(Movements(), ZorODefPath(), {Movement("600", "M01", 1, 3.5)});
+  EXPECT_EQ(NamePart(TransferDefPath()), "UctO.Def");
+  const std::string transfer = BuildTransferFile();
+  ASSERT_FALSE(transfer.empty());
+  const std::vector<Row> lines = ReadTable(d_ + "/QZorW/Prevody/" + NamePart(transfer));
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[0].size(), 16u);
+  EXPECT_EQ(lines[0][8] + "|" + Trim(lines[0][12]), "501000|3,50");
 }
 
 TEST_F(DocumentStoreTest, ArchivingTwiceWithoutAChangeMakesOneGeneration) {

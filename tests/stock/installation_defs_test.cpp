@@ -2,7 +2,10 @@
 // the header-end mark, key fields, code-list links; the frame templates and follow-up rules.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "stock/stock_fixture.h"
@@ -43,7 +46,7 @@ TEST_F(InstallationDefsTest, DefsReadBackWithTheirFieldsAndKeys) {
     int rec_len;
   };
   for (const Case& c :
-       {Case{"ZorO.Def", 26, 13, 0, 209}, Case{"ZorS.Def", 13, 0, 0, 102}, Case{"UctO.Def", 16, 0, 0, 138},
+       {Case{"ZorO.Def", 26, 13, 0, 209}, Case{"ZorS.Def", 13, 0, 0, 102}, Case{"UctPr.Def", 16, 0, 0, 138},
         Case{"Mater.Def", 5, 0, 1, 51}, Case{"MatSk.Def", 3, 0, 1, 63}, Case{"MJ.Def", 2, 0, 1, 23},
         Case{"DP.Def", 2, 0, 1, 33}, Case{"Cinn.Def", 3, 0, 1, 38}, Case{"Konta.Def", 2, 0, 1, 36},
         Case{"Ucto.Def", 4, 0, 2, 18}, Case{"DosZorS.Def", 11, 0, 0, 95}, Case{"DosZorO.Def", 23, 0, 0, 193},
@@ -58,6 +61,19 @@ TEST_F(InstallationDefsTest, DefsReadBackWithTheirFieldsAndKeys) {
     for (int n = 1; n <= d.FieldCount; ++n) EXPECT_FALSE(d.FieldName(n).empty()) << n;
   }
   EXPECT_TRUE(port_.messages().empty());
+}
+
+// The installation is copied onto drives that ignore case: no two of its files may differ only in
+// case, or one would silently take the other's place.
+TEST_F(InstallationDefsTest, NoTwoFilesDifferOnlyInCase) {
+  std::map<std::string, std::string> seen;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(DistPath(""))) {
+    std::string folded = entry.path().string();
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto [at, fresh] = seen.emplace(folded, entry.path().string());
+    EXPECT_TRUE(fresh) << entry.path().string() << " and " << at->second;
+  }
+  EXPECT_GT(seen.size(), 20u);
 }
 
 TEST_F(InstallationDefsTest, MovementAndBalanceLayoutsHaveTheWidthsTheProgramWrites) {
