@@ -861,7 +861,11 @@ int CopyTableFile(const std::string& from, const std::string& to) {
           GetClock().Sleep(5);
         }
         sqlite3_backup_finish(backup);
-        if (step != SQLITE_DONE) error = SqliteError(step);
+        // A write that failed tells its system error (a full disk or a file-size limit as 112).
+        const int system_errno = sqlite3_system_errno(out.get());
+        if (step != SQLITE_DONE)
+          error = (step & 0xff) == SQLITE_IOERR && system_errno != 0 ? WinErrorFromErrno(system_errno)
+                                                                     : SqliteError(step);
       }
       if (error == kErrNone && sqlite3_close_v2(out.release()) != SQLITE_OK) error = kErrGeneral;
     }

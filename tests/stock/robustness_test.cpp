@@ -16,6 +16,7 @@
 
 #include "batch/batch.h"
 #include "platform/temp_drive_map.h"
+#include "tables/table_file.h"
 
 namespace zorw::testing {
 namespace {
@@ -346,8 +347,14 @@ TEST_F(StockRobustnessTest, ArchivingOnAFullDiskMakesNoGeneration) {
   EXPECT_EQ(out_.str(), "D:\\QZorW\\Archiv\\170401ZorS_020.Cds\nD:\\QZorW\\Archiv\\170501ZorO_001.Cds\n");
   EXPECT_EQ(Bytes(archive + "/170401ZorS_001.Cds"), "balance 2");
   EXPECT_EQ(Bytes(archive + "/170401ZorS_019.Cds"), "balance 20");
-  EXPECT_EQ(Bytes(archive + "/170401ZorS_020.Cds"), Bytes(Data("170401ZorS.Cds")));
-  EXPECT_EQ(Bytes(archive + "/170501ZorO_001.Cds"), Bytes(Data("170501ZorO.Cds")));
+  // A table's generation is a copy made through SQLite: the same table, not necessarily the same bytes.
+  const auto records = [](const std::string& path) {
+    TableContent content;
+    EXPECT_EQ(ReadTableFile(path, content), TableFileStatus::Ok) << path;
+    return content.records;
+  };
+  EXPECT_EQ(records(archive + "/170401ZorS_020.Cds"), records(Data("170401ZorS.Cds")));
+  EXPECT_EQ(records(archive + "/170501ZorO_001.Cds"), records(Data("170501ZorO.Cds")));
 }
 
 // On a workstation whose drive C: holds nothing yet, the batch tool creates the local tree as the

@@ -28,6 +28,7 @@
 #include "stockwin/regleta_window.h"
 #include "stockwin/stock_cards_window.h"
 #include "tables/table.h"
+#include "tables/table_file.h"
 
 namespace zorw::test {
 
@@ -242,7 +243,12 @@ class StockWindowsTest : public QObject {
                               QString::fromStdString(f.host("c/A_Run/Work/Kvadra.Kvd")), kBrowserStartMs);
     QVERIFY(f.HostBytes("c/A_Run/Work/Kvadra.Kvd").find("\r\nZorW\r\nRegleta za 01 v obdobi 17 05\r\n") !=
             std::string::npos);
-    QCOMPARE(f.HostBytes("c/A_Run/Work/Kvadra_Data.Cds"), f.HostBytes("c/A_Run/Work/ZorWork.Cds"));
+    // The browser's copy of the table is made through SQLite: the same records, not the same bytes.
+    TableContent shown, work;
+    QCOMPARE(ReadTableFile(f.host("c/A_Run/Work/Kvadra_Data.Cds"), shown), TableFileStatus::Ok);
+    QCOMPARE(ReadTableFile(f.host("c/A_Run/Work/ZorWork.Cds"), work), TableFileStatus::Ok);
+    QVERIFY(!work.records.empty());
+    QCOMPARE(shown.records, work.records);
   }
 
   // Units must be given from the top: the message, nothing computed, nothing to show.
