@@ -20,7 +20,7 @@ set -uo pipefail
 #   transfer              the transfer table's Def has the accounting rules' 4 fields, not 16
 #   enter-presses-proved  Enter on a focused "Proved" does nothing (Space works)
 #   pdf-text              the PDF of "&Grafika" > "PDF" holds pictures of the pages, no text
-EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-codelist-add transfer enter-presses-proved pdf-text}"
+EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-pdf-text}"
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -301,20 +301,20 @@ s_receipt() {
   enter_item 2 41 25.5 || return 1
 }
 
-# "Zobrazeni a tisk dokladu" (clicked: no key reaches it), "&Grafika", "Sestava" and "PDF" in the
+# "Zobrazeni a tisk dokladu" (clicked: the lower row of buttons, above the status line), "&Grafika", "Sestava" and "PDF" in the
 # page window, the file named in "Save As"; "Ma byt zobrazen ?" answered no: a PDF is written.
 s_print_pdf() {
   local window height
   window=$(xdotool getactivewindow)
   height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
-  click_in "$doc_title" 81 $((height - 17)) || return 1
+  click_in "$doc_title" 81 $((height - 39)) || return 1
   settle 'Zobrazeni/Editace/Tisk' 15 || return 1
   keys alt+g
   settle 'Prevedeni textove sestavy' 15 || return 1
   click_in 'Prevedeni textove sestavy' 571 20 || return 1
   sleep 2
   click_in 'Prevedeni textove sestavy' 690 20 || return 1
-  settle 'Save As|Ulozit' 20 || return 1
+  settle 'Save As|Ulo' 20 || return 1
   keys ctrl+a
   type_text "$work/receipt.pdf"
   keys Return
@@ -382,9 +382,12 @@ s_issue_refused() {
   keys Return
   settle "$doc_title" 5 || return 1
   shot issue-above-stock >/dev/null
+  # Closing is refused with a warning that names the row and column (answered by settle).
   keys alt+F4
   sleep 1.5
-  [[ "$(active_name)" =~ $doc_title ]] || { echo "the document window closed on an issue above the stock"; return 1; }
+  settle "$doc_title" 10 || { echo "the document window closed on an issue above the stock"; return 1; }
+  grep -q '^\[issue-refused\] box "Radek: *1 .*Mnoz' "$work/boxes.txt" ||
+    { echo "no warning named the refused quantity"; return 1; }
   [ -z "$(movements_of 00002)" ] || { echo "the issue above the stock was saved"; return 1; }
   type_text 1
   keys Return
@@ -484,11 +487,22 @@ s_transfer() {
     [ -n "$file" ] && break
     sleep 0.5
   done
+  # The table browser shows the file just built (its title names it); Alt+F4 closes it.
+  local i browser=0
+  for ((i = 0; i < 20; i++)); do
+    if [[ "$(active_name)" == *Prevody* ]]; then
+      browser=1
+      keys alt+F4
+      break
+    fi
+    sleep 0.5
+  done
   sleep 1
   settle 'Prevod do ucetnictvi' 20 >/dev/null
   keys Escape
   settle "$main_title" 10 || return 1
   [ -n "$file" ] || { echo "no transfer file in D:\\QZorW\\Prevody"; return 1; }
+  [ "$browser" -eq 1 ] || { echo "the table browser did not show the transfer file"; return 1; }
   local dos_name="D:\\QZorW\\Prevody\\$(basename "$file")"
   echo "transfer file $dos_name"
   "$batch" --drives "$drives" table dump "$dos_name" --header >"$work/transfer.txt" 2>&1
