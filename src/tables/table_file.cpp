@@ -342,7 +342,11 @@ TableFileStatus ParseDb(sqlite3* db, TableContent& out) {
   sqlite3_stmt* row = rows.get();
   int rc;
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-    out.keys.push_back(sqlite3_column_int64(row, 0));
+    // A valid table gives its record numbers strictly rising. A scan does not check that (a damaged
+    // tree may reach a page twice); the page reader does, and so both refuse such a file.
+    const int64_t key = sqlite3_column_int64(row, 0);
+    if (!out.keys.empty() && key <= out.keys.back()) return TableFileStatus::Damaged;
+    out.keys.push_back(key);
     rec.clear();
     for (int i = 0; i < n; ++i) {
       if (!AppendValue(row, i + 1, out.fields[static_cast<size_t>(i)], buffer, rec))
