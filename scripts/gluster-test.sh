@@ -14,7 +14,7 @@
 # deleted) and glusterd when this script started it. Traffic stays on the loopback interface. Each
 # wait is bounded. The last line is 'N passed, N failed'; the exit status is non-zero on any failure.
 #
-#   bash scripts/gluster-test.sh [ZORW-BATCH]     (default: build/src/batch/zorw-batch)
+#   bash scripts/gluster-test.sh [ZORW-BATCH]     (default: build/src/programs/batch/zorw-batch)
 #
 # ZORW_GLUSTER_CONFIG=defaults runs the same test on the volume and mounts as GlusterFS makes them by
 # default (the unsafe configuration: expect lost documents); ZORW_GLUSTER_VOLUME_OPTIONS and
@@ -24,7 +24,7 @@ set -uo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 repo=$PWD
-batch=$(realpath "${1:-build/src/batch/zorw-batch}")
+batch=$(realpath "${1:-build/src/programs/batch/zorw-batch}")
 
 # The configuration the README gives: no client-side caching of data or metadata in the volume's
 # client translators, and none in the kernel's FUSE caches, so that a read made under a POSIX lock

@@ -17,7 +17,7 @@ disk="$drives/d"
 mkdir -p "$disk" "$drives/c"
 
 echo "== demo data disk: D: = $disk"
-batch=build/src/batch/zorw-batch
+batch=build/src/programs/batch/zorw-batch
 help_text=""
 [ -x "$batch" ] && help_text=$("$batch" help 2>&1 || true)
 if [ -f "$disk/QZorW/PomSoub/ZorInic.TXT" ]; then
@@ -62,7 +62,7 @@ else
   fi
 fi
 
-program=build/src/app/ZorW
+program=build/src/programs/app/ZorW
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "== no display: this machine has no X or Wayland display to show the windows on."
   echo "   Start it under a virtual X server instead:"

@@ -23,7 +23,7 @@ if [ "${1:-}" != "--inside-x" ]; then
   trap 'rm -rf "$work"' EXIT
   echo "== demo data disk"
   mkdir -p "$work/drives/c"
-  "$build/src/batch/zorw-batch" --drives "$work/drives" --today 15.06.2017 make-demo --disk d
+  "$build/src/programs/batch/zorw-batch" --drives "$work/drives" --today 15.06.2017 make-demo --disk d
   # Back to May, whose movements the listings show (June holds only its opening balance).
   printf '17 05\r\n' >"$work/drives/c/A_Run/PomSoub/ObdobiZorW.Txt"
   mkdir -p "$out"
@@ -49,7 +49,7 @@ export QT_QPA_PLATFORM=xcb
 }
 
 # ZorWSet as the desktop shows it, taken from the screen.
-"$build/src/installer/ZorWSet" &
+"$build/src/programs/installer/ZorWSet" &
 zorwset=$!
 window=$(xdotool search --sync --onlyvisible --name "Instalace programu ZorW" | head -n1)
 sleep 1

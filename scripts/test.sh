@@ -34,7 +34,7 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 stage "shared data disk on GlusterFS"
-bash scripts/gluster-test.sh build/src/batch/zorw-batch
+bash scripts/gluster-test.sh build/src/programs/batch/zorw-batch
 
 stage "a clerk's day on a virtual screen"
 bash tests/scenario/clerk_day.sh build

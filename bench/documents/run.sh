@@ -18,7 +18,7 @@ earlier=${2:+$(realpath "$2")}
 rows=${ZORW_BENCH_ROWS:-100000}
 runs=${ZORW_BENCH_RUNS:-10}
 nice cmake --build "$build" --target zorw-batch documents_bench > /dev/null
-batch="$build/src/batch/zorw-batch"
+batch="$build/src/programs/batch/zorw-batch"
 bench="$build/tests/stock/documents_bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -11,13 +11,13 @@
 # command rather than every run of one.
 #
 # usage: bench/engine/run.sh [ROWS]
-#   ZORW_BATCH=path   a built zorw-batch (default: build-bench/src/batch/zorw-batch, built here as
+#   ZORW_BATCH=path   a built zorw-batch (default: build-bench/src/programs/batch/zorw-batch, built here as
 #                     RelWithDebInfo when missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rows=${1:-1000000}
 runs=${ZORW_BENCH_RUNS:-3}
-batch=${ZORW_BATCH:-$root/build-bench/src/batch/zorw-batch}
+batch=${ZORW_BATCH:-$root/build-bench/src/programs/batch/zorw-batch}
 def=$root/dist/QZorW/DefSoub/ZorO.Def
 
 for tool in sqlite3 python3 sort /usr/bin/time; do
@@ -26,7 +26,7 @@ done
 if [ ! -x "$batch" ]; then
   cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORW_GUI=OFF > /dev/null
   cmake --build "$root/build-bench" --target zorw-batch -j 2 > /dev/null
-  batch=$root/build-bench/src/batch/zorw-batch
+  batch=$root/build-bench/src/programs/batch/zorw-batch
 fi
 
 work=$(mktemp -d)

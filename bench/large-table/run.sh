@@ -7,11 +7,11 @@
 # Not part of the tests or CI.
 #
 # usage: bench/large-table/run.sh [ROWS]
-#   ZORW_BATCH=path   a built zorw-batch (default: build/src/batch/zorw-batch)
+#   ZORW_BATCH=path   a built zorw-batch (default: build/src/programs/batch/zorw-batch)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rows=${1:-1150000}
-batch=$(realpath "${ZORW_BATCH:-$root/build/src/batch/zorw-batch}")
+batch=$(realpath "${ZORW_BATCH:-$root/build/src/programs/batch/zorw-batch}")
 
 for tool in sqlite3 python3 /usr/bin/time; do
   command -v "$tool" > /dev/null || { echo "missing: $tool (bash scripts/install-deps.sh)" >&2; exit 1; }

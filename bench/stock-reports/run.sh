@@ -4,11 +4,11 @@
 # and 100,000 opening-balance rows; the bench workstation makes that month current. Goal: each listing
 # within 2x the time of balances, peak resident memory under 1 GiB (GNU time's maximum resident set).
 #
-#   bash bench/stock-reports/run.sh [path/to/zorw-batch]     (default: build/src/batch/zorw-batch)
+#   bash bench/stock-reports/run.sh [path/to/zorw-batch]     (default: build/src/programs/batch/zorw-batch)
 #   ZORW_BENCH_ROWS, ZORW_BENCH_MATERIALS, ZORW_BENCH_RUNS change the size and the runs (best taken).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-batch=$(realpath "${1:-build/src/batch/zorw-batch}")
+batch=$(realpath "${1:-build/src/programs/batch/zorw-batch}")
 rows=${ZORW_BENCH_ROWS:-1000000}
 materials=${ZORW_BENCH_MATERIALS:-100000}
 runs=${ZORW_BENCH_RUNS:-1}

@@ -4,10 +4,10 @@
 # so sqlite3 reads exactly what zorw-batch reads). The demo disk holds 10,000 opening-balance rows
 # and 100,000 movement rows in its first movement month, which the bench workstation makes current.
 #
-#   bash bench/stock/run.sh [path/to/zorw-batch]     (default: build/src/batch/zorw-batch)
+#   bash bench/stock/run.sh [path/to/zorw-batch]     (default: build/src/programs/batch/zorw-batch)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-batch=$(realpath "${1:-build/src/batch/zorw-batch}")
+batch=$(realpath "${1:-build/src/programs/batch/zorw-batch}")
 rows=${ZORW_BENCH_ROWS:-100000}
 materials=${ZORW_BENCH_MATERIALS:-10000}
 runs=${ZORW_BENCH_RUNS:-3}

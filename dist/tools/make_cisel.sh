@@ -4,9 +4,9 @@
 # The per-year lists (MatSk, Cinn, Konta, Ucto) are made by the installer and the demo for their own
 # year from the same sources.
 #
-#   bash dist/tools/make_cisel.sh [path/to/zorw-batch]   (default: build/src/batch/zorw-batch)
+#   bash dist/tools/make_cisel.sh [path/to/zorw-batch]   (default: build/src/programs/batch/zorw-batch)
 set -euo pipefail
-batch=$(realpath "${1:-build/src/batch/zorw-batch}")
+batch=$(realpath "${1:-build/src/programs/batch/zorw-batch}")
 cd "$(dirname "$0")/.."
 drives=$(mktemp -d)
 trap 'rm -rf "$drives"' EXIT

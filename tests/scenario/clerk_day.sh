@@ -25,8 +25,8 @@ EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-pdf-text}"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
-zorw="$build/src/app/ZorW"
-batch="$build/src/batch/zorw-batch"
+zorw="$build/src/programs/app/ZorW"
+batch="$build/src/programs/batch/zorw-batch"
 limit=${ZORW_SCENARIO_TIMEOUT:-180}
 
 if [ -z "${ZORW_SCENARIO_INNER:-}" ]; then
