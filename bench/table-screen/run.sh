@@ -18,5 +18,6 @@ echo "generating $rows movement rows in $work"
 python3 "$root/bench/engine/gen_movements.py" "$rows" "$root/dist/QZorW/DefSoub/ZorO.Def" \
   "$work/drives/c/A_Run/Work/Bench.Cds" "$work/bench.tsv"
 cp "$root/dist/QZorW/DefSoub/ZorO.Def" "$work/drives/c/A_Run/Work/Bench.Def"
+printf '17 05\r\n' > "$work/drives/c/A_Run/PomSoub/ObdobiZorW.Txt"
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} /usr/bin/time -f "wall %e s, peak memory %M KB" \
   "$build/tests/screens/table_screen_bench" "$work/drives" 'C:\A_Run\Work\Bench.Cds' 'C:\A_Run\Work\Bench.Def'
