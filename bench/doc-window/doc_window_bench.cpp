@@ -1,7 +1,7 @@
 // Document window benchmark: "Data" > "Obraty" opened offscreen on a workstation whose drive D: holds
 // a month of many movement rows; prints the time from the command to the window shown and painted,
-// and the time of "Ulozeni dokladu" for a 5-item receipt and a 5-item issue typed into it. Not a
-// test; run by bench/doc-window/run.sh.
+// and the time of "Ulozeni dokladu" for a 5-item receipt and a 5-item issue typed into it; then the
+// time to the window again with no save in between. Not a test; run by bench/doc-window/run.sh.
 //
 // usage: doc_window_bench DRIVES MATERIAL ROUNDS
 //   DRIVES    a drive map whose C: holds the period and D: the data disk
@@ -110,6 +110,21 @@ int main(int argc, char** argv) {
                 r.ready, r.receipt, r.issue);
     results.push_back(r);
   }
+  // Openings with no save in between: the month is the one the workstation's backup holds already.
+  double unchanged = 1e18;
+  for (int round = 0; round < rounds; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    zorw::TZorDoklWindow window;
+    QTimer::singleShot(0, &window, [&] {
+      if (QTest::qWaitForWindowExposed(&window)) {
+        window.grab();
+        unchanged = std::min(unchanged, Ms(timer));
+      }
+      window.done(0);
+    });
+    window.Run();
+  }
   // The first opening builds the workstation's price list; the later ones find it.
   const auto best = [&](double Round::*field, size_t from) {
     double b = 1e18;
@@ -118,7 +133,8 @@ int main(int argc, char** argv) {
   };
   const size_t later = results.size() > 1 ? 1 : 0;
   std::printf("first opening (price list built): %.1f ms\n", results[0].ready);
-  std::printf("window ready: %.1f ms\nreceipt saved: %.1f ms\nissue saved: %.1f ms\n",
+  std::printf("window ready, the month unchanged since the last opening: %.1f ms\n", unchanged);
+  std::printf("window ready after saves: %.1f ms\nreceipt saved: %.1f ms\nissue saved: %.1f ms\n",
               best(&Round::ready, later), best(&Round::receipt, 0), best(&Round::issue, 0));
   return 0;
 }

@@ -2,7 +2,8 @@
 # Document window benchmark: "Data" > "Obraty" opened offscreen over a month of ROWS movement rows
 # (default 100,000; a demo disk of zorw-batch make-demo); prints the time from the command to the
 # window shown and painted (the first opening, which builds the workstation's price list, apart), and
-# the time of "Ulozeni dokladu" for a 5-item receipt and a 5-item issue; best of ROUNDS. Afterwards
+# the time of "Ulozeni dokladu" for a 5-item receipt and a 5-item issue, then the time to the window
+# opened again with no save in between (the backup copy of the month current); best of ROUNDS. Afterwards
 # the movement file passes sqlite3's integrity check and holds every saved document's rows. Not part
 # of the tests or CI.
 #
