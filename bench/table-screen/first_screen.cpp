@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "common/messages.h"
 #include "platform/drives.h"
 #include "platform/scripted_port.h"
 #include "render/fonts.h"
+#include "reports/print_settings.h"
 #include "reports/table_screen_settings.h"
 #include "screens/cds_scr_window.h"
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
   zorw::ScriptedPort port;
   zorw::ScopedPort guard(port);
   zorw::SetDriveMapDir(argv[1]);
+  // The workstation's print settings and period, as ZorW has them once it has started: without them
+  // the screen would warn about each missing file first.
+  if (!zorw::FileExistsQuiet(zorw::kNumRowFontFile)) zorw::NumRowFont::Put();
   zorw::CdsScrSet().table_file = argv[2];
   zorw::CdsScrSet().def_file = argv[3];
   QElapsedTimer timer;

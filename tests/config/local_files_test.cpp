@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "config/config_env.h"
 #include "config/kvadra.h"
 #include "config/local_tree.h"
@@ -83,6 +85,25 @@ TEST_F(LocalFilesTest, LocalArchiveCopyOnlyForFilesAboveNineBytes) {
   SaveLocalArchiveCopy("D:\\QZorW\\Data\\Big.Cds");
   EXPECT_FALSE(Exists("C:\\A_Run\\Aplikace\\QZorW\\Archiv\\Small.Cds"));
   EXPECT_EQ(Get("C:\\A_Run\\Aplikace\\QZorW\\Archiv\\Big.Cds").value_or(""), "1234567890");
+}
+
+// Opening the document window again over an unchanged month leaves its copy as it is (not written
+// again); a month changed since is copied again.
+TEST_F(LocalFilesTest, LocalArchiveCopyIsMadeAgainOnlyWhenTheFileChanged) {
+  const std::string month = "D:\\QZorW\\Data\\170401ZorO.Cds";
+  const std::string copy = "C:\\A_Run\\Aplikace\\QZorW\\Archiv\\170401ZorO.Cds";
+  Put(month, "first state");
+  SaveLocalArchiveCopy(month);
+  ASSERT_EQ(Get(copy).value_or(""), "first state");
+  struct stat before {};
+  ASSERT_EQ(stat(HostPath(copy)->c_str(), &before), 0);
+  SaveLocalArchiveCopy(month);
+  struct stat after {};
+  ASSERT_EQ(stat(HostPath(copy)->c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged month was copied again";
+  Put(month, "second state");
+  SaveLocalArchiveCopy(month);
+  EXPECT_EQ(Get(copy).value_or(""), "second state");
 }
 
 TEST_F(LocalFilesTest, LanguageFileDefaultsToOne) {

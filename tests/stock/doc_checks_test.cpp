@@ -1,14 +1,19 @@
 // The document's item checks work on the ZorO.Def the document holds: a report printed between two
 // checks, or any other operation that reads another Def into the shared field model, changes nothing
-// about how the next check normalises and refuses values.
+// about how the next check normalises and refuses values. The unit's stock list of a save is the
+// one the work files would give.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "common/messages.h"
+#include "common/text_helpers.h"
+#include "config/data_names.h"
 #include "platform/file_system.h"
 #include "reports/ses_generator.h"
 #include "stock/doc_document.h"
+#include "stock/zor_proc.h"
 #include "stock_fixture.h"
 #include "tables/def_file.h"
 
@@ -100,6 +105,57 @@ TEST_F(DocumentCheckTest, AnotherDefReadIntoTheSharedModelDoesNotReachTheChecks)
   ASSERT_TRUE(own.has_value());
   EXPECT_EQ(own->FieldCount, doc_.Def().FieldCount);
   EXPECT_EQ(DefModel().FieldCount, 2);
+}
+
+// The unit's stock list of a save, computed in memory, holds exactly the rows that the balances
+// written to the work files and read back hold: the opening balance and every movement but the
+// document's own rows, per material of this unit only, zero groups and all.
+class StockAtSaveTest : public StockFixture {};
+
+TEST_F(StockAtSaveTest, TheStockListInMemoryEqualsTheOneThroughTheFiles) {
+  WriteTable(BalanceFileName("17 05"), ZorSDefPath(),
+             {Balance("001000000001", 10, 100), Balance("002000000001", 5, 52.5),
+              Balance("003000000001", 2, 20, "021101"), Balance("004000000001", 1, 9.99)});
+  WriteTable(
+      MovementFileName("17 05"), ZorODefPath(),
+      {Movement("100", "001000000001", 4, 41), Movement("510", "001000000001", 3, 30, "011101", "00002"),
+       Movement("100", "005000000001", 7, 77.7), Movement("510", "004000000001", 1, 9.99),
+       Movement("100", "003000000001", 6, 60, "021101"),
+       // The document being saved: its earlier rows do not count.
+       Movement("510", "002000000001", 5, 52.5, "011101", "00007")});
+  TZorDokl doc;
+  ASSERT_TRUE(doc.Prepare());
+  doc.header = {"17", "05", "01", "11",    "01",         "00007", "510",
+                "01", "11", "01", "Vydej", "15.05.2017", "00000"};
+  ASSERT_TRUE(doc.Hold(MovementFileName("17 05")));
+  const std::vector<std::string> codes = {"001000000001", "002000000001", "003000000001", "004000000001",
+                                          "005000000001"};
+  const auto stock = [&] {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& code : codes) {
+      std::vector<std::string> row;
+      rows.push_back(doc.StockRow(code, &row) ? row : std::vector<std::string>{"none"});
+    }
+    return rows;
+  };
+  doc.CenikSklAtSave();
+  const std::vector<std::vector<std::string>> in_memory = stock();
+  // The same through the work files: the held movements but the document's (its row is the last)
+  // written out, the price list made of them and the unit's rows taken.
+  CdsTable& held = doc.Held().Table();
+  CdsTable moved("DoklObraty");
+  for (const FieldDef& f : held.Fields()) moved.AddFieldDef(f.name, f.kind, f.size, f.required);
+  ASSERT_TRUE(moved.CreateDataSet());
+  for (int r = 1; r < held.RecordCount(); ++r) moved.AppendRecord(held.RecordAt(r));
+  ASSERT_TRUE(moved.SaveToFile("C:\\A_Run\\Work\\Moved.Cds"));
+  doc.Cenik("C:\\A_Run\\Work\\Price.Cds", "C:\\A_Run\\Work\\Moved.Cds");
+  doc.CenikSkl("C:\\A_Run\\Work\\Price.Cds");
+  EXPECT_EQ(in_memory, stock());
+  ASSERT_NE(in_memory[1], std::vector<std::string>{"none"});
+  EXPECT_EQ(Trim(in_memory[0][11]), "11,000");                // 10 + 4 - 3
+  EXPECT_EQ(Trim(in_memory[1][11]), "5,000");                 // the document's own issue left out
+  EXPECT_EQ(in_memory[2], std::vector<std::string>{"none"});  // another unit's material
+  EXPECT_TRUE(doc.Release());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tables/record_pages.h"
@@ -62,6 +63,16 @@ class PageReadTest : public TablesTest {
     }
     r.status = scan.Status();
     return r;
+  }
+
+  // The record count a scan gives before reading the records: its status and the count.
+  std::pair<TableFileStatus, size_t> Count(const std::string& path, bool pages) {
+    ReadRecordsFromPages() = pages;
+    TableScan scan;
+    TableFileStatus status = scan.Open(path);
+    size_t count = 0;
+    if (status == TableFileStatus::Ok) count = scan.RecordCount(&status);
+    return {status, count};
   }
 
   // A table file made by SQL alone in pages of `page_size`: the fields (name, kind, size) and SQL
@@ -131,6 +142,10 @@ class PageReadTest : public TablesTest {
     EXPECT_EQ(whole, Whole(path, false));
     ASSERT_EQ(whole.status, TableFileStatus::Ok);
     ASSERT_FALSE(whole.keys.empty());
+    // Counted from the tree's pages as SQLite counts it, and as many as are read.
+    const std::pair<TableFileStatus, size_t> counted = Count(path, true);
+    EXPECT_EQ(counted, Count(path, false));
+    EXPECT_EQ(counted.second, whole.keys.size());
     const int64_t mid = whole.keys[whole.keys.size() / 2], last = whole.keys.back();
     const int n = static_cast<int>(fields);
     const std::vector<std::vector<int>> chosen = {{n, 1, 3}, {2}};
@@ -417,6 +432,9 @@ TEST_F(PageReadTest, ADamagedTreeIsRefusedBothWays) {
     EXPECT_EQ(pages.status, TableFileStatus::Damaged);
     EXPECT_EQ(Whole(path, false).status, TableFileStatus::Damaged);
     EXPECT_EQ(Scan(path, true, {1}, INT64_MIN, INT64_MAX).status, TableFileStatus::Damaged);
+    // Counting the records does not pass over the damage either, nor go round the loop for ever.
+    EXPECT_EQ(Count(path, true), std::make_pair(TableFileStatus::Damaged, size_t{0}));
+    EXPECT_EQ(Count(path, false).first, TableFileStatus::Damaged);
   }
   // A record header that holds its own size and no serial type.
   MakeTable("D:\\QZorW\\Header.Cds", 4096, {{"Kod", "text", 5}, {"Pozn", "memo", 0}, {"Kus", "integer", 0}},

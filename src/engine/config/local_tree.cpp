@@ -19,6 +19,9 @@ void CleanWorkDirs() {
 void SaveLocalArchiveCopy(const std::string& path) {
   if (!FileExistsQuiet(path) || FileSizeOf(path) <= 9) return;
   const std::string target = JoinPath(kLocalAppArchive, NamePart(path));
+  // A copy that is already the file's (for a table: its size, time to the nanosecond and attributes,
+  // which every save changes) stays; a large month is then not copied again at each opening.
+  if (RefreshCopy(path, target) == kCopyOk) return;
   DeleteFileQuiet(target);
   CopySafely(path, target, true);
 }

@@ -11,7 +11,7 @@ namespace zorw {
 void CleanWorkDirs();
 
 // When `path` exists and is larger than 9 bytes, replaces C:\A_Run\Aplikace\QZorW\Archiv\{name} by a
-// copy of it (CopySafely, with its messages).
+// copy of it (CopySafely, with its messages), unless that is already such a copy (RefreshCopy).
 void SaveLocalArchiveCopy(const std::string& path);
 
 // First character of C:\A_Run\Cestina.txt; '1' when the file is missing or empty.

@@ -1,6 +1,8 @@
 // The value checks of the document (header Enter/Tab, item Control2) and the price lists.
 #include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "common/decimal.h"
 #include "common/messages.h"
@@ -13,6 +15,8 @@
 #include "stock/doc_document.h"
 #include "stock/zor_proc.h"
 #include "tables/def_file.h"
+#include "tables/table_file.h"
+#include "tables/table_layout.h"
 
 namespace zorw {
 
@@ -51,6 +55,24 @@ bool MaterialRow(const std::string& code, std::vector<std::string>* row, CodeLis
 
 void FillBlank(std::string& cell, const std::string& value) {
   if (IsBlank(cell)) cell = value;
+}
+
+// The unit's stock list of `doc` through the work files: `moved` (records of `fields`) written as
+// C:\A_Run\Work\DoklObraty.Cds, the price list of it made into C:\A_Run\Work\DoklCenik.Cds
+// (Cenik), then the unit's rows of that taken (CenikSkl).
+void CenikSklThroughFiles(TZorDokl& doc, const std::vector<FieldDef>& fields,
+                          const std::vector<std::string_view>& moved) {
+  const std::string movements = "C:\\A_Run\\Work\\DoklObraty.Cds";
+  const std::string price_list = "C:\\A_Run\\Work\\DoklCenik.Cds";
+  CdsTable copy("DoklObraty");
+  for (const FieldDef& f : fields) copy.AddFieldDef(f.name, f.kind, f.size, f.required);
+  copy.CreateDataSet();
+  // The same fields: the stored records go over as they are.
+  for (const std::string_view rec : moved) copy.AppendRecord(rec);
+  copy.SaveToFile(movements);
+  copy.Close();
+  doc.Cenik(price_list, movements);
+  doc.CenikSkl(price_list);
 }
 
 }  // namespace
@@ -242,25 +264,52 @@ void TZorDokl::CenikSkl(const std::string& price_list) {
 }
 
 void TZorDokl::CenikSklAtSave() {
-  const std::string movements = "C:\\A_Run\\Work\\DoklObraty.Cds";
-  const std::string price_list = "C:\\A_Run\\Work\\DoklCenik.Cds";
+  const std::string opening_file = BalanceFileName(CurrentPeriod().period);
   CdsTable& held = held_.Table();
-  CdsTable copy("DoklObraty");
-  for (const FieldDef& f : held.Fields()) copy.AddFieldDef(f.name, f.kind, f.size, f.required);
-  copy.CreateDataSet();
   const std::string ident = Identification();
+  std::vector<std::string_view> moved;  // the held movements but this document's, as stored
+  moved.reserve(static_cast<size_t>(held.RecordCount()));
+  std::string joined;
   for (held.First(); !held.Eof(); held.Next()) {
-    std::string joined;
+    joined.clear();
     for (int n = 1; n <= 6; ++n) joined += held.TextView(n);
     if (joined == ident || (!remembered.empty() && joined == remembered)) continue;
-    copy.Append();
-    for (int n = 1; n <= held.FieldCount(); ++n) copy.SetString(n, held.TextView(n));
-    copy.Post();
+    moved.push_back(held.RecordAt(held.RecNo()));
   }
-  copy.SaveToFile(movements);
-  copy.Close();
-  Cenik(price_list, movements);
-  CenikSkl(price_list);
+  if (DataFileAt(opening_file) != DataFile::kFile) {
+    // Without an opening balance the balances take the movements alone; they go through the files.
+    CenikSklThroughFiles(*this, held.Fields(), moved);
+    return;
+  }
+  // The new balances computed in memory from the opening balance and those movements, as Cenik
+  // would write them, and the unit's rows of them taken as CenikSkl takes them.
+  stock_list_.clear();
+  CdsTable opening("ZorS");
+  opening.SetFileName(opening_file);
+  opening.SetReadOnly(true);
+  TableContent balances;
+  if (opening.Open() && TableMatchesDef(opening, ZorSDefPath())) {
+    std::vector<std::string_view> opening_rows;
+    opening_rows.reserve(static_cast<size_t>(opening.RecordCount()));
+    for (int r = 1; r <= opening.RecordCount(); ++r) opening_rows.push_back(opening.RecordAt(r));
+    if (ZorProc().StNoveContent(opening_rows, opening.FieldCount(), moved, held.FieldCount(), &balances)) {
+      CdsTable rows("Cenik");
+      for (const FieldDef& f : balances.fields) rows.AddFieldDef(f.name, f.kind, f.size, f.required);
+      rows.CreateDataSet();
+      for (const std::string& rec : balances.records) rows.AppendRecord(rec);
+      for (rows.First(); !rows.Eof(); rows.Next()) {
+        if (rows.TextView(3) != header[kDocCompany] || rows.TextView(4) != header[kDocAdministration] ||
+            rows.TextView(5) != header[kDocCentre])
+          continue;
+        std::vector<std::string> row;
+        for (int n = 1; n <= rows.FieldCount(); ++n) row.push_back(rows.AsString(n));
+        stock_list_.push_back(std::move(row));
+      }
+    }
+  }
+  opening.Close();
+  ReadDef(ZorODefPath());
+  GCisel();
 }
 
 int TZorDokl::OverdrawnRow() const {

@@ -122,6 +122,73 @@ bool RecordPageReader::ReadPage(uint32_t number, std::vector<uint8_t>& page) {
   return true;
 }
 
+bool RecordPageReader::ReadBytes(uint32_t number, size_t offset, uint8_t* bytes, size_t size) {
+  if (number == 0 || number > page_count_ || number == lock_page_ || offset + size > page_size_)
+    return Fail();
+  const int rc = file_->pMethods->xRead(
+      file_, bytes, static_cast<int>(size),
+      static_cast<sqlite3_int64>(number - 1) * page_size_ + static_cast<sqlite3_int64>(offset));
+  if (rc != SQLITE_OK)
+    return Fail(rc == SQLITE_IOERR_SHORT_READ ? TableFileStatus::Damaged : TableFileStatus::ReadError);
+  return true;
+}
+
+TableFileStatus RecordPageReader::Count(uint64_t* count) {
+  *count = 0;
+  if (file_ == nullptr) return status_ = TableFileStatus::ReadError;
+  status_ = TableFileStatus::Ok;
+  started_ = false;
+  levels_.clear();
+  struct Pending {
+    uint32_t page;
+    size_t depth;
+  };
+  std::vector<Pending> pending{{root_, 0}};
+  std::vector<uint8_t> page;
+  uint64_t cells_seen = 0, pages_seen = 0;
+  while (!pending.empty()) {
+    const Pending at = pending.back();
+    pending.pop_back();
+    // A tree deeper than SQLite allows, or one that reaches more pages than the file holds (a page
+    // reached twice, over and over), is not whole.
+    if (at.depth >= kMaxDepth || ++pages_seen > page_count_) {
+      Fail();
+      return status_;
+    }
+    const size_t start = at.page == 1 ? 100 : 0;
+    uint8_t header[btree::kLeafHeader];
+    if (!ReadBytes(at.page, start, header, sizeof header)) return status_;
+    const bool leaf = header[0] == btree::kTableLeaf;
+    if (!leaf && header[0] != btree::kTableInterior) {
+      Fail();
+      return status_;
+    }
+    const size_t cells = Get16(header + 3);
+    const size_t pointers = start + (leaf ? btree::kLeafHeader : btree::kInteriorHeader);
+    // Only the root may be empty: every other page holds a cell at least.
+    if (pointers + 2 * cells > usable_ || (cells == 0 && at.depth > 0)) {
+      Fail();
+      return status_;
+    }
+    if (leaf) {
+      cells_seen += cells;
+      continue;
+    }
+    if (!ReadPage(at.page, page)) return status_;
+    pending.push_back({Get32(&page[start + 8]), at.depth + 1});
+    for (size_t c = 0; c < cells; ++c) {
+      const size_t cell = Get16(&page[pointers + 2 * c]);
+      if (cell + 4 > usable_) {
+        Fail();
+        return status_;
+      }
+      pending.push_back({Get32(&page[cell]), at.depth + 1});
+    }
+  }
+  *count = cells_seen;
+  return status_;
+}
+
 TableFileStatus RecordPageReader::Start(int64_t after, int64_t upto) {
   if (file_ == nullptr) return status_ = TableFileStatus::ReadError;
   status_ = TableFileStatus::Ok;

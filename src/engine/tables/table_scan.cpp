@@ -112,6 +112,12 @@ size_t TableScan::RecordCount(TableFileStatus* status) const {
     *status = s_->status;
     return 0;
   }
+  if (s_->from_pages) {
+    // From the tree's pages: the interior pages and each leaf's header, not the records.
+    uint64_t count = 0;
+    *status = s_->pages.Count(&count);
+    return *status == TableFileStatus::Ok ? static_cast<size_t>(count) : 0;
+  }
   sqlite3_stmt* st = nullptr;
   int64_t count = 0;
   int rc = sqlite3_prepare_v2(s_->db.get(), "SELECT count(*) FROM records", -1, &st, nullptr);

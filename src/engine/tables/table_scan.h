@@ -37,8 +37,9 @@ class TableScan {
   // The highest record number, an upper bound of the record count for reserving memory (0 for none).
   size_t RecordCountHint() const;
 
-  // The exact record count (reads the whole record tree, not the values); 0 with `status` set when
-  // it cannot be read.
+  // The exact record count (from the record tree's interior pages and the header of each leaf where
+  // the pages can be read here, else SQLite's count; not the values); 0 with `status` set when it
+  // cannot be read.
   size_t RecordCount(TableFileStatus* status) const;
 
   // Starts reading the records in their order, `fields` of each (1-based numbers; each at most the

@@ -30,6 +30,10 @@ class RecordPageReader {
   // Starts reading at the first record numbered after `after`, to stop after `upto`; `after`
   // INT64_MIN starts at the first record, whatever its number (INT64_MIN too).
   TableFileStatus Start(int64_t after, int64_t upto);
+  // The number of records, as SQLite's count gives it (the cells of every leaf), read from the
+  // interior pages and the header of each leaf only, so that a large table is counted without reading
+  // its records. Ends a read begun by Start. Damaged (`count` 0) for a tree that is not whole.
+  TableFileStatus Count(uint64_t* count);
   // Moves to the next record: false at the end or when the file is damaged (Status()).
   bool Next();
   // The record number (rec) of the current record.
@@ -49,6 +53,7 @@ class RecordPageReader {
   };
 
   bool ReadPage(uint32_t number, std::vector<uint8_t>& page);
+  bool ReadBytes(uint32_t number, size_t offset, uint8_t* bytes, size_t size);
   bool Descend(uint32_t number, bool seek);
   bool ChildOf(const Level& level, uint32_t* child);
   bool NextLeaf();
