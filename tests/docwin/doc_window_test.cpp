@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -16,11 +19,13 @@
 
 #include "app/command_wiring.h"
 #include "common/text_helpers.h"
+#include "common/text_lines.h"
 #include "config/data_names.h"
 #include "config/period_state.h"
 #include "demo_fixture.h"
 #include "qtbase/qt_text.h"
 #include "reports/print_settings.h"
+#include "reports/ses_output.h"
 #include "reports/table_screen_settings.h"
 #include "reportwin/vyst_dialog.h"
 #include "screens/cds_cis_window.h"
@@ -491,6 +496,54 @@ class DocWindowTest : public QObject {
     QCOMPARE(PrintSettings().Font.Size, report_size);
     QCOMPARE(S(edit_after), S("N"));
     if (shown.startsWith(QStringLiteral("Doklad"))) QVERIFY(rows > 0);
+  }
+
+  // "Zobrazeni a tisk dokladu", then "      Graficky tisk" onto A4 in the listing's 6 points: the
+  // listing is not refused as too wide; it prints across the page, every word of it on the page as
+  // text, the print page settings unchanged afterwards.
+  void listingPrintsOnA4() {
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    const int kept_orientation = PrintSettings().Orientation;
+    const QString pdf = QString::fromStdString(f.host("listing.pdf"));
+    QPageLayout::Orientation printed = QPageLayout::Portrait;
+    QVERIFY(RunWindow(f, [&](Driver& d) {
+      d.Enter(5);
+      d.Cell("00001");
+      QVERIFY(d.m().doc.loaded);
+      std::function<void(QWidget*)> viewer = [&](QWidget* widget) {
+        auto* vyst = qobject_cast<TVyst*>(widget);
+        if (vyst == nullptr) {
+          OnNextModal(f.scripts(), viewer);
+          return;
+        }
+        QPrinter& printer = vyst->printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        vyst->button(QStringLiteral("      Graficky tisk"))->click();
+        printed = printer.pageLayout().orientation();
+        vyst->reject();
+      };
+      OnNextModal(f.scripts(), viewer);
+      d.Click("Zobrazeni a tisk dokladu");
+    }));
+    QVERIFY(!f.port.Saw(kReportTooWide));
+    QCOMPARE(printed, QPageLayout::Landscape);
+    QCOMPARE(PrintSettings().Orientation, kept_orientation);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    int words = 0;
+    for (const std::string& line : SplitTextLines(f.HostBytes("c/A_Run/Aplikace/QZorW/Sestavy/ZorD.Ses"))) {
+      for (const QString& word : Qs(line).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        ++words;
+        QVERIFY2(text.contains(word), qPrintable(word + "\n" + text));
+      }
+    }
+    QVERIFY(words > 20);
+    QVERIFY(text.contains(QStringLiteral("Celkem")));
   }
 
   // From the keyboard alone: Tab on the empty row after the items goes on to "Ulozeni dokladu", Enter
