@@ -238,6 +238,16 @@ TEST_F(CopiesTest, CopyBetweenDirsAndMoves) {
   Write("C:\\Src\\k.Cds", "k");
   MoveOneFile("C:\\Src\\k.Cds", "D:\\Chybi\\k.Cds");
   EXPECT_EQ(Read("C:\\Src\\k.Cds"), "k");
+
+  // A failed copy keeps the old target too; here both paths name one file (another drive's folder
+  // leads to the source's folder): the move is refused and the file is still there.
+  std::filesystem::create_directory_symlink(Host("C:\\Src"), Host("D:\\") + "/Same");
+  Write("C:\\Src\\s.Cds", "s");
+  port_.Clear();
+  MoveOneFile("C:\\Src\\s.Cds", "D:\\Same\\s.Cds");
+  EXPECT_EQ(Read("C:\\Src\\s.Cds"), "s");
+  ASSERT_EQ(port_.texts().size(), 1u);
+  EXPECT_NE(port_.texts()[0].find("Soubory se rovnaji !"), std::string::npos);
 }
 
 TEST_F(CopiesTest, CopySafelyReplacesTheTargetWholly) {

@@ -431,8 +431,9 @@ void MoveOneFile(const std::string& source, const std::string& target) {
     RenameFileOver(source, target);
     return;
   }
-  DeleteFileQuiet(target);
-  // The source goes only once its copy is in place.
+  // The copy replaces the target whole (the old one stays until then), and the source goes only once
+  // its copy is in place: a failed or killed move leaves the target and the source as they were.
+  // Deleting the target first would also delete the source when the two paths name one file.
   if (CopyOneFile(source, target, false) == kCopyOk) DeleteFileQuiet(source);
 }
 
