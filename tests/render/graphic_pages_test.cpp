@@ -175,11 +175,14 @@ TEST_F(TextPagesTest, DrawingsAreThePagesWithRealText) {
   const QImage bitmap = Image(GraphicWorkBitmap(PageKind::Text, kReport)).convertToFormat(last.format());
   EXPECT_TRUE(bitmap == last);
 
-  const std::string text = DrawingsAsPdfText(r.drawings, Host("C:\\A_Run\\Work\\t.pdf"));
-  EXPECT_NE(text.find("Doklad  00001  Prijem"), std::string::npos) << text;
-  EXPECT_NE(text.find("0001  001000000001  Plech ocelovy 4 mm"), std::string::npos) << text;
-  EXPECT_NE(text.find("12,50  KG    4,000     50,00"), std::string::npos) << text;
-  EXPECT_NE(text.find("1415,50"), std::string::npos) << text;
+  // pdftotext sets its own number of spaces between words: compared with single spaces.
+  std::string text = DrawingsAsPdfText(r.drawings, Host("C:\\A_Run\\Work\\t.pdf"));
+  text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+             text.end());
+  EXPECT_NE(text.find("Doklad 00001 Prijem\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("0001 001000000001 Plech ocelovy 4 mm 12,50 KG 4,000 50,00\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Celkem 1415,50"), std::string::npos) << text;
   EXPECT_NE(text.find('\f'), std::string::npos);  // two pages
 
   // The 6-point lines are 12 pixels high or more at the readable zoom; the zoomed page keeps its

@@ -347,7 +347,7 @@ void PageImageWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool PageImageWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+  if (scroll_ != nullptr && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (wheel->modifiers() & Qt::ControlModifier) {
       SetZoom(zoom_ + (wheel->angleDelta().y() > 0 ? 0.25 : -0.25));
