@@ -5,6 +5,7 @@
 #include "docwin/doc_window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <map>
 #include <set>
@@ -23,6 +25,7 @@
 #include "config/data_names.h"
 #include "config/period_state.h"
 #include "demo_fixture.h"
+#include "dialogs/text_editor.h"
 #include "qtbase/qt_text.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
@@ -500,13 +503,14 @@ class DocWindowTest : public QObject {
 
   // "Zobrazeni a tisk dokladu", then "      Graficky tisk" onto A4 in the listing's 6 points: the
   // listing is not refused as too wide; it prints across the page, every word of it on the page as
-  // text, the print page settings unchanged afterwards.
+  // text, the print page settings unchanged afterwards; "&Zobraz.." shows it readable.
   void listingPrintsOnA4() {
     DemoFixture f;
     QVERIFY2(f.ok, f.error.c_str());
     const int kept_orientation = PrintSettings().Orientation;
     const QString pdf = QString::fromStdString(f.host("listing.pdf"));
     QPageLayout::Orientation printed = QPageLayout::Portrait;
+    int line_height = 0;
     QVERIFY(RunWindow(f, [&](Driver& d) {
       d.Enter(5);
       d.Cell("00001");
@@ -523,6 +527,15 @@ class DocWindowTest : public QObject {
         printer.setPageSize(QPageSize(QPageSize::A4));
         vyst->button(QStringLiteral("      Graficky tisk"))->click();
         printed = printer.pageLayout().orientation();
+        // "&Zobraz.." shows the listing on screen in lines a person can read.
+        OnNextModal(f.scripts(), [&](QWidget* shown) {
+          auto* editor = qobject_cast<TVEText*>(shown);
+          if (editor == nullptr) return;
+          line_height = QFontMetrics(editor->editor()->font(), editor->editor()->viewport()).height();
+          SaveShot(editor, QStringLiteral("doc_listing_view"));
+          editor->CloseEditor();
+        });
+        vyst->button(QStringLiteral("&Zobraz.."))->click();
         vyst->reject();
       };
       OnNextModal(f.scripts(), viewer);
@@ -530,6 +543,7 @@ class DocWindowTest : public QObject {
     }));
     QVERIFY(!f.port.Saw(kReportTooWide));
     QCOMPARE(printed, QPageLayout::Landscape);
+    QVERIFY2(line_height >= 12, qPrintable(QString::number(line_height)));
     QCOMPARE(PrintSettings().Orientation, kept_orientation);
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -103,9 +103,10 @@ QString PdfText(const std::string& pdf) {
   return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-// A picture of the window for looking at, in the test's working directory.
+// With $ZORW_SCREENSHOT_DIR set, a picture of the window there for looking at.
 void SaveShot(QWidget& w, const QString& name) {
-  w.grab().save(name + QStringLiteral(".png"));
+  const QString dir = qEnvironmentVariable("ZORW_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void Click(PageImageWindow& w, const char* hint) {

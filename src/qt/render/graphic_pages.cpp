@@ -587,9 +587,18 @@ QImage PaintedPage(const PageDrawing& page, double zoom) {
 }
 
 double ReadableZoom(const QFont& font, int pixels) {
+  // Both ways of zooming must reach the height: the page drawn larger (its line height times the
+  // zoom) and the font itself enlarged (whose height is rounded in its own way).
   const int height = std::max(1, TextHeight(font));
+  const auto readable = [&](double zoom) {
+    if (height * zoom < pixels) return false;
+    if (font.pointSizeF() <= 0) return true;
+    QFont enlarged(font);
+    enlarged.setPointSizeF(font.pointSizeF() * zoom);
+    return TextHeight(enlarged) >= pixels;
+  };
   double zoom = 1.0;
-  while (zoom < 4.0 && height * zoom < pixels) zoom += 0.25;
+  while (zoom < 4.0 && !readable(zoom)) zoom += 0.25;
   return zoom;
 }
 

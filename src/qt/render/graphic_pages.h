@@ -40,7 +40,7 @@ struct PageDrawing {
 QImage PaintedPage(const PageDrawing& page, double zoom = 1.0);
 
 // The smallest zoom in steps of a quarter, from 1 up to 4, at which a line of `font` is at least
-// `pixels` high on a 96-dpi screen.
+// `pixels` high on a 96-dpi screen, both with the page drawn larger and with the font enlarged.
 double ReadableZoom(const QFont& font, int pixels = 12);
 
 // Which window's pages: the table pages "I_" or the text pages "T_I_".
