@@ -77,6 +77,31 @@ class TextEditorTest : public QObject {
     QCOMPARE(fixture_->HostEntries("d/QZorW/DefSoub"), QStringList{QStringLiteral("Dokl.Def")});
   }
 
+  // A report in a small print font (the document listings' 6 and 5 points) shows enlarged in the
+  // same face until a line is 12 pixels high or more; a readable font is shown as it is.
+  void smallReportFontIsShownReadable_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("enlarged");
+    QTest::newRow("5 points") << 5 << true;
+    QTest::newRow("6 points") << 6 << true;
+    QTest::newRow("12 points") << 12 << false;
+  }
+  void smallReportFontIsShownReadable() {
+    QFETCH(int, size);
+    QFETCH(bool, enlarged);
+    fixture_->WriteHostFile("d/QZorW/DefSoub/ZorD.Ses", "0001  001000000001  Plech\r\n");
+    TVEText editor;
+    editor.SetReportFont(QFont(QStringLiteral("Courier New"), size));
+    QVERIFY(editor.Open("D:\\QZorW\\DefSoub\\ZorD.Ses"));
+    const QFont shown = editor.editor()->document()->defaultFont();
+    QCOMPARE(shown.family(), QStringLiteral("Courier New"));
+    QCOMPARE(shown.pointSizeF() > size, enlarged);
+    QVERIFY(QFontMetrics(shown, editor.editor()->viewport()).height() >= 12);
+    QVERIFY(editor.Save());
+    QCOMPARE(QByteArray::fromStdString(fixture_->ReadHostFile("d/QZorW/DefSoub/ZorD.Ses")),
+             QByteArray("0001  001000000001  Plech\r\n"));
+  }
+
   void richTextFileKeepsItsSubset() {
     fixture_->WriteHostFile("d/QZorW/Dokum/Help.Rtf", kHelpRtf);
     TVEText editor;

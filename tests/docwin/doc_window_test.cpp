@@ -5,22 +5,30 @@
 #include "docwin/doc_window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "app/command_wiring.h"
 #include "common/text_helpers.h"
+#include "common/text_lines.h"
 #include "config/data_names.h"
 #include "config/period_state.h"
 #include "demo_fixture.h"
+#include "dialogs/text_editor.h"
 #include "qtbase/qt_text.h"
 #include "reports/print_settings.h"
+#include "reports/ses_output.h"
 #include "reports/table_screen_settings.h"
 #include "reportwin/vyst_dialog.h"
 #include "screens/cds_cis_window.h"
@@ -491,6 +499,65 @@ class DocWindowTest : public QObject {
     QCOMPARE(PrintSettings().Font.Size, report_size);
     QCOMPARE(S(edit_after), S("N"));
     if (shown.startsWith(QStringLiteral("Doklad"))) QVERIFY(rows > 0);
+  }
+
+  // "Zobrazeni a tisk dokladu", then "      Graficky tisk" onto A4 in the listing's 6 points: the
+  // listing is not refused as too wide; it prints across the page, every word of it on the page as
+  // text, the print page settings unchanged afterwards; "&Zobraz.." shows it readable.
+  void listingPrintsOnA4() {
+    DemoFixture f;
+    QVERIFY2(f.ok, f.error.c_str());
+    const int kept_orientation = PrintSettings().Orientation;
+    const QString pdf = QString::fromStdString(f.host("listing.pdf"));
+    QPageLayout::Orientation printed = QPageLayout::Portrait;
+    int line_height = 0;
+    QVERIFY(RunWindow(f, [&](Driver& d) {
+      d.Enter(5);
+      d.Cell("00001");
+      QVERIFY(d.m().doc.loaded);
+      std::function<void(QWidget*)> viewer = [&](QWidget* widget) {
+        auto* vyst = qobject_cast<TVyst*>(widget);
+        if (vyst == nullptr) {
+          OnNextModal(f.scripts(), viewer);
+          return;
+        }
+        QPrinter& printer = vyst->printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        vyst->button(QStringLiteral("      Graficky tisk"))->click();
+        printed = printer.pageLayout().orientation();
+        // "&Zobraz.." shows the listing on screen in lines a person can read.
+        OnNextModal(f.scripts(), [&](QWidget* shown) {
+          auto* editor = qobject_cast<TVEText*>(shown);
+          if (editor == nullptr) return;
+          line_height = QFontMetrics(editor->editor()->font(), editor->editor()->viewport()).height();
+          SaveShot(editor, QStringLiteral("doc_listing_view"));
+          editor->CloseEditor();
+        });
+        vyst->button(QStringLiteral("&Zobraz.."))->click();
+        vyst->reject();
+      };
+      OnNextModal(f.scripts(), viewer);
+      d.Click("Zobrazeni a tisk dokladu");
+    }));
+    QVERIFY(!f.port.Saw(kReportTooWide));
+    QCOMPARE(printed, QPageLayout::Landscape);
+    QVERIFY2(line_height >= 12, qPrintable(QString::number(line_height)));
+    QCOMPARE(PrintSettings().Orientation, kept_orientation);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    int words = 0;
+    for (const std::string& line : SplitTextLines(f.HostBytes("c/A_Run/Aplikace/QZorW/Sestavy/ZorD.Ses"))) {
+      for (const QString& word : Qs(line).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        ++words;
+        QVERIFY2(text.contains(word), qPrintable(word + "\n" + text));
+      }
+    }
+    QVERIFY(words > 20);
+    QVERIFY(text.contains(QStringLiteral("Celkem")));
   }
 
   // From the keyboard alone: Tab on the empty row after the items goes on to "Ulozeni dokladu", Enter

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "common/data_disk.h"
+#include "common/text_lines.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -90,6 +92,21 @@ struct Desk {
 void Focus(QWidget* w, QEvent::Type type) {
   QFocusEvent event(type, Qt::TabFocusReason);
   QApplication::sendEvent(w, &event);
+}
+
+// The text of a PDF file as pdftotext reads it (lines kept in place).
+QString PdfText(const std::string& pdf) {
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  if (!pdftotext.waitForFinished(30000)) return {};
+  return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// With $ZORW_SCREENSHOT_DIR set, a picture of the window there for looking at.
+void SaveShot(QWidget& w, const QString& name) {
+  const QString dir = qEnvironmentVariable("ZORW_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void Click(PageImageWindow& w, const char* hint) {
@@ -334,6 +351,57 @@ class GraphicWindowsTest : public QObject {
     QCOMPARE(w.scale_edit()->text(), QStringLiteral("  50"));
     QPdfWriter none(QString::fromStdString(d.map.root() + "/none.pdf"));
     QVERIFY(!w.PrintPages(none, 3, 2));
+    w.reject();
+  }
+
+  // A report in a 6-point font: on screen the page is drawn larger, its lines 12 pixels high or more
+  // and in proportion; printed and through "  PDF" the pages carry their words as text.
+  void smallFontIsZoomedOnScreenAndPrintedAsText() {
+    Desk d;
+    d.text_input.font = ReportFont{"Courier New", 6, 0, 0};
+    std::vector<std::string> pdfs;
+    PagePdfHook() = [&](const PagePicturesRequest& r) {
+      QVERIFY(r.paint);
+      pdfs.push_back(d.map.root() + "/hook.pdf");
+      QPdfWriter writer(QString::fromStdString(pdfs.back()));
+      QVERIFY(r.paint(writer));
+    };
+    TTxIma w;
+    w.SetInput(d.text_input);
+    w.show();
+    Click(w, "Vytvoreni sestavy");
+    const QFontMetrics fm(GraphicQFont(d.text_input.font), &w.page_image());
+    QVERIFY(w.zoom() > 1.0);
+    QVERIFY2(fm.height() * w.zoom() >= 12, qPrintable(QString::number(fm.height() * w.zoom())));
+    const QSize page = w.page_image().size();
+    QCOMPARE(w.page_view()->pixmap().width(), qRound(page.width() * w.zoom()));
+    QCOMPARE(w.page_view()->pixmap().height(), qRound(page.height() * w.zoom()));
+    QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(w.page_view()->pixmap().width(), qRound(page.width() * w.zoom()));
+    QCOMPARE(w.page_image().size(), page);  // the page itself keeps its size
+    SaveShot(w, "ttxima_zoomed");
+
+    const std::string pdf = d.map.root() + "/pages.pdf";
+    {
+      QPdfWriter writer(QString::fromStdString(pdf));
+      QVERIFY(w.PrintPages(writer, 1, 1));
+    }
+    Click(w, "  PDF");
+    QCOMPARE(pdfs.size(), size_t(1));
+    const std::optional<std::string> report = ReadWholeFile(Desk::kReport);
+    QVERIFY(report.has_value());
+    // Every word of the report's first page (pdftotext may set the spaces between words its own way).
+    QStringList words;
+    for (const std::string& line : SplitTextLines(*report)) {
+      if (!line.empty() && line[0] == '\f') break;
+      words << QString::fromLatin1(line.c_str()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    QVERIFY(words.size() >= 10);
+    QVERIFY(words.contains(QStringLiteral("M011")));
+    for (const std::string& file : {pdf, pdfs[0]}) {
+      const QString text = PdfText(file);
+      for (const QString& word : words) QVERIFY2(text.contains(word), qPrintable(word + "\n" + text));
+    }
     w.reject();
   }
 };

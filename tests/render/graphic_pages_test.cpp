@@ -8,6 +8,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -29,6 +32,29 @@ using testing::InkBox;
 using testing::ScreenMetrics;
 
 const char* const kReport = "C:\\A_Run\\Sestavy\\SSklad.Ses";
+
+// The drawings painted into a PDF, each page fitted to the width of an A4 page, and the text that
+// pdftotext reads back from it (lines kept in place).
+std::string DrawingsAsPdfText(const std::vector<PageDrawing>& pages, const std::string& pdf) {
+  {
+    QPdfWriter writer(QString::fromStdString(pdf));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) writer.newPage();
+      painter.save();
+      const double factor = painter.viewport().width() / static_cast<double>(pages[i].width);
+      painter.scale(factor, factor);
+      pages[i].paint(painter);
+      painter.restore();
+    }
+  }
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  if (!pdftotext.waitForFinished(30000)) return {};
+  return pdftotext.readAllStandardOutput().toStdString();
+}
 
 // ---- file names ----
 
@@ -132,6 +158,48 @@ TEST_F(TextPagesTest, PageSizeAndPlaceFollowTheFont) {
     EXPECT_EQ(page2.width(), widest + 60);
     EXPECT_EQ(page2.height(), 31 + (fm.height() + 2) + 62);
   }
+}
+
+// Each page keeps its drawing: painted at the page's size it is the page image (the work bitmap of
+// the last page, pixel for pixel); painted on a PDF its text stays text; on screen it is drawn larger.
+TEST_F(TextPagesTest, DrawingsAreThePagesWithRealText) {
+  TextPagesInput in = Input(
+      "Doklad  00001  Prijem\r\n0001  001000000001  Plech ocelovy 4 mm    12,50  KG    4,000     50,00\r\n"
+      "\f\r\nCelkem                                                      1415,50\r\n");
+  in.font = ReportFont{"Courier New", 6, 0, 0};
+  const PagesResult r = GenerateTextPages(in);
+  ASSERT_EQ(r.PageCount(), 2);
+  ASSERT_EQ(r.drawings.size(), 2u);
+  const QImage last = PaintedPage(r.drawings[1]);
+  EXPECT_EQ(last.size(), Image(r.files[1]).size());
+  const QImage bitmap = Image(GraphicWorkBitmap(PageKind::Text, kReport)).convertToFormat(last.format());
+  EXPECT_TRUE(bitmap == last);
+
+  // pdftotext sets its own number of spaces between words: compared with single spaces.
+  std::string text = DrawingsAsPdfText(r.drawings, Host("C:\\A_Run\\Work\\t.pdf"));
+  text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+             text.end());
+  EXPECT_NE(text.find("Doklad 00001 Prijem\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("0001 001000000001 Plech ocelovy 4 mm 12,50 KG 4,000 50,00\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Celkem 1415,50"), std::string::npos) << text;
+  EXPECT_NE(text.find('\f'), std::string::npos);  // two pages
+
+  // The 6-point lines are 12 pixels high or more at the readable zoom; the zoomed page keeps its
+  // proportions and puts its ink where the page has it, times the zoom.
+  const QFont font = GraphicQFont(in.font);
+  const double zoom = ReadableZoom(font);
+  EXPECT_GT(zoom, 1.0);
+  EXPECT_GE(ScreenMetrics(font).height() * zoom, 12.0);
+  EXPECT_EQ(ReadableZoom(GraphicQFont(ReportFont{"Courier New", 12, 0, 0})), 1.0);
+  const QImage page1 = PaintedPage(r.drawings[0]);
+  const QImage zoomed = PaintedPage(r.drawings[0], zoom);
+  EXPECT_EQ(zoomed.width(), std::lround(page1.width() * zoom));
+  EXPECT_EQ(zoomed.height(), std::lround(page1.height() * zoom));
+  const QRect ink = InkBox(page1), big = InkBox(zoomed);
+  EXPECT_NEAR(big.left(), ink.left() * zoom, 2 * zoom);
+  EXPECT_NEAR(big.width(), ink.width() * zoom, 4 * zoom);
+  EXPECT_NEAR(big.height(), ink.height() * zoom, 4 * zoom);
 }
 
 TEST_F(TextPagesTest, ATrailingFormFeedGivesAnEmptyLastPage) {
@@ -336,6 +404,20 @@ TEST_F(TablePagesTest, PagesAreWrittenAtTheMeasuredSize) {
   EXPECT_TRUE(port_.messages().empty());
   EXPECT_EQ(gauge.back(), 100);
   EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
+}
+
+// The table pages' drawings: the page image at its size, real text in a PDF.
+TEST_F(TablePagesTest, DrawingsAreThePagesWithRealText) {
+  const PagesResult r = GenerateTablePages(Input());
+  ASSERT_GE(r.PageCount(), 2);
+  ASSERT_EQ(r.drawings.size(), r.files.size());
+  const QImage last = PaintedPage(r.drawings.back());
+  const QImage bitmap = Image(GraphicWorkBitmap(PageKind::Table, kReport)).convertToFormat(last.format());
+  EXPECT_TRUE(bitmap == last);
+  const std::string text = DrawingsAsPdfText(r.drawings, Host("C:\\A_Run\\Work\\t.pdf"));
+  for (const char* word : {"Sklad", "Material", "Nazev materialu", "Cena Kc", "Nejdelsi nazev pol", "M008",
+                           "Polozka 8", "1,25", "STR:"})
+    EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
 }
 
 TEST_F(TablePagesTest, WhatIsDrawnWhere) {

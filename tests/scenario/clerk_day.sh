@@ -19,8 +19,7 @@ set -uo pipefail
 #   codelist-add          Insert in the material code list overwrites an existing material
 #   transfer              the transfer table's Def has the accounting rules' 4 fields, not 16
 #   enter-presses-proved  Enter on a focused "Proved" does nothing (Space works)
-#   pdf-text              the PDF of "&Grafika" > "PDF" holds pictures of the pages, no text
-EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-pdf-text}"
+EXPECTED_FAILURES="${ZORW_SCENARIO_XFAIL-}"
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

@@ -1,7 +1,7 @@
 // The printed outputs of a movement document: the text listing of "Zobrazeni a tisk dokladu" (Tisk)
 // and the framed listing of "Doklad v ramecku" (DoklRam) laid over the templates DoklP.Def, Dokl.Def
 // and DoklZ.Def of {root}\QZorW\DefSoub. Both files are written atomically and in full, or not at all;
-// showing them is the caller's (the output dialog with print font size 6 and 5). Texts are
+// showing them is the caller's (the output dialog with print font size 6 and 5, across the paper). Texts are
 // Windows-1250.
 #pragma once
 
@@ -17,6 +17,8 @@ inline constexpr const char* kDocFramedFile = "C:\\A_Run\\Aplikace\\QZorW\\Sesta
 // Print font sizes of the output dialog for the two listings.
 inline constexpr int kDocListingFontSize = 6;
 inline constexpr int kDocFramedFontSize = 5;
+// Both listings print across the paper (landscape, the print page settings' 1).
+inline constexpr int kDocListingOrientation = 1;
 // The question of DoklRam that selects the shortened form.
 inline constexpr const char* kDocShortQuestion = "Zkrateny tisk ?";
 

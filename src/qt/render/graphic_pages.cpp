@@ -5,6 +5,8 @@
 #include <QPen>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 #include "common/messages.h"
@@ -103,23 +105,35 @@ bool Stopped(const PageProgress& p) {
   return p.stop && p.stop();
 }
 
+// The font for drawing on the painter's device: its size scaled so that it has on that device, in the
+// page's 96-dpi pixels, the size it has on the page image (the painter's transform does the rest).
+QFont OnDevice(const QFont& font, const QPainter& painter) {
+  const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
+  if (dpi == 96 || dpi <= 0 || font.pointSizeF() <= 0) return font;
+  QFont scaled(font);
+  scaled.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
+  return scaled;
+}
+
 // ---- Text pages ----
 
-QImage DrawTextPage(const std::vector<std::string>& lines, int width, const QFont& font, QColor color) {
+PageDrawing TextPageDrawing(std::vector<std::string> lines, int width, const QFont& font, QColor color) {
   const int step = TextHeight(font) + 2;
   const int64_t height = 31 + static_cast<int64_t>(step) * static_cast<int64_t>(lines.size()) + 62;
-  QImage image = NewPage(width, static_cast<int>(std::min<int64_t>(height, kLargestSide + 1)));
-  if (image.isNull()) return image;
-  QPainter painter(&image);
-  painter.setFont(font);
-  painter.setPen(color);
+  PageDrawing page;
+  page.width = width;
+  page.height = static_cast<int>(std::min<int64_t>(height, kLargestSide + 1));
   const int ascent = Metrics(font).ascent();
-  int y = 31;
-  for (const std::string& line : lines) {
-    painter.drawText(31, y + ascent, Qs(line));
-    y += step;
-  }
-  return image;
+  page.paint = [lines = std::move(lines), font, color, step, ascent](QPainter& painter) {
+    painter.setFont(OnDevice(font, painter));
+    painter.setPen(color);
+    int y = 31;
+    for (const std::string& line : lines) {
+      painter.drawText(31, y + ascent, Qs(line));
+      y += step;
+    }
+  };
+  return page;
 }
 
 // ---- Table pages ----
@@ -207,6 +221,12 @@ void Rule(QPainter& painter, const TableContext& c, int y, int width, bool dotte
   painter.drawLine(c.geometry.bounds.front(), y, c.geometry.bounds.back(), y);
 }
 
+// The table pages' shared state: the input and the context the drawings of its pages use.
+struct TableJob {
+  TablePagesInput in;
+  std::unique_ptr<TableContext> c;
+};
+
 // Walks one page: measures it, and draws it when `painter` is set. Returns the bitmap height.
 int LayPage(const TableContext& c, const std::vector<std::string>& lines, QPainter* painter) {
   const TablePagesInput& in = c.in;
@@ -234,7 +254,7 @@ int LayPage(const TableContext& c, const std::vector<std::string>& lines, QPaint
       text = LeftSpaces(in.top_ima, i - headers) + TrimRight(lines[static_cast<size_t>(i)]);
     }
     if (painter) {
-      painter->setFont(font);
+      painter->setFont(OnDevice(font, *painter));
       painter->setPen(color);
       painter->drawText(px.front(), y + Metrics(font).ascent(), Qs(text));
     }
@@ -249,7 +269,7 @@ int LayPage(const TableContext& c, const std::vector<std::string>& lines, QPaint
   const int row = TextHeight(c.body_font) + kLineGap;
   auto draw_row = [&](const std::string& line) {
     if (!painter) return;
-    painter->setFont(c.body_font);
+    painter->setFont(OnDevice(c.body_font, *painter));
     painter->setPen(c.body_color);
     DrawRow(*painter, c, line, y);
   };
@@ -286,7 +306,7 @@ int LayPage(const TableContext& c, const std::vector<std::string>& lines, QPaint
     QColor color;
     const QFont font = LineFont(c, in.bottom_ima, i - bottom_start, &color);
     if (painter) {
-      painter->setFont(font);
+      painter->setFont(OnDevice(font, *painter));
       painter->setPen(color);
       painter->drawText(
           px.front(), y + Metrics(font).ascent(),
@@ -450,12 +470,14 @@ PagesResult GenerateTextPages(const TextPagesInput& in) {
   std::vector<std::string> page;
   auto render = [&]() {
     const int number = result.PageCount() + 1;
-    if (!WritePage(DrawTextPage(page, width, font, color), PageKind::Text, in.report_file, number)) {
+    PageDrawing drawing = TextPageDrawing(std::move(page), width, font, color);
+    page.clear();
+    if (!WritePage(PaintedPage(drawing), PageKind::Text, in.report_file, number)) {
       InfoBox(kTextFailed);
       return false;
     }
     result.files.push_back(GraphicPageFile(PageKind::Text, in.report_file, number));
-    page.clear();
+    result.drawings.push_back(std::move(drawing));
     Gauge(in.progress, (result.PageCount() * 100 + 100) / breaks);
     return true;
   };
@@ -488,7 +510,13 @@ PagesResult GenerateTablePages(const TablePagesInput& in) {
     return result;
   }
   DeleteGraphicPages(PageKind::Table, in.report_file);
-  TableContext c{in, {}, {}, GraphicQFont(in.header_font), GraphicQFont(in.body_font), {}, {}, {}};
+  // The drawings outlive this call: they share a copy of the input (without the progress calls).
+  auto job = std::make_shared<TableJob>();
+  job->in = in;
+  job->in.progress = {};
+  job->c = std::make_unique<TableContext>(
+      TableContext{job->in, {}, {}, GraphicQFont(in.header_font), GraphicQFont(in.body_font), {}, {}, {}});
+  TableContext& c = *job->c;
   const std::optional<std::vector<std::string>> lines = ReadReportLines(in.report_file);
   if (!lines || !ReadNumeric(in.def_file, in.layout, &c.numeric)) {
     InfoBox(kTextFailed);
@@ -509,21 +537,22 @@ PagesResult GenerateTablePages(const TablePagesInput& in) {
   std::vector<std::string> page;
   auto render = [&]() {
     const int number = result.PageCount() + 1;
-    const int height = LayPage(c, page, nullptr);
-    QImage image = NewPage(c.geometry.page_width, height);
-    if (!image.isNull()) {
-      QPainter painter(&image);
+    PageDrawing drawing;
+    drawing.width = c.geometry.page_width;
+    drawing.height = LayPage(c, page, nullptr);
+    drawing.paint = [job, lines = std::move(page)](QPainter& painter) {
       painter.setRenderHint(QPainter::TextAntialiasing);
-      LayPage(c, page, &painter);
-    }
-    if (!WritePage(image, PageKind::Table, in.report_file, number)) {
+      LayPage(*job->c, lines, &painter);
+    };
+    page.clear();
+    if (!WritePage(PaintedPage(drawing), PageKind::Table, in.report_file, number)) {
       InfoBox(kTextFailed);
       return false;
     }
     result.files.push_back(GraphicPageFile(PageKind::Table, in.report_file, number));
-    if (c.geometry.estimated_height < height)
+    if (c.geometry.estimated_height < drawing.height)
       InfoBox(std::string(kTooShort) + "\rStrana:" + IntText(number, 7));
-    page.clear();
+    result.drawings.push_back(std::move(drawing));
     Gauge(in.progress, result.PageCount() * 100 / total_pages);
     return true;
   };
@@ -541,6 +570,36 @@ PagesResult GenerateTablePages(const TablePagesInput& in) {
   if (!render()) return result;
   result.status = PagesStatus::kDone;
   return result;
+}
+
+QImage PaintedPage(const PageDrawing& page, double zoom) {
+  zoom = std::max(zoom, 0.01);
+  QImage image = NewPage(static_cast<int>(std::lround(page.width * zoom)),
+                         static_cast<int>(std::lround(page.height * zoom)));
+  if (image.isNull() || !page.paint) return image;
+  QPainter painter(&image);
+  if (zoom != 1.0) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(zoom, zoom);
+  }
+  page.paint(painter);
+  return image;
+}
+
+double ReadableZoom(const QFont& font, int pixels) {
+  // Both ways of zooming must reach the height: the page drawn larger (its line height times the
+  // zoom) and the font itself enlarged (whose height is rounded in its own way).
+  const int height = std::max(1, TextHeight(font));
+  const auto readable = [&](double zoom) {
+    if (height * zoom < pixels) return false;
+    if (font.pointSizeF() <= 0) return true;
+    QFont enlarged(font);
+    enlarged.setPointSizeF(font.pointSizeF() * zoom);
+    return TextHeight(enlarged) >= pixels;
+  };
+  double zoom = 1.0;
+  while (zoom < 4.0 && !readable(zoom)) zoom += 0.25;
+  return zoom;
 }
 
 }  // namespace zorw

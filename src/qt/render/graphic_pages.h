@@ -2,8 +2,10 @@
 // one JPEG file per page, for the two page windows. Table pages (`TIma`, "Sestava III") draw each
 // page as a framed table in a header and a body font; text pages (`TTxIma`, "&Grafika" of the output
 // dialog) draw each page's lines as plain text in one font. Each page is drawn into the report's work
-// bitmap, which is saved and converted to the page's JPEG file. Pixel sizes are those of a 96 dpi
-// screen in the fonts in use. Needs a QGuiApplication (fonts); no Qt Widgets.
+// bitmap, which is saved and converted to the page's JPEG file; each page's drawing is kept too, so
+// that printing, PDF files and the zoomed screen get the page drawn anew with its text as text. Pixel
+// sizes are those of a 96 dpi screen in the fonts in use. Needs a QGuiApplication (fonts); no Qt
+// Widgets.
 #pragma once
 
 #include <QColor>
@@ -18,7 +20,28 @@
 #include "reports/print_settings.h"
 #include "reports/ses_generator.h"
 
+class QPagedPaintDevice;
+class QPainter;
+
 namespace zorw {
+
+// A page as the generator draws it, kept as drawing commands so that printers and PDF files get real
+// text: the page's size in the 96-dpi pixels of the page image, and the drawing onto a painter whose
+// coordinates are those pixels on any device (each font is resolved for the painter's device so that
+// a line is as long in page pixels as on the page image).
+struct PageDrawing {
+  int width = 0;
+  int height = 0;
+  std::function<void(QPainter&)> paint;
+};
+
+// The drawing painted into an image `zoom` times the page's size at 96 dpi (1: the page image itself;
+// more: the page on screen, text drawn at the larger size, not an enlarged bitmap).
+QImage PaintedPage(const PageDrawing& page, double zoom = 1.0);
+
+// The smallest zoom in steps of a quarter, from 1 up to 4, at which a line of `font` is at least
+// `pixels` high on a 96-dpi screen, both with the page drawn larger and with the font enlarged.
+double ReadableZoom(const QFont& font, int pixels = 12);
 
 // Which window's pages: the table pages "I_" or the text pages "T_I_".
 enum class PageKind { Table, Text };
@@ -44,7 +67,8 @@ enum class PagesStatus {
 
 struct PagesResult {
   PagesStatus status = PagesStatus::kFailed;
-  std::vector<std::string> files;  // the page files written, page 1 first
+  std::vector<std::string> files;     // the page files written, page 1 first
+  std::vector<PageDrawing> drawings;  // the drawing of each page written, page 1 first
   int PageCount() const { return static_cast<int>(files.size()); }
 };
 
@@ -121,7 +145,9 @@ QColor QColorFromBgr(ColorValue bgr);
 // What the page windows hand to the export of pages as pictures ("  PDF"): the report, the page kind
 // (which names the page files and the work bitmap), the pages Str1..Str2, the estimated page height
 // of the table pages (0 for text pages), and a call that shows a page number in the Str1 box while
-// the export runs (may be empty).
+// the export runs (may be empty). `paint`, when set, draws the pages Str1..Str2 onto a paged device
+// (one page each, text kept as text) and says whether anything was drawn; the PDF is then written
+// from it instead of from the page pictures.
 struct PagePicturesRequest {
   std::string report_file;
   PageKind kind = PageKind::Text;
@@ -129,6 +155,7 @@ struct PagePicturesRequest {
   int to = 1;
   int page_height = 0;
   std::function<void(int page)> show_page;
+  std::function<bool(QPagedPaintDevice& device)> paint;
 };
 
 }  // namespace zorw

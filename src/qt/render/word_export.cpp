@@ -3,7 +3,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <algorithm>
 
 #include "common/messages.h"
@@ -153,6 +155,33 @@ bool WordSavePages(const std::function<std::string(int page)>& page_file, int fr
   }
   if (progress) progress(0, 100);
   return SaveTargetAndWorkCopy(doc, code, target);
+}
+
+bool WordSaveDrawnPages(const std::function<bool(QPagedPaintDevice& device)>& paint,
+                        const std::string& target) {
+  DeleteFileQuiet(target);
+  const std::optional<std::string> host = HostPath(target);
+  if (!host) {
+    ReportWriteFailure(target, kErrGeneral);
+    return false;
+  }
+  const std::string part = target + ".part";
+  DeleteFileQuiet(part);
+  bool drawn = false;
+  {
+    QPdfWriter writer(QString::fromStdString(*host + ".part"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setCreator(QStringLiteral("ZorW"));
+    writer.setTitle(Qs(BaseName(target)));
+    drawn = paint(writer);
+  }
+  int error = kErrGeneral;
+  if (!drawn || !FileExistsQuiet(part) || (error = RenameFile(part, target)) != kErrNone) {
+    DeleteFileQuiet(part);
+    ReportWriteFailure(target, error);
+    return FileExistsQuiet(target);
+  }
+  return true;
 }
 
 void WordOfferToOpen(const std::string& target) {

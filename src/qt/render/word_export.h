@@ -12,6 +12,8 @@
 
 #include "render/word_document.h"
 
+class QPagedPaintDevice;
+
 namespace zorw {
 
 // The visible document's file: "C:\A_Run\Work\" + the source's base name + ".Odt".
@@ -48,6 +50,14 @@ bool WordSavePages(const std::function<std::string(int page)>& page_file, int fr
                    const std::string& target, int page_height = 0,
                    const std::function<void(int page, int percent)>& progress = {},
                    const WordPrograms& programs = WordPrograms::FromEnvironment());
+
+// Report pages drawn straight into a PDF file (the page windows' "  PDF" when they hold the pages'
+// drawings): no word processor and no work copy; `paint` draws the pages onto an A4 PDF writer, text as
+// text, and says whether it drew anything. An earlier target is deleted first; the file appears
+// under its name only when complete. A failed write is reported naming the file. True when the
+// target exists afterwards.
+bool WordSaveDrawnPages(const std::function<bool(QPagedPaintDevice& device)>& paint,
+                        const std::string& target);
 
 // The offer after a save: when the target exists, "Byl vytvoren soubor: ...Ma byt zobrazen ?"; on yes
 // the file is opened with the desktop's program; a failure shows "Pri pokusu o zobrazeni doslo k chybe."

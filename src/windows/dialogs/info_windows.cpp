@@ -1,10 +1,14 @@
 #include "dialogs/info_windows.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/clock.h"
 #include "qtbase/qt_text.h"
@@ -15,6 +19,7 @@ namespace {
 constexpr int kHeightOneLine = 62;
 constexpr int kHeightTwoLines = 108;
 constexpr int kWaitStepMs = 50;
+constexpr int kExposeWaitMs = 1000;
 }  // namespace
 
 InfoWindowBase::InfoWindowBase(QWidget* parent)
@@ -47,6 +52,16 @@ void InfoWindowBase::Present() {
   }
   CentreOnScreen(this);
   show();
+  // The window manager maps the window a while after show(); drawn before that, the window would stay
+  // empty while the caller works without processing events. So wait (bounded) until it is exposed.
+  if (QWindow* handle = windowHandle()) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < kExposeWaitMs) {
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   repaint();
   QApplication::processEvents();
 }

@@ -15,6 +15,7 @@
 #include "platform/text_codec.h"
 #include "qtbase/qt_text.h"
 #include "qtbase/window_place.h"
+#include "render/graphic_pages.h"
 #include "render/word_document.h"
 #include "render/word_export.h"
 #include "reports/print_settings.h"
@@ -128,8 +129,12 @@ bool TVEText::Open(const std::string& path) {
   rtf_ = content.empty() ? EndsWithRtf(path) : rtf::LooksLikeRtf(content);
   for (QAction* a : {bold_, italic_, underline_}) a->setEnabled(rtf_ && !view_only_);
   editor_->setAcceptRichText(rtf_);
-  editor_->document()->setDefaultFont(report_font_);
-  editor_->setFont(report_font_);
+  // A text file shows in the report font enlarged until its lines are readable (a small print font
+  // would be a few pixels high); the file and the print keep the report font.
+  QFont shown = report_font_;
+  if (!rtf_ && shown.pointSizeF() > 0) shown.setPointSizeF(shown.pointSizeF() * ReadableZoom(shown));
+  editor_->document()->setDefaultFont(shown);
+  editor_->setFont(shown);
   if (rtf_) {
     FillTextDocument(rtf::ReadRtf(content), *editor_->document(), report_font_);
   } else {

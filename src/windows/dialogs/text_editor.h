@@ -1,9 +1,10 @@
 // TVEText: the text editor window in which definition texts, help texts, report files and page texts
 // are opened. It opens a text file (Windows-1250, its line ends kept) or a rich-text file modally in
-// the report font, lets the user edit it and save it (Ctrl+S; written whole through a temporary
-// file), asks before dropping changes, and returns when closed. "MSWord" pastes the text into a visible
-// word-processor document in the editor's font; the entries of "MSWord jako" save it in one format each.
-// In view-only mode (help texts) it shows the text without any means to change, save or export it.
+// the report font (a text file shown enlarged until its lines are readable), lets the user edit it and save
+// it (Ctrl+S; written whole through a temporary file), asks before dropping changes, and returns when closed.
+// "MSWord" pastes the text into a visible word-processor document in the editor's font; the entries of
+// "MSWord jako" save it in one format each. In view-only mode (help texts) it shows the text without any
+// means to change, save or export it.
 #pragma once
 
 #include <QFont>

@@ -114,6 +114,23 @@ bool WordSavePagesAs(QWidget* parent, const std::string& report_file,
 }
 
 bool WordSavePagesAsPdf(QWidget* parent, const PagePicturesRequest& request) {
+  if (request.paint) {
+    // The pages' own drawings: the PDF is written at once, its text readable.
+    if (request.from < 1 || request.to < request.from) return false;
+    const std::optional<std::string> target = ChooseTarget(parent, request.report_file, kWordPdf);
+    if (!target) return false;
+    bool made = false;
+    {
+      Hourglass wait;
+      TInfo info(parent);
+      info.ShowInfo("Informace:", "Sestava se uklada ve formatu " + WordExtension(kWordPdf) + ".",
+                    "Soubor:  " + *target);
+      made = WordSaveDrawnPages(request.paint, *target);
+      info.CloseInfo();
+    }
+    if (made) WordOfferToOpen(*target);
+    return made;
+  }
   const auto page_file = [&request](int page) {
     return GraphicPageFile(request.kind, request.report_file, page);
   };

@@ -39,8 +39,9 @@ bool WordSavePagesAs(QWidget* parent, const std::string& report_file,
                      const std::function<std::string(int page)>& page_file, int from, int to, int code,
                      const std::function<void(int page, int percent)>& show_page = {}, int page_height = 0);
 
-// The page windows' "  PDF": their pages Str1..Str2 as a PDF, the page shown in the Str1 box as it
-// is inserted.
+// The page windows' "  PDF": their pages Str1..Str2 as a PDF. With the pages' drawings (`paint`) the
+// PDF is drawn at once, text as text, under an information window naming the file; otherwise the
+// page pictures go through the word processor, the page shown in the Str1 box as it is inserted.
 bool WordSavePagesAsPdf(QWidget* parent, const PagePicturesRequest& request);
 
 }  // namespace zorw

@@ -660,18 +660,26 @@ void TZorDoklWindow::Cenik() {
 }
 
 void TZorDoklWindow::ShowReport(const std::string& file, int font_size) {
-  // The document's listings print in their own small font; the report font stays as it was.
+  // The document's listings print in their own small font and across the paper: their lines (147
+  // and 183 characters) are wider than a portrait A4 page even in that font. The print page settings
+  // stay as they were.
   PrintPageSettings& settings = PrintSettings();
-  const int kept = settings.Font.Size;
+  const int kept_size = settings.Font.Size;
+  const int kept_orientation = settings.Orientation;
   settings.Font.Size = font_size;
+  settings.Orientation = kDocListingOrientation;
   TVyst dialog(this);
   dialog.SetReportFile(file);
   dialog.SetToolsDir(SharedPath(kToolsTail));
   struct Restore {
-    int& size;
-    int kept;
-    ~Restore() { size = kept; }
-  } restore{settings.Font.Size, kept};
+    PrintPageSettings& settings;
+    int size;
+    int orientation;
+    ~Restore() {
+      settings.Font.Size = size;
+      settings.Orientation = orientation;
+    }
+  } restore{settings, kept_size, kept_orientation};
   dialog.Run();
 }
 

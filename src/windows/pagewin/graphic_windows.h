@@ -37,6 +37,7 @@ class TIma : public PageImageWindow {
   bool Ready() const override { return ready_; }
   PagesResult MakePages(const PageProgress& progress) override;
   int PictureHeight() const override { return estimated_height_; }
+  QFont LineFont() const override { return GraphicQFont(input_.body_font); }
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
@@ -71,6 +72,7 @@ class TTxIma : public PageImageWindow {
   std::string ReportFile() const override { return input_.report_file; }
   bool Ready() const override { return ready_; }
   PagesResult MakePages(const PageProgress& progress) override;
+  QFont LineFont() const override { return GraphicQFont(input_.font); }
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
 

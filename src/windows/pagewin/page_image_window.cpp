@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 #include <optional>
 
 #include "common/messages.h"
@@ -103,6 +105,7 @@ PageImageWindow::PageImageWindow(const QString& title, PageKind kind, QWidget* p
   scroll_ = new QScrollArea(this);
   scroll_->setWidget(view_);
   scroll_->setWidgetResizable(false);
+  scroll_->viewport()->installEventFilter(this);
   layout->addWidget(scroll_, 1);
   resize(1000, 720);
 }
@@ -158,6 +161,9 @@ void PageImageWindow::Generate() {
     reject();
     return;
   }
+  drawings_ = std::move(result.drawings);
+  edited_.clear();
+  zoom_ = ReadableZoom(LineFont());
   if (result.PageCount() > 0) {
     gauge_->setValue(100);
     Pause(gauge_hold_);
@@ -174,9 +180,30 @@ void PageImageWindow::ShowPage(int page) {
   const std::string bitmap = GraphicWorkBitmap(kind_, ReportFile());
   if (!JpgToBmp(PageFile(page), bitmap)) return;
   image_ = LoadImage(bitmap);
-  view_->setPixmap(QPixmap::fromImage(image_));
-  view_->resize(image_.size());
+  const QImage shown = ShownImage(page);
+  view_->setPixmap(QPixmap::fromImage(shown));
+  view_->resize(shown.size());
   RefreshBoxes();
+}
+
+bool PageImageWindow::Drawn(int page) const {
+  return page >= 1 && page <= static_cast<int>(drawings_.size()) && edited_.count(page) == 0 &&
+         drawings_[static_cast<size_t>(page - 1)].paint;
+}
+
+QImage PageImageWindow::ShownImage(int page) const {
+  if (zoom_ == 1.0 || image_.isNull()) return image_;
+  if (Drawn(page)) return PaintedPage(drawings_[static_cast<size_t>(page - 1)], zoom_);
+  return image_.scaled(image_.size() * zoom_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void PageImageWindow::SetZoom(double zoom) {
+  zoom_ = std::clamp(zoom, 0.5, 4.0);
+  if (model_.current_page() > 0 && !image_.isNull()) {
+    const QImage shown = ShownImage(model_.current_page());
+    view_->setPixmap(QPixmap::fromImage(shown));
+    view_->resize(shown.size());
+  }
 }
 
 void PageImageWindow::First() {
@@ -207,8 +234,13 @@ bool PageImageWindow::PrintPages(QPagedPaintDevice& device, int first, int last,
   QPainter painter;
   bool started = false;
   for (int page = first; page <= last; ++page) {
-    const QImage image = LoadImage(PageFile(page));
-    if (image.isNull()) continue;
+    // The drawing keeps the text as text; an edited page (or one without a drawing) is its image.
+    const bool drawn = Drawn(page);
+    const QImage image = drawn ? QImage() : LoadImage(PageFile(page));
+    if (!drawn && image.isNull()) continue;
+    const PageDrawing* drawing = drawn ? &drawings_[static_cast<size_t>(page - 1)] : nullptr;
+    const int width = drawn ? drawing->width : image.width();
+    const int height = drawn ? drawing->height : image.height();
     if (!started) {
       if (!painter.begin(&device)) return false;
       started = true;
@@ -216,10 +248,18 @@ bool PageImageWindow::PrintPages(QPagedPaintDevice& device, int first, int last,
       break;
     }
     const QRect area = painter.viewport();
-    const PrintBox box =
-        PlacePage(image.width(), image.height(), page1.width(), page1.height(), PrinterRatio(device, page1),
-                  model_.scale(), area.width(), area.height(), landscape);
-    painter.drawImage(QRectF(box.x, box.y, box.width, box.height), image);
+    const PrintBox box = PlacePage(width, height, page1.width(), page1.height(), PrinterRatio(device, page1),
+                                   model_.scale(), area.width(), area.height(), landscape);
+    if (!drawn) {
+      painter.drawImage(QRectF(box.x, box.y, box.width, box.height), image);
+      continue;
+    }
+    painter.save();
+    painter.translate(box.x, box.y);
+    painter.scale(box.width / width, box.height / height);
+    painter.setClipRect(0, 0, width, height);
+    drawing->paint(painter);
+    painter.restore();
   }
   return started && painter.end();
 }
@@ -252,6 +292,7 @@ void PageImageWindow::EditPage() {
   const std::string bitmap = GraphicWorkBitmap(kind_, ReportFile());
   RunProgram(editor, bitmap, true);
   BmpToJpg(bitmap, PageFile(model_.current_page()));
+  edited_.insert(model_.current_page());
   ShowPage(model_.current_page());
 }
 
@@ -268,6 +309,11 @@ void PageImageWindow::ExportPdf() {
     str1_->setText(Qs(model_.str1()));
     QApplication::processEvents();
   };
+  if (!drawings_.empty()) {
+    request.paint = [this, from = request.from, to = request.to](QPagedPaintDevice& device) {
+      return PrintPages(device, from, to, true);
+    };
+  }
   PagePdfHook()(request);
 }
 
@@ -275,6 +321,8 @@ void PageImageWindow::done(int result) {
   if (!ReportFile().empty()) DeleteGraphicPages(kind_, ReportFile());
   model_.Reset();
   image_ = QImage();
+  drawings_.clear();
+  edited_.clear();
   view_->clear();
   RefreshBoxes();
   QDialog::done(result);
@@ -285,10 +333,27 @@ void PageImageWindow::keyPressEvent(QKeyEvent* event) {
     stop_asked_ = true;  // the generation stops after the current page and closes the window
     return;
   }
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal) {
+      SetZoom(zoom_ + 0.25);
+      return;
+    }
+    if (event->key() == Qt::Key_Minus) {
+      SetZoom(zoom_ - 0.25);
+      return;
+    }
+  }
   QDialog::keyPressEvent(event);
 }
 
 bool PageImageWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (scroll_ != nullptr && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      SetZoom(zoom_ + (wheel->angleDelta().y() > 0 ? 0.25 : -0.25));
+      return true;
+    }
+  }
   if (watched == toolbar_ && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
     scale_->setText(Qs(model_.ReadScaleBox(Cp(scale_->text()))));
   } else if (watched == str1_ || watched == str2_) {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QImage>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,15 @@ class PageImageWindow : public QDialog {
   void PrintRange();
   void EditPage();
   void ExportPdf();
-  // Prints pages first..last onto a device, one page image per printed page, scaled by the scale
-  // box; `orient` first turns the paper as page 1 lies (portrait when taller than wide). False when
-  // nothing was printed.
+  // Prints pages first..last onto a device, one report page per printed page, scaled by the scale
+  // box; `orient` first turns the paper as page 1 lies (portrait when taller than wide). A page is
+  // drawn as the generator drew it, text as text; a page changed in the image editor prints its
+  // image. False when nothing was printed.
   bool PrintPages(QPagedPaintDevice& device, int first, int last, bool orient = true);
+  // The page on screen is drawn `zoom` times its size (the printed size stays); the generation sets
+  // the zoom at which the report's lines are readable. Ctrl with +, - or the mouse wheel changes it.
+  void SetZoom(double zoom);
+  double zoom() const { return zoom_; }
 
   PageWindowModel& model() { return model_; }
   const QImage& page_image() const { return image_; }
@@ -73,6 +79,8 @@ class PageImageWindow : public QDialog {
   virtual PagesResult MakePages(const PageProgress& progress) = 0;
   // The page height the export of pages as pictures makes each picture at least; 0: the page's own.
   virtual int PictureHeight() const { return 0; }
+  // The font of the report's lines, whose readable size sets the zoom after generation.
+  virtual QFont LineFont() const = 0;
   // The toolbar buttons and boxes of a window, added after the common ones.
   QToolButton* AddButton(const char* text, const char* hint, std::function<void()> action);
   QHBoxLayout* bar() const { return bar_; }
@@ -90,9 +98,16 @@ class PageImageWindow : public QDialog {
   // The printing of pages first..last through the print dialog.
   void PrintWithDialog(int first, int last);
 
+  // The page shown at the zoom: drawn anew from its drawing, or its image enlarged once edited.
+  QImage ShownImage(int page) const;
+  bool Drawn(int page) const;
+
   PageKind kind_;
   PageWindowModel model_;
   QImage image_;
+  std::vector<PageDrawing> drawings_;  // of the pages generated, page 1 first
+  std::set<int> edited_;               // pages changed in the image editor
+  double zoom_ = 1.0;
   bool generating_ = false;
   bool stop_asked_ = false;
   int gauge_hold_ = 1000;
