@@ -1,5 +1,5 @@
 // The page boxes "Str1" and "Str2" of a page window, checked alike for the framed window and the
-// graphic windows over the one page range they share (reports/page_range.h): entering a box clears
+// graphic windows over the one page range they share (reports/page_window_range.h): entering a box clears
 // it, leaving it shows the page as four digits or refuses a page beyond the made ones, and Str1 above
 // Str2 is reported. The window must show at least two made pages.
 #pragma once

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "access/command_table.h"
+#include "access/login.h"
 #include "app/command_wiring.h"
 #include "dialogs/vyst_dialog.h"
 #include "dialogs/window_commands.h"
@@ -83,10 +84,15 @@ class WiringTest : public QObject {
       TZor zor({"d"});
       expected = &zor;
       WireCommands(zor);
+      // The general administrator passes every role check.
+      CurrentIdentity().rights = "|Admin|";
+      CurrentIdentity().status = "Admin";
       for (const std::string& handler : registered) {
         const auto actions = zor.ActionsOf(handler);
         for (QAction* a : actions) a->trigger();
-        QVERIFY2(runs[handler] == static_cast<int>(actions.size()) && !actions.empty(), handler.c_str());
+        const std::string seen = handler + ": " + std::to_string(runs[handler]) + " runs for " +
+                                 std::to_string(actions.size()) + " menu items and tool buttons";
+        QVERIFY2(runs[handler] == static_cast<int>(actions.size()) && !actions.empty(), seen.c_str());
       }
     }
     QVERIFY(right_host);

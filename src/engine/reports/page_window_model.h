@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "reports/page_range.h"
+#include "reports/page_window_range.h"
 
 namespace zorw {
 
@@ -54,7 +54,7 @@ class PageWindowModel {
  private:
   int Go(int page);
 
-  PageRange range_;
+  PageWindowRange range_;
   int percent_ = 100;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/page_range.h"
+#include "reports/page_window_range.h"
 #include "reports/rtf_pages.h"
 
 namespace zorw {
@@ -63,7 +63,7 @@ class RamWindowModel {
 
   RamPageInput input_;
   bool ready_ = false;
-  PageRange range_;
+  PageWindowRange range_;
 };
 
 }  // namespace zorw

@@ -9,7 +9,7 @@
 
 namespace zorw {
 
-class PageRange {
+class PageWindowRange {
  public:
   // Nothing made: no pages, no current page, the boxes "0000" and "9999".
   void Reset();

@@ -1,4 +1,4 @@
-#include "reports/page_range.h"
+#include "reports/page_window_range.h"
 
 #include <algorithm>
 
@@ -8,32 +8,32 @@
 
 namespace zorw {
 
-void PageRange::Reset() {
+void PageWindowRange::Reset() {
   pages_ = 0;
   current_ = 0;
   str1_ = "0000";
   str2_ = "9999";
 }
 
-void PageRange::Made(int pages) {
+void PageWindowRange::Made(int pages) {
   pages_ = std::max(0, pages);
   current_ = pages_ > 0 ? 1 : 0;
   str1_ = "0001";
   str2_ = IntTextZ(pages_, 4);
 }
 
-int PageRange::Go(int page) {
+int PageWindowRange::Go(int page) {
   if (pages_ == 0) return 0;
   current_ = std::clamp(page, 1, pages_);
   return current_;
 }
 
-std::string PageRange::EnterBox(int box) {
+std::string PageWindowRange::EnterBox(int box) {
   (box == 1 ? str1_ : str2_).clear();
   return "";
 }
 
-std::string PageRange::LeaveBox(int box, const std::string& text) {
+std::string PageWindowRange::LeaveBox(int box, const std::string& text) {
   std::string& value = box == 1 ? str1_ : str2_;
   const std::string trimmed = Trim(text);
   const bool number = !trimmed.empty() && trimmed.size() <= 9 && IsDigitText(trimmed);
@@ -50,21 +50,21 @@ std::string PageRange::LeaveBox(int box, const std::string& text) {
   return value;
 }
 
-void PageRange::SetBox(int box, int page) {
+void PageWindowRange::SetBox(int box, int page) {
   (box == 1 ? str1_ : str2_) = IntTextZ(page, 4);
 }
 
-int64_t PageRange::BoxPage(int box) const {
+int64_t PageWindowRange::BoxPage(int box) const {
   const std::string trimmed = Trim(box == 1 ? str1_ : str2_);
   if (trimmed.empty() || trimmed.size() > 9 || !IsDigitText(trimmed)) return -1;
   return TextToInt(trimmed);
 }
 
-int PageRange::PrintFirst() const {
+int PageWindowRange::PrintFirst() const {
   return static_cast<int>(std::max<int64_t>(1, BoxPage(1)));
 }
 
-int PageRange::PrintLast() const {
+int PageWindowRange::PrintLast() const {
   return static_cast<int>(std::min<int64_t>(pages_, BoxPage(2)));
 }
 
