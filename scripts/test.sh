@@ -27,6 +27,7 @@ stage() {
 stage "format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 bash scripts/check-headers.sh
+bash scripts/check-layout.sh
 
 stage "GCC build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"

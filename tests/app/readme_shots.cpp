@@ -18,6 +18,7 @@
 
 #include "app/command_wiring.h"
 #include "dialogs/text_editor.h"
+#include "dialogs/vyst_dialog.h"
 #include "docwin/doc_window.h"
 #include "platform/clock.h"
 #include "platform/message_port.h"
@@ -25,7 +26,6 @@
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
 #include "render/fonts.h"
-#include "reportwin/vyst_dialog.h"
 #include "screens/cds_cis_window.h"
 #include "screens/cds_scr_window.h"
 #include "shell/zor_window.h"

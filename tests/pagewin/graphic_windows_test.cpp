@@ -21,6 +21,7 @@
 
 #include "common/data_disk.h"
 #include "common/text_lines.h"
+#include "page_boxes.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -89,11 +90,6 @@ struct Desk {
   int pages = 0;
 };
 
-void Focus(QWidget* w, QEvent::Type type) {
-  QFocusEvent event(type, Qt::TabFocusReason);
-  QApplication::sendEvent(w, &event);
-}
-
 // The text of a PDF file as pdftotext reads it (lines kept in place).
 QString PdfText(const std::string& pdf) {
   QProcess pdftotext;
@@ -153,44 +149,16 @@ class GraphicWindowsTest : public QObject {
     QVERIFY(d.port.messages().empty());
   }
 
-  void pageBoxes_data() {
-    QTest::addColumn<int>("box");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("valid") << 2 << "2"
-                           << "0002"
-                           << "";
-    QTest::newRow("beyond the last page") << 1 << "99"
-                                          << "0001"
-                                          << "Zvolena strana je mimo rozsah !\rStr:  99";
-    QTest::newRow("Str1 above Str2") << 1 << "2"
-                                     << "0002"
-                                     << "Strana 1 je vetsi nez Strana 2 !\rStr1:  0002,Str2:  0001";
-  }
+  void pageBoxes_data() { PageBoxRows(); }
   void pageBoxes() {
     QFETCH(int, box);
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
     QFETCH(QString, message);
     Desk d;
     TTxIma w;
     w.SetInput(d.text_input);
     w.show();
     Click(w, "Vytvoreni sestavy");
-    if (box == 1) {  // Str2 lowered to page 1 first
-      Focus(w.str2_edit(), QEvent::FocusIn);
-      w.str2_edit()->setText(QStringLiteral("1"));
-      Focus(w.str2_edit(), QEvent::FocusOut);
-    }
-    QLineEdit* edit = box == 1 ? w.str1_edit() : w.str2_edit();
-    Focus(edit, QEvent::FocusIn);
-    QCOMPARE(edit->text(), QString());
-    QTest::keyClicks(edit, typed);
-    Focus(edit, QEvent::FocusOut);
-    QCOMPARE(edit->text(), shown);
-    const std::vector<std::string> texts = d.port.texts();
-    QCOMPARE(texts.empty() ? QString() : QString::fromStdString(texts.back()), message);
+    CheckPageBox(w, d.port);
     if (box == 2 && message.isEmpty()) {
       Click(w, "Zobrazeni stranky Str1");
       QCOMPARE(w.model().current_page(), 1);

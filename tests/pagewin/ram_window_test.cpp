@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "page_boxes.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -64,11 +65,6 @@ struct Desk {
   RamPageInput input;
 };
 
-void Focus(QWidget* w, QEvent::Type type) {
-  QFocusEvent event(type, Qt::TabFocusReason);
-  QApplication::sendEvent(w, &event);
-}
-
 class RamWindowTest : public QObject {
   Q_OBJECT
 
@@ -101,44 +97,14 @@ class RamWindowTest : public QObject {
     QVERIFY(d.port.messages().empty());
   }
 
-  void pageBoxes_data() {
-    QTest::addColumn<int>("box");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("valid") << 2 << "1"
-                           << "0001"
-                           << "";
-    QTest::newRow("beyond the last page") << 1 << "9"
-                                          << "0001"
-                                          << "Zvolena strana je mimo rozsah !\rStr:  9";
-    QTest::newRow("Str1 above Str2") << 1 << "2"
-                                     << "0002"
-                                     << "Strana 1 je vetsi nez Strana 2 !\rStr1:  0002,Str2:  0001";
-  }
+  void pageBoxes_data() { PageBoxRows(); }
   void pageBoxes() {
-    QFETCH(int, box);
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(QString, message);
     Desk d;
     TRam w;
     w.SetInput(d.input);
     w.SetAutoGenerate(true);
     w.show();
-    if (box == 1) {  // Str2 lowered to page 1 first
-      Focus(w.str2_edit(), QEvent::FocusIn);
-      w.str2_edit()->setText(QStringLiteral("1"));
-      Focus(w.str2_edit(), QEvent::FocusOut);
-    }
-    QLineEdit* edit = box == 1 ? w.str1_edit() : w.str2_edit();
-    Focus(edit, QEvent::FocusIn);
-    QCOMPARE(edit->text(), QString());
-    QTest::keyClicks(edit, typed);
-    Focus(edit, QEvent::FocusOut);
-    QCOMPARE(edit->text(), shown);
-    const std::vector<std::string> texts = d.port.texts();
-    QCOMPARE(texts.empty() ? QString() : QString::fromStdString(texts.back()), message);
+    CheckPageBox(w, d.port);
     w.reject();
   }
 

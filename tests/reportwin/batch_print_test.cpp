@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "batch/batch.h"
+#include "dialogs/report_printer.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
-#include "reportwin/report_printer.h"
 #include "reportwin_fixture.h"
 #include "reportwin_tests.h"
 

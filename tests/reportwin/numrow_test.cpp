@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "dialogs/numrow_dialog.h"
+#include "dialogs/report_printer.h"
 #include "reports/print_settings.h"
-#include "reportwin/numrow_dialog.h"
-#include "reportwin/report_printer.h"
 #include "reportwin_fixture.h"
 #include "reportwin_tests.h"
 

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <filesystem>
 
+#include "dialogs/report_printer.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
-#include "reportwin/report_printer.h"
 #include "reportwin_fixture.h"
 #include "reportwin_tests.h"
 

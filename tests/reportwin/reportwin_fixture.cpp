@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "common/text_helpers.h"
+#include "dialogs/vyst_dialog.h"
 #include "platform/drives.h"
 #include "reports/print_settings.h"
-#include "reportwin/vyst_dialog.h"
 
 namespace zorw::test {
 

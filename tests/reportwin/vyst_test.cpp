@@ -14,11 +14,11 @@
 #include <filesystem>
 
 #include "dialogs/text_editor.h"
+#include "dialogs/vyst_dialog.h"
 #include "office_convert.h"
 #include "pagewin/graphic_windows.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
-#include "reportwin/vyst_dialog.h"
 #include "reportwin_fixture.h"
 #include "reportwin_tests.h"
 

@@ -9,10 +9,10 @@
 
 #include "access/login.h"
 #include "common/text_helpers.h"
+#include "dialogs/vyst_dialog.h"
 #include "platform/drives.h"
 #include "reports/print_settings.h"
 #include "reports/table_screen_settings.h"
-#include "reportwin/vyst_dialog.h"
 #include "tables/def_file.h"
 #include "tables/table.h"
 

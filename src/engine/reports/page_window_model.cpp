@@ -19,81 +19,62 @@ int64_t BoxNumber(const std::string& text) {
 }  // namespace
 
 void PageWindowModel::Reset() {
-  pages_ = 0;
-  current_ = 0;
-  str1_ = "0000";
-  str2_ = "9999";
+  range_.Reset();
 }
 
 void PageWindowModel::Generated(int pages) {
-  pages_ = std::max(0, pages);
-  current_ = pages_ > 0 ? 1 : 0;
-  str1_ = "0001";
-  str2_ = IntTextZ(pages_, 4);
+  range_.Made(pages);
 }
 
 int PageWindowModel::Go(int page) {
-  if (pages_ == 0) return 0;
-  current_ = std::clamp(page, 1, pages_);
-  const int64_t from = TextToInt(str1_);
-  if (current_ < from) {
-    const int64_t to = TextToInt(str2_) - (from - current_);
-    str1_ = IntTextZ(current_, 4);
-    str2_ = IntTextZ(std::clamp<int64_t>(to, current_, pages_), 4);
+  const int64_t from = TextToInt(range_.str1());
+  const int current = range_.Go(page);
+  // Moving before the Str1 page pulls the range along.
+  if (current > 0 && current < from) {
+    const int64_t to = TextToInt(range_.str2()) - (from - current);
+    range_.SetBox(1, current);
+    range_.SetBox(2, static_cast<int>(std::clamp<int64_t>(to, current, range_.page_count())));
   }
-  return current_;
+  return current;
 }
 
 int PageWindowModel::First() {
   return Go(1);
 }
 int PageWindowModel::Prior() {
-  return Go(current_ - 1);
+  return Go(range_.current_page() - 1);
 }
 int PageWindowModel::Next() {
-  return Go(current_ + 1);
+  return Go(range_.current_page() + 1);
 }
 int PageWindowModel::Last() {
-  return Go(pages_);
+  return Go(range_.page_count());
 }
 
 int PageWindowModel::ShowStr1() {
-  const int64_t page = BoxNumber(str1_);
-  if (pages_ == 0 || page < 1 || page > pages_) return 0;
-  current_ = static_cast<int>(page);
-  return current_;
+  const int64_t page = range_.BoxPage(1);
+  if (page < 1 || page > range_.page_count()) return 0;
+  return range_.Go(static_cast<int>(page));
 }
 
 std::string PageWindowModel::EnterBox(int box) {
-  (box == 1 ? str1_ : str2_).clear();
-  return "";
+  return range_.EnterBox(box);
 }
 
 std::string PageWindowModel::LeaveBox(int box, const std::string& text) {
-  std::string& value = box == 1 ? str1_ : str2_;
-  const int64_t page = BoxNumber(text);
-  if (page < 1 || page > pages_) {
-    WarnBox("Zvolena strana je mimo rozsah !\rStr:  " + text);
-    value = "0001";
-  } else {
-    value = IntTextZ(page, 4);
-  }
-  if (TextToInt(str1_) > TextToInt(str2_)) {
-    InfoBox("Strana 1 je vetsi nez Strana 2 !\rStr1:  " + str1_ + ",Str2:  " + str2_);
-  }
-  return value;
+  return range_.LeaveBox(box, text);
 }
 
 void PageWindowModel::SetStr1(int page) {
-  str1_ = IntTextZ(page, 4);
+  range_.SetBox(1, page);
 }
 
 int PageWindowModel::RangeFirst() const {
-  return static_cast<int>(std::max<int64_t>(1, BoxNumber(str1_)));
+  return range_.PrintFirst();
 }
 
 int PageWindowModel::RangeLast() const {
-  return static_cast<int>(std::min<int64_t>(pages_, BoxNumber(str2_)));
+  return range_.PrintLast();
 }
 
 std::string PageWindowModel::ReadScaleBox(const std::string& text) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "reports/page_window_range.h"
+
 namespace zorw {
 
 class PageWindowModel {
@@ -44,19 +46,16 @@ class PageWindowModel {
   double scale() const { return percent_ / 100.0; }
   std::string ScaleText() const;
 
-  int current_page() const { return current_; }
-  int page_count() const { return pages_; }
-  const std::string& str1() const { return str1_; }
-  const std::string& str2() const { return str2_; }
+  int current_page() const { return range_.current_page(); }
+  int page_count() const { return range_.page_count(); }
+  const std::string& str1() const { return range_.str1(); }
+  const std::string& str2() const { return range_.str2(); }
 
  private:
   int Go(int page);
 
-  int pages_ = 0;
-  int current_ = 0;
+  PageWindowRange range_;
   int percent_ = 100;
-  std::string str1_ = "0000";
-  std::string str2_ = "9999";
 };
 
 // A rectangle in the printer's pixels.

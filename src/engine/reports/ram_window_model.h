@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/page_window_range.h"
 #include "reports/rtf_pages.h"
 
 namespace zorw {
@@ -51,10 +52,10 @@ class RamWindowModel {
   // setting to on.
   void Close();
 
-  int current_page() const { return current_; }
-  int page_count() const { return pages_; }
-  const std::string& str1() const { return str1_; }
-  const std::string& str2() const { return str2_; }
+  int current_page() const { return range_.current_page(); }
+  int page_count() const { return range_.page_count(); }
+  const std::string& str1() const { return range_.str1(); }
+  const std::string& str2() const { return range_.str2(); }
   const RamPageInput& input() const { return input_; }
 
  private:
@@ -62,10 +63,7 @@ class RamWindowModel {
 
   RamPageInput input_;
   bool ready_ = false;
-  int pages_ = 0;
-  int current_ = 0;
-  std::string str1_ = "0000";
-  std::string str2_ = "9999";
+  PageWindowRange range_;
 };
 
 }  // namespace zorw

@@ -1,5 +1,8 @@
-// The one list that connects the windows built outside the shell to the main window's command table:
-// each window library adds its command here with one TZor::SetCommand line.
+// The assembly of ZorW. Every window library registers its own main-window commands
+// (dialogs/window_commands.h) and the program links the libraries (CMakeLists.txt), so no command is
+// named here: WireCommands binds the registrations to the main window and connects the hooks by which
+// one window library opens another's windows (the table screen's report and export buttons, the help
+// viewer, the page windows' PDF).
 #pragma once
 
 namespace zorw {

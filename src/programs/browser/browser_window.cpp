@@ -16,11 +16,11 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "dialogs/vyst_dialog.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
 #include "reports/print_settings.h"
 #include "reports/ses_generator.h"
-#include "reportwin/vyst_dialog.h"
 #include "screens/table_grid_model.h"
 #include "tables/cds_proc.h"
 #include "tables/def_file.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "common/text_helpers.h"
-#include "monthwin/progress_scope.h"
+#include "dialogs/progress_scope.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/window_place.h"
 #include "stock/closing_month.h"

@@ -10,7 +10,7 @@
 
 #include "common/messages.h"
 #include "config/data_names.h"
-#include "monthwin/progress_scope.h"
+#include "dialogs/progress_scope.h"
 #include "platform/drives.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/window_place.h"

@@ -17,12 +17,12 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "dialogs/vyst_dialog.h"
 #include "platform/file_system.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
 #include "qtbase/window_place.h"
 #include "reports/print_settings.h"
-#include "reportwin/vyst_dialog.h"
 #include "screens/code_list_model.h"
 #include "stock/code_list.h"
 #include "stock/code_list_edit.h"

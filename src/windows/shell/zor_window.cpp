@@ -25,6 +25,7 @@
 #include "config/local_paths.h"
 #include "config/organisation.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/window_commands.h"
 #include "platform/drives.h"
 #include "qtbase/qt_port.h"
 #include "reports/print_settings.h"
@@ -278,6 +279,27 @@ void TZor::WireBuiltInCommands() {
 void TZor::SetCommand(const std::string& handler, std::function<void()> action) {
   commands_[handler] = std::move(action);
   for (QAction* a : ActionsOf(handler)) a->setEnabled(true);
+}
+
+void TZor::WireRegisteredCommands() {
+  // What a registered command may use of the main window.
+  class Host : public CommandHost {
+   public:
+    explicit Host(TZor& zor) : zor_(zor) {}
+    QWidget* window() override { return &zor_; }
+    void RefreshLabels() override { zor_.RefreshLabels(); }
+    bool edit_permitted() const override { return zor_.edit_permitted(); }
+    const std::string& program_dir() const override { return zor_.program_dir(); }
+
+   private:
+    TZor& zor_;
+  };
+  for (const auto& [handler, action] : WindowCommands()) {
+    SetCommand(handler, [this, run = action] {
+      Host host(*this);
+      run(host);
+    });
+  }
 }
 
 std::vector<QAction*> TZor::ActionsOf(const std::string& handler) const {

@@ -35,6 +35,9 @@ class TZor : public QMainWindow {
   // Wires a command whose window or routine is built elsewhere: its menu items and tool button become
   // enabled and run `action` after the shell's role check.
   void SetCommand(const std::string& handler, std::function<void()> action);
+  // Wires, as SetCommand does, every command that the window libraries registered
+  // (dialogs/window_commands.h); each runs with this window as its host.
+  void WireRegisteredCommands();
   // Runs a command as its menu item does: the role check of the command table, then the action.
   // Returns false when the check refused it or no action is wired.
   bool RunCommand(const std::string& handler);

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/period_state.h"
-#include "monthwin/progress_scope.h"
+#include "dialogs/progress_scope.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
 #include "qtbase/window_place.h"

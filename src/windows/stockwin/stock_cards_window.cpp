@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "common/text_helpers.h"
-#include "monthwin/progress_scope.h"
+#include "dialogs/progress_scope.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
 #include "screens/cds_cis_window.h"

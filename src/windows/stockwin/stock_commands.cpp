@@ -4,7 +4,7 @@
 #include "config/kvadra.h"
 #include "config/period_state.h"
 #include "dialogs/dialogs.h"
-#include "monthwin/progress_scope.h"
+#include "dialogs/progress_scope.h"
 #include "stockwin/inventory_window.h"
 #include "stockwin/listing_screen.h"
 #include "stockwin/regleta_window.h"

@@ -1,4 +1,4 @@
-#include "reportwin/report_printer.h"
+#include "dialogs/report_printer.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,4 +1,4 @@
-#include "app/report_file_choice.h"
+#include "dialogs/report_file_choice.h"
 
 #include <QFileDialog>
 

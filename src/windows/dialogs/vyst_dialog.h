@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "render/graphic_pages.h"
 #include "reports/ses_output.h"
 
 class QLineEdit;
@@ -25,6 +26,10 @@ struct VystState {
   std::string mask_text = kMaskPrompt;
 };
 VystState& VystKept();
+
+// "&Grafika" shows the report's text pages in the text page window, which the page windows' library
+// installs here (pagewin/menu_commands.cpp); while none is installed the button shows nothing.
+std::function<void(QWidget* parent, const TextPagesInput& input)>& TextPagesViewer();
 
 class TVyst : public QDialog {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "monthwin/progress_scope.h"
+#include "dialogs/progress_scope.h"
 
 #include "dialogs/dialogs.h"
 

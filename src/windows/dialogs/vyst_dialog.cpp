@@ -1,4 +1,4 @@
-#include "reportwin/vyst_dialog.h"
+#include "dialogs/vyst_dialog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,15 +13,14 @@
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
+#include "dialogs/report_printer.h"
 #include "dialogs/text_editor.h"
-#include "pagewin/graphic_windows.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "qtbase/qt_port.h"
 #include "render/word_export.h"
 #include "reports/print_settings.h"
 #include "reports/ses_output.h"
-#include "reportwin/report_printer.h"
 
 namespace zorw {
 namespace {
@@ -221,15 +220,19 @@ void TVyst::StartTool(const char* program) {
   RunProgram(path, file, false);
 }
 
+std::function<void(QWidget*, const TextPagesInput&)>& TextPagesViewer() {
+  static std::function<void(QWidget*, const TextPagesInput&)> viewer;
+  return viewer;
+}
+
 void TVyst::ShowGraphic() {
   // The masked copy when there is one; the page window warns about a missing file and closes.
-  TTxIma window(this);
+  if (!TextPagesViewer()) return;
   TextPagesInput in;
   in.report_file = OutputFileName(report_file_);
   in.rows_per_page = PrintSettings().NumRow;
   in.font = PrintSettings().Font;
-  window.SetInput(in);
-  ExecModal(window);
+  TextPagesViewer()(this, in);
 }
 
 void TVyst::StartViewer() {

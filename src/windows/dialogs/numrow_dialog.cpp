@@ -1,4 +1,4 @@
-#include "reportwin/numrow_dialog.h"
+#include "dialogs/numrow_dialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/report_printer.h"
 #include "qtbase/qt_port.h"
-#include "reportwin/report_printer.h"
 
 namespace zorw {
 
