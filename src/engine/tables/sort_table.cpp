@@ -65,6 +65,23 @@ class ContentRecords {
   std::vector<std::string_view> cells_;
 };
 
+// Compact records held in memory, one split record at a time.
+class ListRecords {
+ public:
+  ListRecords(const std::vector<FieldDef>& fields, RecordList records) : fields_(fields), records_(records) {}
+  size_t Count() const { return records_.size(); }
+  const std::vector<FieldDef>& Fields() const { return fields_; }
+  void Seek(size_t i) { SplitCells(records_[i], static_cast<int>(fields_.size()), cells_); }
+  void SeekUpTo(size_t i, int last) { SplitCells(records_[i], last, cells_); }
+  std::string_view Text(int f) const { return cells_[static_cast<size_t>(f) - 1]; }
+  double Real(int f) const { return record::DecodeReal(cells_[static_cast<size_t>(f) - 1]); }
+
+ private:
+  const std::vector<FieldDef>& fields_;
+  RecordList records_;
+  std::vector<std::string_view> cells_;
+};
+
 // The current record of a table scan: the values of every field, as the scan gives them.
 struct ScannedRecord {
   explicit ScannedRecord(const std::vector<FieldDef>& fields) : fields(fields) {}
@@ -408,6 +425,35 @@ bool SortTable(TCdsProc& proc, bool drop_blank) {
   keys = {};
   records = {};
   return SaveTableContent(proc.ProcOut, Reordered(in.Fields(), order), "", out);
+}
+
+bool SortRecordList(TCdsProc& proc, const std::vector<FieldDef>& fields, RecordList records,
+                    bool drop_blank) {
+  if (!StartSort(proc)) return false;
+  std::vector<int> words, order;
+  std::vector<char> is_date;
+  if (!PrepareSort(proc, fields, &words, &order, &is_date)) return false;
+  ListRecords in(fields, records);
+  std::string keys;
+  size_t key_len = 0;
+  BuildKeys(in, words, is_date, &keys, &key_len);
+  const std::vector<std::string_view> views = KeyViews(keys, key_len, in.Count());
+  const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
+  // The output records, built in key order, lie in an arena.
+  RecordArena arena;
+  std::vector<std::string_view> out;
+  out.reserve(sorted.size());
+  std::string slice, rec;
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    if (k + 8 < sorted.size()) __builtin_prefetch(records[sorted[k + 8]].data());
+    const uint32_t pos = sorted[k];
+    if (drop_blank && BlankKey(views[pos])) continue;
+    in.Seek(pos);
+    rec.clear();
+    AppendSortedRecord(in, order, slice, rec);
+    out.push_back(arena.Add(rec));
+  }
+  return SaveTableContent(proc.ProcOut, Reordered(fields, order), "", out);
 }
 
 bool SortTableNoDef(TCdsProc& proc, bool drop_blank) {
