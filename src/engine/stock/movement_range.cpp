@@ -74,7 +74,7 @@ bool RangeMovementFiles(const std::string& Od, const std::string& Do, std::vecto
 
 // The records of one file, or of one half of a large file, numbered after `after` up to `upto`.
 struct MovementGather::Part {
-  TableScan scan;
+  std::unique_ptr<TableScan> scan = std::make_unique<TableScan>();
   int64_t after = INT64_MIN, upto = INT64_MAX;
   size_t hint = 0;
   RecordArena arena;
@@ -158,16 +158,16 @@ bool MovementGather::Gather(const std::vector<std::string>& files, const Movemen
   // A large file is read in two halves at once, by two scans of the same version of it.
   for (const std::string& file : files) {
     auto part = std::make_unique<Part>();
-    if (part->scan.Open(file) != TableFileStatus::Ok || !same_fields(part->scan.Fields())) {
+    if (part->scan->Open(file) != TableFileStatus::Ok || !same_fields(part->scan->Fields())) {
       Drop();
       return false;
     }
-    const size_t hint = part->scan.RecordCountHint();
+    const size_t hint = part->scan->RecordCountHint();
     part->hint = hint;
     if (hint >= kScanHalvesFrom) {
       auto second = std::make_unique<Part>();
-      if (second->scan.Open(file) == TableFileStatus::Ok && part->scan.SameFileAs(second->scan) &&
-          same_fields(second->scan.Fields())) {
+      if (second->scan->Open(file) == TableFileStatus::Ok && part->scan->SameFileAs(*second->scan) &&
+          same_fields(second->scan->Fields())) {
         part->upto = second->after = static_cast<int64_t>(hint / 2);
         part->hint = second->hint = hint / 2;
         parts_.push_back(std::move(part));
@@ -185,11 +185,11 @@ bool MovementGather::Gather(const std::vector<std::string>& files, const Movemen
   const FieldDef& quantity_def = fields_[kQuantity];
   const FieldDef& amount_def = fields_[kAmount];
   const auto read = [&](Part& part) {
-    if (part.scan.Start(all, part.after, part.upto) != TableFileStatus::Ok) return;
+    if (part.scan->Start(all, part.after, part.upto) != TableFileStatus::Ok) return;
     if (units == 0 && material.empty()) part.records.reserve(part.hint);
     std::vector<std::string_view> cells;
     std::string rec, quantity, amount;
-    while (part.scan.Next(cells)) {
+    while (part.scan->Next(cells)) {
       bool keep = cells[kMaterial].substr(0, material.size()) == material;
       for (size_t u = 0; keep && u < units; ++u) keep = cells[kCompany + u] == pick.units[u];
       if (!keep) continue;
@@ -204,7 +204,9 @@ bool MovementGather::Gather(const std::vector<std::string>& files, const Movemen
       for (const std::string_view c : cells) record::AppendCell(rec, c);
       part.records.push_back(part.arena.Add(rec));
     }
-    part.ok = part.scan.Status() == TableFileStatus::Ok;
+    part.ok = part.scan->Status() == TableFileStatus::Ok;
+    // The file's read transaction ends here: the result may be written over it (ObZmZn in place).
+    part.scan.reset();
   };
   // The parts are claimed in order by this thread and a second one.
   std::atomic<size_t> next{0};
@@ -229,7 +231,7 @@ bool MovementGather::Gather(const std::vector<std::string>& files, const Movemen
     records_.insert(records_.end(), part->records.begin(), part->records.end());
     part->records = {};
   }
-  // The parts keep the arenas the records lie in; their scans are done.
+  // The parts keep the arenas the records lie in; their scans are closed.
   for (auto& part : parts_) kept_.push_back(std::move(part));
   parts_.clear();
   return true;

@@ -439,21 +439,39 @@ bool SortRecordList(TCdsProc& proc, const std::vector<FieldDef>& fields, RecordL
   BuildKeys(in, words, is_date, &keys, &key_len);
   const std::vector<std::string_view> views = KeyViews(keys, key_len, in.Count());
   const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
-  // The output records, built in key order, lie in an arena.
-  RecordArena arena;
-  std::vector<std::string_view> out;
-  out.reserve(sorted.size());
-  std::string slice, rec;
-  for (size_t k = 0; k < sorted.size(); ++k) {
-    if (k + 8 < sorted.size()) __builtin_prefetch(records[sorted[k + 8]].data());
-    const uint32_t pos = sorted[k];
-    if (drop_blank && BlankKey(views[pos])) continue;
-    in.Seek(pos);
-    rec.clear();
-    AppendSortedRecord(in, order, slice, rec);
-    out.push_back(arena.Add(rec));
+  std::vector<uint32_t> kept;
+  kept.reserve(sorted.size());
+  for (const uint32_t pos : sorted) {
+    if (!(drop_blank && BlankKey(views[pos]))) kept.push_back(pos);
   }
-  return SaveTableContent(proc.ProcOut, Reordered(fields, order), "", out);
+  // Each output record is built as the writer asks for it, in key order: text fields as their padded
+  // slices (the value itself where it fills its field), real numbers read back from their
+  // 30-character text, other kinds left empty.
+  const std::vector<FieldDef> out_fields = Reordered(fields, order);
+  std::vector<std::string> made(order.size());
+  const auto cells = [&](size_t r, std::vector<std::string_view>& values) {
+    if (r + 8 < kept.size()) __builtin_prefetch(records[kept[r + 8]].data());
+    in.Seek(kept[r]);
+    for (size_t j = 0; j < order.size(); ++j) {
+      const int f = order[j];
+      const FieldDef& fd = fields[static_cast<size_t>(f) - 1];
+      values[j] = std::string_view();
+      if (fd.kind == FieldKind::Text) {
+        const std::string_view v = in.Text(f);
+        if (v.size() == static_cast<size_t>(std::max(fd.size, 0))) {
+          values[j] = v;
+          continue;
+        }
+        made[j].clear();
+        AppendImageSlice(in, f, made[j]);
+        values[j] = made[j];
+      } else if (fd.kind == FieldKind::Real) {
+        made[j] = record::EncodeReal(TextToFloat(RealImage(in.Real(f))));
+        values[j] = made[j];
+      }
+    }
+  };
+  return SaveTableCells(proc.ProcOut, out_fields, "", kept.size(), cells);
 }
 
 bool SortTableNoDef(TCdsProc& proc, bool drop_blank) {
