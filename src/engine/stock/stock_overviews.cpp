@@ -5,7 +5,9 @@
 #include "common/text_helpers.h"
 #include "config/data_names.h"
 #include "config/period_state.h"
+#include "stock/movement_range.h"
 #include "stock/zor_proc.h"
+#include "tables/sort_records.h"
 
 namespace zorw {
 
@@ -20,6 +22,44 @@ bool SignedCopy(const std::string& in, bool negate) {
     return false;
   }
   return FileExistsQuiet(kZorWorkCds);
+}
+
+// The rows of `gathered` (read straight from the files) into ZorWork.Cds.
+bool WriteGathered(const MovementGather& gathered) {
+  return SaveTableContent(kZorWorkCds, gathered.Fields(), gathered.Index(), gathered.Records());
+}
+
+// The movements of from..to into ZorWork.Cds, with issues negated when `negate`: ObOdDo into
+// ZorWork1.Cds and the signed copy of that, in one pass where the movement files have the movement
+// layout.
+bool RangeOverview(const std::string& from, const std::string& to, bool negate) {
+  std::vector<std::string> files;
+  if (!RangeMovementFiles(from, to, &files)) return false;
+  MovementGather gathered;
+  MovementPick pick;
+  pick.negate_issues = negate;
+  if (gathered.Gather(files, pick)) return WriteGathered(gathered);
+  ZorProc().ObOdDo(from, kZorWork1Cds, to);
+  return SignedCopy(kZorWork1Cds, negate);
+}
+
+// The opening balance rows followed by the movements into ZorWork.Cds, with issues negated when
+// `negate`: StObSpoj into ZorWork1.Cds and the signed copy of that, in one pass where both files are
+// there and have their layouts.
+bool JoinedOverview(const std::string& balances, const std::string& movements, bool negate) {
+  const DataFile opening = DataFileAt(balances);
+  if (opening == DataFile::kUnreadable) return false;
+  const DataFile moved = DataFileAt(movements);
+  if (moved == DataFile::kUnreadable) return false;
+  if (opening == DataFile::kFile && moved == DataFile::kFile && FileSizeOf(movements) > 4) {
+    MovementGather gathered;
+    MovementPick pick;
+    pick.negate_issues = negate;
+    if (gathered.AddBalanceRows(balances, kTextOpening) && gathered.Gather({movements}, pick))
+      return WriteGathered(gathered);
+  }
+  ZorProc().StObSpoj(balances, kZorWork1Cds, movements);
+  return SignedCopy(kZorWork1Cds, negate);
 }
 
 constexpr int kBalanceKeys = 8;
@@ -50,12 +90,10 @@ bool ComputeOverview(Overview kind, bool negate, const std::string& from, const 
       return SignedCopy(movements, negate);
     case Overview::ObratyOdDo:
       r.title = "Prehled obratu za obdobie " + from + "-" + to;
-      proc.ObOdDo(from, kZorWork1Cds, to);
-      return SignedCopy(kZorWork1Cds, negate);
+      return RangeOverview(from, to, negate);
     case Overview::StavyObraty:
       r.title = "Prehled stavu a obratov za obdobie " + compact + "-" + compact;
-      proc.StObSpoj(balances, kZorWork1Cds, movements);
-      return SignedCopy(kZorWork1Cds, negate);
+      return JoinedOverview(balances, movements, negate);
     case Overview::AktStavy:
       r = OverviewTable{kZorWorkCds, ZorSDefPath(), "Prehled aktualnich stavu v obdobi " + period};
       proc.StNove(balances, kZorWorkCds, movements);

@@ -1,5 +1,6 @@
 #include "stock/stock_reports.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/copies.h"
@@ -10,8 +11,11 @@
 #include "config/organisation.h"
 #include "config/period_state.h"
 #include "stock/listing_tables.h"
+#include "stock/movement_range.h"
 #include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
+#include "tables/sort_records.h"
+#include "tables/sort_table.h"
 #include "tables/table.h"
 
 namespace zorw {
@@ -45,6 +49,58 @@ TableShow WorkShow(const std::string& title) {
   show.def_file = kZorWorkDef;
   show.header2 = title;
   return show;
+}
+
+// The rows `pick` keeps of the movements of from..to, issues negated, into ZorWork3.Cds through the
+// work tables: ObOdDo into ZorWork1.Cds, ObZmZn into ZorWork2.Cds, then row by row into a table made
+// from ZorO.Def. False when no table was made.
+bool PickThroughWorkTables(const std::string& from, const std::string& to, const MovementPick& pick) {
+  TZorProc& proc = ZorProc();
+  if (!proc.ObOdDo(from, kZorWork1Cds, to)) return false;
+  proc.ObZmZn(kZorWork1Cds, kZorWork2Cds);
+  if (!FileExistsQuiet(kZorWork2Cds)) return false;
+  proc.MakeCdsFile(kZorWork3Cds, ZorODefPath());
+  CdsTable& source = proc.Table1;
+  CdsTable& target = proc.Table2;
+  source.Close();
+  source.SetFileName(kZorWork2Cds);
+  source.SetReadOnly(true);
+  if (!source.Open()) return false;
+  target.Close();
+  target.SetFileName(kZorWork3Cds);
+  target.SetReadOnly(false);
+  if (!target.Open()) {
+    source.Close();
+    return false;
+  }
+  constexpr int kCompany = 3, kMaterial = 15;  // movement fields counted from 1
+  const int fields = std::min(source.FieldCount(), target.FieldCount());
+  const bool wide_enough = source.FieldCount() >= kMaterial;
+  const std::string& material = pick.material;
+  for (source.First(); wide_enough && !source.Eof(); source.Next()) {
+    bool keep = source.TextView(kMaterial).substr(0, material.size()) == material;
+    for (size_t u = 0; keep && u < pick.units.size(); ++u)
+      keep = source.TextView(kCompany + static_cast<int>(u)) == pick.units[u];
+    if (!keep) continue;
+    target.Append();
+    for (int f = 1; f <= fields; ++f) target.SetString(f, source.TextView(f));
+    target.Post();
+  }
+  source.Close();
+  return target.Close();
+}
+
+// The gathered stock-card rows sorted by the engine's word list into ZorWork.Cds with its Def
+// ZorWork.Def, as SortCds3 sorts a table of them.
+bool SortCardRows(const MovementGather& gathered) {
+  TCdsProc& engine = CdsProc();
+  engine.ProcIn = kZorSort31;
+  engine.ProcOut = kZorWorkCds;
+  engine.ProcInDef = ZorODefPath();
+  engine.ProcOutDef = kZorWorkDef;
+  engine.ProcBlock = 2000;
+  engine.ProcSortKind = 2;
+  return SortRecordList(engine, gathered.Fields(), gathered.Records(), true) && FileExistsQuiet(kZorWorkCds);
 }
 
 }  // namespace
@@ -173,46 +229,36 @@ bool StockCards::Compute(const StockCardRequest& request) {
   const std::string to = RemoveSpaces(request.to);
 
   DeleteFileQuiet(kZorWorkCds);
-  TZorProc& proc = ZorProc();
-  proc.ObOdDo(from, kZorWork1Cds, to);
-  proc.ObZmZn(kZorWork1Cds, kZorWork2Cds);
-  if (!FileExistsQuiet(kZorWork2Cds)) return false;
-
-  // The rows of the unit and material into ZorWork3.Cds.
-  proc.MakeCdsFile(kZorWork3Cds, ZorODefPath());
-  CdsTable& source = proc.Table1;
-  CdsTable& target = proc.Table2;
-  source.Close();
-  source.SetFileName(kZorWork2Cds);
-  source.SetReadOnly(true);
-  if (!source.Open()) return false;
-  target.Close();
-  target.SetFileName(kZorWork3Cds);
-  target.SetReadOnly(false);
-  if (!target.Open()) {
-    source.Close();
-    return false;
-  }
-  constexpr int kCompany = 3, kMaterial = 15;  // movement fields counted from 1
-  const int fields = std::min(source.FieldCount(), target.FieldCount());
-  const bool wide_enough = source.FieldCount() >= kMaterial;
-  for (source.First(); wide_enough && !source.Eof(); source.Next()) {
-    bool keep = source.TextView(kMaterial).substr(0, material.size()) == material;
-    for (int u = 0; keep && u < units_; ++u) keep = source.TextView(kCompany + u) == unit[u];
-    if (!keep) continue;
-    target.Append();
-    for (int f = 1; f <= fields; ++f) target.SetString(f, source.TextView(f));
-    target.Post();
-  }
-  source.Close();
-  if (!target.Close()) return false;
-
+  std::vector<std::string> files;
+  if (!RangeMovementFiles(from, to, &files)) return false;
   static const std::vector<int> kKeys[4] = {{15, 16, 23, 3, 4, 5, 1, 2, 12, 7},
                                             {3, 15, 16, 23, 4, 5, 1, 2, 12, 7},
                                             {3, 4, 15, 16, 23, 5, 1, 2, 12, 7},
                                             {3, 4, 5, 15, 16, 23, 1, 2, 12, 7}};
+  // The signed rows of the unit and material, read straight from the movement files where they have
+  // the movement layout, are sorted in memory into ZorWork.Cds as SortCds3 sorts their table;
+  // otherwise they go through the work tables into ZorWork3.Cds.
+  MovementPick pick;
+  pick.units.assign(unit, unit + units_);
+  pick.material = material;
+  pick.negate_issues = true;
+  bool picked = false;
+  {
+    MovementGather gathered;
+    if (gathered.Gather(files, pick)) {
+      if (gathered.Records().size() >= 2) {
+        SetWords(kKeys[units_]);
+        return SortCardRows(gathered);
+      }
+      // Fewer rows take the sort's way for them, through the table.
+      picked = SaveTableContent(kZorWork3Cds, gathered.Fields(), gathered.Index(), gathered.Records());
+    } else {
+      picked = PickThroughWorkTables(from, to, pick);
+    }
+  }
+  if (!picked) return false;
   SetWords(kKeys[units_]);
-  proc.SortCds3(kZorWork3Cds, kZorWorkCds, ZorODefPath());
+  ZorProc().SortCds3(kZorWork3Cds, kZorWorkCds, ZorODefPath());
   return FileExistsQuiet(kZorWorkCds);
 }
 

@@ -23,6 +23,7 @@
 #include "config/period_state.h"
 #include "platform/drives.h"
 #include "stock/code_list.h"
+#include "stock/movement_range.h"
 #include "tables/cds_proc.h"
 #include "tables/convert_files.h"
 #include "tables/def_file.h"
@@ -789,24 +790,29 @@ bool TZorProc::StNoveFixed(RecordList s, int s_fields, RecordList o, const Fixed
 }
 
 bool TZorProc::ObOdDo(const std::string& Od, const std::string& JmS, const std::string& Do) {
+  std::vector<std::string> files;
+  if (!RangeMovementFiles(Od, Do, &files))
+    return false;  // no result: a range without its movements is no answer
+  // Files of the movement layout are copied row by row into the result, written once.
+  MovementGather gathered;
+  if (gathered.Gather(files, MovementPick{}))
+    return SaveTableContent(JmS, gathered.Fields(), gathered.Index(), gathered.Records());
+  // Any other file is appended through the work table, which converts its values or reports it.
   MakeCdsFile(kZorObOdDo, ZorODefPath());
-  for (int year = 0; year <= 99; ++year) {
-    for (int month = 1; month <= 20; ++month) {
-      const std::string period = IntTextZ(year, 2) + IntTextZ(month, 2);
-      if (period < Od || period > Do) continue;
-      const std::string file = MovementFileName(period);
-      const DataFile state = DataFileAt(file);
-      if (state == DataFile::kUnreadable)
-        return false;  // no result: a range without its movements is no answer
-      if (state == DataFile::kFile) CdsProc().AppendCds(file, kZorObOdDo);
-    }
-  }
+  for (const std::string& file : files) CdsProc().AppendCds(file, kZorObOdDo);
   return CopyResult(kZorObOdDo, JmS);
 }
 
 bool TZorProc::ObZmZn(const std::string& JmS1, const std::string& JmS2) {
   if (!FileFound(JmS1)) return false;
   // The input is held in memory before the output is written, so the two may be the same file.
+  {
+    MovementGather gathered;
+    MovementPick pick;
+    pick.negate_issues = true;
+    if (gathered.Gather({JmS1}, pick))
+      return SaveTableContent(JmS2, gathered.Fields(), gathered.Index(), gathered.Records());
+  }
   if (!OpenRead(Table1, JmS1)) return false;
   if (!HasLayout(Table1, ZorODefPath())) {
     Table1.Close();

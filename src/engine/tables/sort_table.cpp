@@ -65,6 +65,23 @@ class ContentRecords {
   std::vector<std::string_view> cells_;
 };
 
+// Compact records held in memory, one split record at a time.
+class ListRecords {
+ public:
+  ListRecords(const std::vector<FieldDef>& fields, RecordList records) : fields_(fields), records_(records) {}
+  size_t Count() const { return records_.size(); }
+  const std::vector<FieldDef>& Fields() const { return fields_; }
+  void Seek(size_t i) { SplitCells(records_[i], static_cast<int>(fields_.size()), cells_); }
+  void SeekUpTo(size_t i, int last) { SplitCells(records_[i], last, cells_); }
+  std::string_view Text(int f) const { return cells_[static_cast<size_t>(f) - 1]; }
+  double Real(int f) const { return record::DecodeReal(cells_[static_cast<size_t>(f) - 1]); }
+
+ private:
+  const std::vector<FieldDef>& fields_;
+  RecordList records_;
+  std::vector<std::string_view> cells_;
+};
+
 // The current record of a table scan: the values of every field, as the scan gives them.
 struct ScannedRecord {
   explicit ScannedRecord(const std::vector<FieldDef>& fields) : fields(fields) {}
@@ -408,6 +425,53 @@ bool SortTable(TCdsProc& proc, bool drop_blank) {
   keys = {};
   records = {};
   return SaveTableContent(proc.ProcOut, Reordered(in.Fields(), order), "", out);
+}
+
+bool SortRecordList(TCdsProc& proc, const std::vector<FieldDef>& fields, RecordList records,
+                    bool drop_blank) {
+  if (!StartSort(proc)) return false;
+  std::vector<int> words, order;
+  std::vector<char> is_date;
+  if (!PrepareSort(proc, fields, &words, &order, &is_date)) return false;
+  ListRecords in(fields, records);
+  std::string keys;
+  size_t key_len = 0;
+  BuildKeys(in, words, is_date, &keys, &key_len);
+  const std::vector<std::string_view> views = KeyViews(keys, key_len, in.Count());
+  const std::vector<uint32_t> sorted = SortOrder(views, proc.ProcBlock, proc.ProcSortKind);
+  std::vector<uint32_t> kept;
+  kept.reserve(sorted.size());
+  for (const uint32_t pos : sorted) {
+    if (!(drop_blank && BlankKey(views[pos]))) kept.push_back(pos);
+  }
+  // Each output record is built as the writer asks for it, in key order: text fields as their padded
+  // slices (the value itself where it fills its field), real numbers read back from their
+  // 30-character text, other kinds left empty.
+  const std::vector<FieldDef> out_fields = Reordered(fields, order);
+  std::vector<std::string> made(order.size());
+  const auto cells = [&](size_t r, std::vector<std::string_view>& values) {
+    if (r + 8 < kept.size()) __builtin_prefetch(records[kept[r + 8]].data());
+    in.Seek(kept[r]);
+    for (size_t j = 0; j < order.size(); ++j) {
+      const int f = order[j];
+      const FieldDef& fd = fields[static_cast<size_t>(f) - 1];
+      values[j] = std::string_view();
+      if (fd.kind == FieldKind::Text) {
+        const std::string_view v = in.Text(f);
+        if (v.size() == static_cast<size_t>(std::max(fd.size, 0))) {
+          values[j] = v;
+          continue;
+        }
+        made[j].clear();
+        AppendImageSlice(in, f, made[j]);
+        values[j] = made[j];
+      } else if (fd.kind == FieldKind::Real) {
+        made[j] = record::EncodeReal(TextToFloat(RealImage(in.Real(f))));
+        values[j] = made[j];
+      }
+    }
+  };
+  return SaveTableCells(proc.ProcOut, out_fields, "", kept.size(), cells);
 }
 
 bool SortTableNoDef(TCdsProc& proc, bool drop_blank) {
