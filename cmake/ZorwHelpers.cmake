@@ -6,13 +6,21 @@ function(zorw_engine_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# zorw_gtest(NAME SOURCES... LIBS ...): a GoogleTest executable registered with ctest.
+# zorw_gtest(NAME [RUNS_BATCH_EXE] SOURCES... LIBS ...): a GoogleTest executable registered with ctest,
+# linked with the shared test support. RUNS_BATCH_EXE: its tests start the zorw-batch executable, found
+# through ZORW_BATCH_EXE in their environment. Nothing of the build directory goes into a compile
+# definition, so that every build of the same sources shares its objects in the compiler cache.
 function(zorw_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "RUNS_BATCH_EXE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${ZORW_SOURCE_LAYERS} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  target_link_libraries(${name} PRIVATE ${T_LIBS} zorw_test_support GTest::gtest GTest::gtest_main)
+  set(environment ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(T_RUNS_BATCH_EXE)
+    add_dependencies(${name} zorw-batch)
+    list(APPEND environment ENVIRONMENT_MODIFICATION "ZORW_BATCH_EXE=set:$<TARGET_FILE:zorw-batch>")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${environment})
 endfunction()
 
 # zorw_window_library(NAME DIR DEPS...): a window library: a static library of every .cpp in DIR but

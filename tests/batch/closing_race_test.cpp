@@ -13,16 +13,14 @@
 #include <sstream>
 
 #include "batch/batch.h"
-#include "batch_children.h"
 #include "common/text_helpers.h"
 #include "platform/file_lock.h"
-#include "platform/temp_drive_map.h"
-#include "tables/table.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
+#include "support/table_reader.h"
 
 namespace zorw::testing {
 namespace {
-
-using Row = std::vector<std::string>;
 
 // A decimal text of the tables ("  -12,5", "3,000") in thousandths.
 int64_t Thousandths(const std::string& text) {
@@ -42,20 +40,9 @@ int64_t Thousandths(const std::string& text) {
   return negative ? -value : value;
 }
 
+// The records of a table file; none while it is not there.
 std::vector<Row> ReadRows(const std::string& host) {
-  std::vector<Row> rows;
-  if (!std::filesystem::exists(host)) return rows;
-  CdsTable table("Test");
-  table.SetFileName(host);
-  table.SetReadOnly(true);
-  if (!table.Open()) return rows;
-  for (table.First(); !table.Eof(); table.Next()) {
-    Row row;
-    for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
-    rows.push_back(row);
-  }
-  table.Close();
-  return rows;
+  return std::filesystem::exists(host) ? ReadTable(host) : std::vector<Row>{};
 }
 
 // Quantity and amount per unit and material, rows that come to nothing left out (the closing drops
@@ -111,34 +98,7 @@ std::string Differences(const Totals& got, const Totals& expected) {
   return text;
 }
 
-class ClosingRaceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("ZORW_PASSWORD", "admin", 1);
-    ASSERT_EQ(Run({"make-demo", "--rows", "60", "--materials", "40", "--dist",
-                   std::string(ZORW_SOURCE_DIR) + "/dist"}),
-              0)
-        << err_.str();
-    ASSERT_EQ(Run({"archive", "--user", "Admin"}), 0) << err_.str();
-  }
-  void TearDown() override { unsetenv("ZORW_PASSWORD"); }
-
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017"});
-    out_.str("");
-    err_.str("");
-    return batch::RunBatch(args, out_, err_, false);
-  }
-  std::string Data(const std::string& name) const { return map_.map() + "/d/QZorW/Data/" + name; }
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = map_.root() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  TempDriveMap map_;
-  std::ostringstream out_, err_;
-};
+class ClosingRaceTest : public DemoBatchTest {};
 
 // Eight runs put receipts while a closing of May starts among them, in rounds with the closing
 // started at different moments (May is made current again before each round). Half of the receipts
@@ -158,10 +118,10 @@ TEST_F(ClosingRaceTest, DocumentsSavedAroundAClosingAreCountedOrGoToTheNextMonth
       const std::string period = p % 2 == 0 ? "17\t05" : "\t";
       const std::string tag = std::to_string(delay_ms) + "-" + std::to_string(p);
       const std::string tsv =
-          Write("p" + tag + ".tsv", period + "\t01\t11\t01\t\t100\t01\t11\t01\tZavod " + tag +
-                                        "\t15.05.2017\t00000\t0001\t002000000004\t\t\t\t\t\t\t"
-                                        "10,00\t\t" +
-                                        std::to_string(p + 1) + "\t\t\n");
+          Put("p" + tag + ".tsv", period + "\t01\t11\t01\t\t100\t01\t11\t01\tZavod " + tag +
+                                      "\t15.05.2017\t00000\t0001\t002000000004\t\t\t\t\t\t\t"
+                                      "10,00\t\t" +
+                                      std::to_string(p + 1) + "\t\t\n");
       puts.push_back(
           SpawnBatch(map_.map(), {"document", "put", tsv, "--user", "Admin"}, map_.root() + "/p" + tag));
       ASSERT_GT(puts.back().pid, 0);
@@ -209,10 +169,7 @@ TEST_F(ClosingRaceTest, DocumentsSavedAroundAClosingAreCountedOrGoToTheNextMonth
 TEST_F(ClosingRaceTest, AClosingThatCannotWriteItsBalanceLeavesThePeriod) {
   ASSERT_EQ(Run({"close-month", "1706", "--user", "Admin"}), 0) << err_.str();
   ASSERT_EQ(Run({"period", "1705", "--user", "Admin"}), 0) << err_.str();
-  const std::string tsv =
-      Write("r.tsv",
-            "17\t05\t01\t11\t01\t\t100\t01\t11\t01\tPozde\t15.05.2017\t00000\t0001\t002000000004"
-            "\t\t\t\t\t\t\t10,00\t\t7\t\t\n");
+  const std::string tsv = Put("r.tsv", Receipt("Pozde", "0001", "002000000004", "7"));
   ASSERT_EQ(Run({"document", "put", tsv, "--user", "Admin"}), 0) << err_.str();
   {
     // Another writer holds the balance file's lock all the time.

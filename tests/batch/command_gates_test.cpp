@@ -17,6 +17,7 @@
 #include "access/rights_file.h"
 #include "batch/batch.h"
 #include "platform/temp_drive_map.h"
+#include "support/batch_run.h"
 
 namespace zorw::testing {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 // The usage lines that `zorw-batch --help` prints.
 std::vector<std::string> HelpUsageLines() {
   std::vector<std::string> lines;
-  FILE* pipe = popen((std::string(ZORW_BATCH_EXE) + " --help 2>&1").c_str(), "r");
+  FILE* pipe = popen((BatchExe() + " --help 2>&1").c_str(), "r");
   if (pipe == nullptr) return lines;
   std::string text;
   char buffer[4096];

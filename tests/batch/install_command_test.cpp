@@ -12,16 +12,17 @@
 
 #include "batch/batch.h"
 #include "gtest/gtest.h"
+#include "support/batch_folder_fixture.h"
 
 namespace zorw::batch {
 namespace {
 
-class InstallCommandTest : public ::testing::Test {
+class InstallCommandTest : public zorw::testing::BatchFolderTest {
  protected:
+  InstallCommandTest() : BatchFolderTest(false) {}
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "zorw-install-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    base_ = templ;
+    BatchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     Put("dist/QZorW/Programy/ZorW.Exe", "#!/bin/sh\n");
     Put("dist/QZorW/PomSoub/ZorInic.TXT", "01 Distribuce\r\n");
     Put("dist/QZorW/Cisel/MJ.Cds", "units");
@@ -34,29 +35,14 @@ class InstallCommandTest : public ::testing::Test {
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", home_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
+    BatchFolderTest::TearDown();
   }
-  void Put(const std::string& name, const std::string& content) {
-    std::filesystem::create_directories(std::filesystem::path(base_ + "/" + name).parent_path());
-    std::ofstream(base_ + "/" + name, std::ios::binary) << content;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(base_ + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  // Runs `zorw-batch ... install ARGS...`.
   int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    std::vector<std::string> argv = {"--drives", base_ + "/drives", "--today", "15.06.2021", "install"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunBatch(argv, out_, err_, false);
+    args.insert(args.begin(), "install");
+    return BatchFolderTest::Run(args);
   }
-  std::string base_;
   std::string home_;
-  std::ostringstream out_, err_;
 };
 
 TEST_F(InstallCommandTest, InstallsWithOptionsThenKeepsTheDisksOwnTexts) {

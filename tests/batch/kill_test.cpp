@@ -15,21 +15,15 @@
 #include <random>
 #include <sstream>
 
-#include "batch/batch.h"
-#include "batch_children.h"
 #include "common/text_helpers.h"
 #include "platform/temp_drive_map.h"
+#include "support/batch_run.h"
+#include "support/def_line.h"
+#include "support/demo_batch_fixture.h"
 #include "tables/table_file.h"
 
 namespace zorw::testing {
 namespace {
-
-std::string DefLine(int width, int n, const std::string& name, const std::string& code, int key = 0) {
-  std::string line = IntText(width, 3) + IntText(n, 3) + ". " + name;
-  line = PadRight(PadRight(line, 40) + name, 70) + code;
-  if (key > 0) line = PadRight(line, 77) + "I" + IntTextZ(key, 2);
-  return PadRight(line, 80) + "\r\n";
-}
 
 // SQLite's own verdict on a file ("ok" when whole); a hot journal is rolled back first, as any
 // reader would.
@@ -85,11 +79,8 @@ class KillTest : public ::testing::Test {
   }
   void TearDown() override { unsetenv("ZORW_PASSWORD"); }
 
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017"});
-    out_.str("");
-    err_.str("");
-    return batch::RunBatch(args, out_, err_, false);
+  int Run(const std::vector<std::string>& args) {
+    return RunBatchWith({"--drives", map_.map(), "--today", "15.05.2017"}, args, out_, err_);
   }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = dir_ + "/" + name;
@@ -231,10 +222,7 @@ TEST_F(KillTest, TableCommandsLeaveEachOutputOldOrNewAndWhole) {
 // The stock commands on a demo disk: the balances and the regleta written to outputs, a large
 // document saved into the month's movement file, and the closing of the month.
 TEST_F(KillTest, StockCommandsLeaveDataOldOrNewAndWhole) {
-  ASSERT_EQ(Run({"make-demo", "--rows", "20000", "--materials", "2000", "--dist",
-                 std::string(ZORW_SOURCE_DIR) + "/dist"}),
-            0)
-      << err_.str();
+  ASSERT_EQ(Run(MakeDemoArgs(20000, 2000)), 0) << err_.str();
   ASSERT_EQ(Run({"archive", "--user", "Admin"}), 0) << err_.str();
   std::string many;
   for (int r = 1; r <= 900; ++r) {

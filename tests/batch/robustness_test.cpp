@@ -16,56 +16,26 @@
 #include "batch/batch.h"
 #include "common/text_helpers.h"
 #include "gtest/gtest.h"
+#include "support/batch_folder_fixture.h"
+#include "support/batch_run.h"
+#include "support/def_line.h"
 
 namespace zorw::batch {
 namespace {
 
-std::string DefLine(int width, int n, const std::string& name, const std::string& code) {
-  std::string line = IntText(width, 3) + IntText(n, 3) + ". " + name;
-  line = PadRight(PadRight(line, 40) + name, 70) + code;
-  return PadRight(line, 80) + "\r\n";
-}
+using testing::BatchExe;
+using testing::DefLine;
 
-class BatchRobustnessTest : public ::testing::Test {
+class BatchRobustnessTest : public zorw::testing::BatchFolderTest {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "zorw-robust-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    base_ = templ;
-    std::filesystem::create_directories(base_ + "/drives/c");
-    std::filesystem::create_directories(base_ + "/drives/d/QZorW");
+    BatchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     Put("t.Def", DefLine(3, 1, "Rad", "PM") + DefLine(8, 2, "Nazev", "PM") + DefLine(6, 3, "Cena", "N2"));
     Put("in.tsv", "1\tx\t1\n2\ty\t2\n");
     ASSERT_EQ(Run({"table", "load", "@t.Def", "@in.tsv", "@t.Cds"}), kExitOk) << err_.str();
     ASSERT_EQ(Run({"cds2dat", "@t.Cds", "@t.Def", "@t.Dat"}), kExitOk) << err_.str();
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
-  }
-
-  void Put(const std::string& name, const std::string& content) {
-    std::ofstream(base_ + "/" + name, std::ios::binary) << content;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(base_ + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    std::vector<std::string> argv = {"--drives", base_ + "/drives", "--today", "15.06.2021"};
-    for (std::string& a : args) {
-      if (a.rfind("@", 0) == 0) a = base_ + "/" + a.substr(1);
-      argv.push_back(a);
-    }
-    return RunBatch(argv, out_, err_, false);
-  }
-
-  std::string base_;
-  std::ostringstream out_, err_;
 };
 
 // A conversion whose output is one of its inputs (by any spelling or route) is refused and leaves
@@ -293,9 +263,9 @@ TEST_F(BatchRobustnessTest, TheConverterSpeaksOnlyOnStandardError) {
       "printf 'doc' > \"$dir/in.doc\"\n");
   std::filesystem::permissions(base_ + "/soffice", std::filesystem::perms::owner_all);
   Put("text.Txt", "Radek\r\n");
-  const std::string command = "ZORW_SOFFICE=" + base_ + "/soffice QT_QPA_PLATFORM=offscreen " +
-                              ZORW_BATCH_EXE + " --drives " + base_ + "/drives word save " + base_ +
-                              "/text.Txt 2 " + base_ + "/out.Txt 2>/dev/null";
+  const std::string command = "ZORW_SOFFICE=" + base_ + "/soffice QT_QPA_PLATFORM=offscreen " + BatchExe() +
+                              " --drives " + base_ + "/drives word save " + base_ + "/text.Txt 2 " + base_ +
+                              "/out.Txt 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string printed;

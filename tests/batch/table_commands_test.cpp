@@ -13,6 +13,9 @@
 #include "common/text_helpers.h"
 #include "gtest/gtest.h"
 #include "platform/drives.h"
+#include "support/batch_folder_fixture.h"
+#include "support/batch_run.h"
+#include "support/def_line.h"
 #include "tables/table.h"
 
 extern char** environ;
@@ -20,53 +23,16 @@ extern char** environ;
 namespace zorw::batch {
 namespace {
 
-std::string DefLine(int width, int n, const std::string& name, const std::string& code, int key = 0) {
-  std::string line = IntText(width, 3) + IntText(n, 3) + ". " + name;
-  line = PadRight(PadRight(line, 40) + name, 70) + code;
-  if (key > 0) line = PadRight(line, 77) + "I" + IntTextZ(key, 2);
-  return PadRight(line, 80) + "\r\n";
-}
+using testing::BatchExe;
+using testing::DefLine;
 
-class BatchTablesTest : public ::testing::Test {
+class BatchTablesTest : public zorw::testing::BatchFolderTest {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "zorw-batch-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    base_ = templ;
-    std::filesystem::create_directories(base_ + "/drives/c");
-    std::filesystem::create_directories(base_ + "/drives/d/QZorW");
+    BatchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     Put("t.Def", DefLine(3, 1, "Rad", "PM", 1) + DefLine(8, 2, "Nazev", "PM") + DefLine(6, 3, "Cena", "N2"));
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
-  }
-
-  void Put(const std::string& name, const std::string& content) {
-    std::ofstream(base_ + "/" + name, std::ios::binary) << content;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(base_ + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  bool Exists(const std::string& name) { return std::filesystem::exists(base_ + "/" + name); }
-
-  // Runs the tool in-process; host-path arguments are given relative to the test directory.
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    std::vector<std::string> argv = {"--drives", base_ + "/drives", "--today", "15.06.2021"};
-    for (std::string& a : args) {
-      if (a.rfind("@", 0) == 0) a = base_ + "/" + a.substr(1);
-      argv.push_back(a);
-    }
-    return RunBatch(argv, out_, err_, false);
-  }
-
-  std::string base_;
-  std::ostringstream out_, err_;
 };
 
 TEST_F(BatchTablesTest, LoadThenDumpGivesBackTheSameRows) {
@@ -284,7 +250,7 @@ TEST_F(BatchTablesTest, EightParallelAppendsLoseAndDoubleNothing) {
   for (int round = 0; round < 2; ++round) {
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
-      std::vector<std::string> args = {ZORW_BATCH_EXE,
+      std::vector<std::string> args = {BatchExe(),
                                        "--drives",
                                        base_ + "/drives",
                                        "--answer",
@@ -296,7 +262,7 @@ TEST_F(BatchTablesTest, EightParallelAppendsLoseAndDoubleNothing) {
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
       pid_t pid = 0;
-      ASSERT_EQ(posix_spawn(&pid, ZORW_BATCH_EXE, nullptr, nullptr, argv.data(), environ), 0);
+      ASSERT_EQ(posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ), 0);
       children.push_back(pid);
     }
     for (pid_t pid : children) {

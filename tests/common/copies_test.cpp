@@ -3,7 +3,6 @@
 #include "common/copies.h"
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +15,7 @@
 #include "common/messages.h"
 #include "common_fixture.h"
 #include "platform/file_lock.h"
+#include "support/file_size_limit.h"
 
 namespace zorw::test {
 namespace {
@@ -30,25 +30,7 @@ class CopiesTest : public CommonTest {
   }
 };
 
-// Limits the size of files this process may write, so that a write comes up short as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previous_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t previous_handler_;
-};
+using testing::FileSizeLimit;
 
 TEST_F(CopiesTest, CopyOntoItselfIsRefusedAndKeepsTheFile) {
   Write("C:\\A_Run\\Work\\ZorWork.Cds", "data");

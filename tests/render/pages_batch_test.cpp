@@ -13,11 +13,13 @@
 #include "office_convert.h"
 #include "platform/temp_drive_map.h"
 #include "reports/report_tables.h"
+#include "support/batch_run.h"
 
 namespace zorw {
 namespace {
 
 using testing::Col;
+using testing::RunBatchWith;
 using testing::TempDriveMap;
 
 class PagesBatchTest : public ::testing::Test {
@@ -36,13 +38,8 @@ class PagesBatchTest : public ::testing::Test {
               0)
         << err_;
   }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map()});
-    std::ostringstream out, err;
-    const int code = batch::RunBatch(args, out, err, false);
-    out_ = out.str();
-    err_ = err.str();
-    return code;
+  int Run(const std::vector<std::string>& args) {
+    return RunBatchWith({"--drives", map_.map()}, args, out_, err_);
   }
   // The page files in a host directory, in name order.
   static std::vector<std::string> Files(const std::string& dir) {

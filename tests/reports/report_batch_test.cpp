@@ -11,6 +11,7 @@
 #include "batch/batch.h"
 #include "platform/temp_drive_map.h"
 #include "reports/report_tables.h"
+#include "support/batch_run.h"
 
 namespace zorw {
 namespace {
@@ -19,6 +20,7 @@ using testing::Col;
 using testing::DefText;
 using testing::kStockColumns;
 using testing::ReadGolden;
+using testing::RunBatchWith;
 using testing::StockRows;
 using testing::TempDriveMap;
 
@@ -35,13 +37,8 @@ class ReportBatchTest : public ::testing::Test {
   }
 
   // Runs zorw-batch with the test's drive map; keeps stdout and stderr.
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map()});
-    std::ostringstream out, err;
-    const int code = batch::RunBatch(args, out, err, false);
-    out_ = out.str();
-    err_ = err.str();
-    return code;
+  int Run(const std::vector<std::string>& args) {
+    return RunBatchWith({"--drives", map_.map()}, args, out_, err_);
   }
 
   int Report(std::vector<std::string> options) {

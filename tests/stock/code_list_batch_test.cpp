@@ -11,6 +11,8 @@
 #include "access/rights_file.h"
 #include "batch/batch.h"
 #include "platform/temp_drive_map.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
 #include "tables/table.h"
 
 namespace zorw::testing {
@@ -20,18 +22,13 @@ class CodeListBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("ZORW_PASSWORD", "admin", 1);
-    ASSERT_EQ(Run({"make-demo", "--rows", "10", "--materials", "20", "--dist",
-                   std::string(ZORW_SOURCE_DIR) + "/dist"}),
-              0)
-        << err_.str();
+    ASSERT_EQ(Run(MakeDemoArgs(10, 20)), 0) << err_.str();
   }
   void TearDown() override { unsetenv("ZORW_PASSWORD"); }
 
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017", "--time", "10:00:00"});
-    out_.str("");
-    err_.str("");
-    return batch::RunBatch(args, out_, err_, false);
+  int Run(const std::vector<std::string>& args) {
+    return RunBatchWith({"--drives", map_.map(), "--today", "15.05.2017", "--time", "10:00:00"}, args, out_,
+                        err_);
   }
   std::string Host(const std::string& tail) const { return map_.map() + "/d/QZorW/" + tail; }
   std::string Slurp(const std::string& path) const {

@@ -8,44 +8,21 @@
 #include <map>
 #include <sstream>
 
-#include "batch/batch.h"
 #include "common/text_helpers.h"
 #include "platform/temp_drive_map.h"
-#include "tables/table.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
+#include "support/table_reader.h"
 
 namespace zorw::testing {
 namespace {
 
-using Row = std::vector<std::string>;
-
-std::vector<Row> ReadHostTable(const std::string& path) {
-  std::vector<Row> rows;
-  CdsTable table("Test");
-  table.SetFileName(path);
-  table.SetReadOnly(true);
-  if (!table.Open()) return rows;
-  for (table.First(); !table.Eof(); table.Next()) {
-    Row row;
-    for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
-    rows.push_back(row);
-  }
-  table.Close();
-  return rows;
-}
-
 class DemoDiskTest : public ::testing::Test {
  protected:
-  int Run(std::vector<std::string> args, const std::string& map) {
-    args.insert(args.begin(), {"--drives", map, "--today", "15.05.2017"});
-    out_.str("");
-    err_.str("");
-    return batch::RunBatch(args, out_, err_, false);
+  int Run(const std::vector<std::string>& args, const std::string& map) {
+    return RunBatchWith({"--drives", map, "--today", "15.05.2017"}, args, out_, err_);
   }
-  int Make(const std::string& map) {
-    return Run(
-        {"make-demo", "--rows", "90", "--materials", "40", "--dist", std::string(ZORW_SOURCE_DIR) + "/dist"},
-        map);
-  }
+  int Make(const std::string& map) { return Run(MakeDemoArgs(90, 40), map); }
   std::string Data(const std::string& name) const { return map_.map() + "/d/QZorW/Data/" + name; }
 
   TempDriveMap map_;
@@ -63,10 +40,10 @@ TEST_F(DemoDiskTest, MakesACompleteDiskOnceAndSetsTodaysPeriod) {
     EXPECT_TRUE(std::filesystem::exists(map_.map() + "/d/" + file)) << file;
   }
   EXPECT_FALSE(std::filesystem::exists(Data("170501ZorO.Cds")));
-  EXPECT_EQ(ReadHostTable(map_.map() + "/d/QZorW/Cisel/Mater.Cds").size(), 40u);
-  EXPECT_EQ(ReadHostTable(Data("170101ZorS.Cds")).size(), 40u);
+  EXPECT_EQ(ReadTable(map_.map() + "/d/QZorW/Cisel/Mater.Cds").size(), 40u);
+  EXPECT_EQ(ReadTable(Data("170101ZorS.Cds")).size(), 40u);
   for (const char* month : {"170201ZorO.Cds", "170301ZorO.Cds", "170401ZorO.Cds"}) {
-    EXPECT_EQ(ReadHostTable(Data(month)).size(), 90u) << month;
+    EXPECT_EQ(ReadTable(Data(month)).size(), 90u) << month;
   }
 
   ASSERT_EQ(Run({"period"}, map_.map()), 0);
@@ -80,7 +57,7 @@ TEST_F(DemoDiskTest, ClosedMonthsHoldBelievableBalances) {
   ASSERT_EQ(Make(map_.map()), 0) << err_.str();
   for (const char* file : {"170201ZorS.Cds", "170301ZorS.Cds", "170401ZorS.Cds"}) {
     SCOPED_TRACE(file);
-    const std::vector<Row> rows = ReadHostTable(Data(file));
+    const std::vector<Row> rows = ReadTable(Data(file));
     ASSERT_GT(rows.size(), 30u);
     for (const Row& r : rows) {
       const double q = TextToFloat(r[11]), a = TextToFloat(r[12]), p = TextToFloat(r[9]);
@@ -93,8 +70,8 @@ TEST_F(DemoDiskTest, ClosedMonthsHoldBelievableBalances) {
   }
   // The current month has no movements yet: its new balances are its opening balance.
   ASSERT_EQ(Run({"balances", map_.root() + "/now.Cds"}, map_.map()), 0) << err_.str();
-  const std::vector<Row> now = ReadHostTable(map_.root() + "/now.Cds");
-  EXPECT_EQ(now, ReadHostTable(Data("170401ZorS.Cds")));
+  const std::vector<Row> now = ReadTable(map_.root() + "/now.Cds");
+  EXPECT_EQ(now, ReadTable(Data("170401ZorS.Cds")));
 }
 
 TEST_F(DemoDiskTest, TransfersHaveTheirReceiptInThePartnerUnit) {
@@ -105,7 +82,7 @@ TEST_F(DemoDiskTest, TransfersHaveTheirReceiptInThePartnerUnit) {
     std::map<std::string, std::vector<std::string>> items;  // unit + number -> item lines
     std::map<std::string, std::string> type_of;
     std::vector<Row> sources;
-    for (const Row& r : ReadHostTable(Data(month))) {
+    for (const Row& r : ReadTable(Data(month))) {
       const std::string doc = r[2] + r[3] + r[4] + r[5];
       items[doc].push_back(r[13] + r[14] + r[23] + r[24]);
       type_of[doc] = r[6];
@@ -128,14 +105,14 @@ TEST_F(DemoDiskTest, MovementsOfARangeWithIssuesNegated) {
   ASSERT_EQ(Make(map_.map()), 0) << err_.str();
   const std::string out = map_.root() + "/range.Cds";
   ASSERT_EQ(Run({"movements", "1703", "1704", out, "--negate-issues"}, map_.map()), 0) << err_.str();
-  const std::vector<Row> rows = ReadHostTable(out);
+  const std::vector<Row> rows = ReadTable(out);
   ASSERT_EQ(rows.size(), 180u);
   EXPECT_EQ(rows.front()[1], "03");
   EXPECT_EQ(rows.back()[1], "04");
   for (const Row& r : rows) EXPECT_EQ(TextToFloat(r[23]) < 0, r[6][0] >= '5') << r[6];
 
   EXPECT_EQ(Run({"movements", "1711", "1702", out}, map_.map()), 0);
-  EXPECT_TRUE(ReadHostTable(out).empty());
+  EXPECT_TRUE(ReadTable(out).empty());
   EXPECT_EQ(Run({"movements", "17x3", "1704", out}, map_.map()), 2);
 }
 
@@ -144,7 +121,7 @@ TEST_F(DemoDiskTest, SameOptionsGiveTheSameDisk) {
   ASSERT_EQ(Make(map_.map()), 0) << err_.str();
   ASSERT_EQ(Make(other.map()), 0) << err_.str();
   for (const char* file : {"170101ZorS.Cds", "170301ZorO.Cds", "170401ZorS.Cds"}) {
-    EXPECT_EQ(ReadHostTable(Data(file)), ReadHostTable(other.map() + "/d/QZorW/Data/" + file)) << file;
+    EXPECT_EQ(ReadTable(Data(file)), ReadTable(other.map() + "/d/QZorW/Data/" + file)) << file;
   }
 }
 

@@ -1,10 +1,8 @@
 // The document and month-end commands of zorw-batch on a demo disk: the login, documents put and
 // deleted, refused values, six processes saving documents at once, and processes killed while they
 // save.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -27,75 +25,19 @@
 #include "platform/scripted_port.h"
 #include "platform/temp_drive_map.h"
 #include "stock/doc_document.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
+#include "support/table_reader.h"
 #include "tables/table.h"
 #include "tables/table_file.h"
-
-extern char** environ;
 
 namespace zorw::testing {
 namespace {
 
-using Row = std::vector<std::string>;
-
-class DocumentBatchTest : public ::testing::Test {
+class DocumentBatchTest : public DemoBatchTest {
  protected:
-  void SetUp() override {
-    setenv("ZORW_PASSWORD", "admin", 1);
-    ASSERT_EQ(Run({"make-demo", "--rows", "60", "--materials", "40", "--dist",
-                   std::string(ZORW_SOURCE_DIR) + "/dist"}),
-              0)
-        << err_.str();
-    // The first login creates the rights file with the installation's administrator.
-    ASSERT_EQ(Run({"archive", "--user", "Admin"}), 0) << err_.str();
-  }
-  void TearDown() override { unsetenv("ZORW_PASSWORD"); }
-
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017"});
-    out_.str("");
-    err_.str("");
-    return batch::RunBatch(args, out_, err_, false);
-  }
-  std::string Host(const std::string& tail) const { return map_.map() + "/d/QZorW/" + tail; }
-  std::string Put(const std::string& name, const std::string& text) {
-    const std::string path = map_.root() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  static std::vector<Row> ReadTable(const std::string& path) {
-    std::vector<Row> rows;
-    CdsTable table("Test");
-    table.SetFileName(path);
-    table.SetReadOnly(true);
-    if (!table.Open()) return rows;
-    for (table.First(); !table.Eof(); table.Next()) {
-      Row row;
-      for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
-      rows.push_back(row);
-    }
-    table.Close();
-    return rows;
-  }
-  // One TSV line of a receipt of unit 01 11 01 (number blank: the next one).
-  static std::string Receipt(const std::string& text, const std::string& row, const std::string& material,
-                             const std::string& quantity, const std::string& number = "") {
-    return "17\t05\t01\t11\t01\t" + number + "\t100\t01\t11\t01\t" + text + "\t15.05.2017\t00000\t" + row +
-           "\t" + material + "\t\t\t\t\t\t\t10,00\t\t" + quantity + "\t\t\n";
-  }
-  pid_t Spawn(std::vector<std::string> args) {
-    args.insert(args.begin(), {ZORW_BATCH_EXE, "--drives", map_.map(), "--today", "15.05.2017"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, ZORW_BATCH_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-  }
+  // Starts zorw-batch on the demo disk, its output thrown away.
+  pid_t Spawn(std::vector<std::string> args) { return SpawnBatch(map_.map(), std::move(args), "").pid; }
   // Every table file of the data directory reads whole.
   void ExpectTablesWhole(const std::string& when) {
     for (const auto& entry : std::filesystem::directory_iterator(Host("Data"))) {
@@ -124,9 +66,6 @@ class DocumentBatchTest : public ::testing::Test {
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status);
   }
-
-  TempDriveMap map_;
-  std::ostringstream out_, err_;
 };
 
 TEST_F(DocumentBatchTest, ALoginIsNeededAndAWrongOneIsRefused) {

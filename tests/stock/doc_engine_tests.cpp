@@ -450,6 +450,33 @@ TEST_F(DocumentStoreTest, TheConversionsTurnEarlierFilesIntoTables) {
   EXPECT_EQ(m08[0][13], "0001");
   EXPECT_EQ(Trim(m08[0][21]), "5,000");
   EXPECT_EQ(TrimRight(m08[0][10]), Utf8ToCp1250Lossy("Příjem ze skladu"));
+  // Every field of the record lands where the movement file keeps it.
+  EXPECT_EQ(m08[0], (Row{"08",
+                         "01",
+                         "01",
+                         "11",
+                         "01",
+                         "00001",
+                         "100",
+                         "01",
+                         "11",
+                         "01",
+                         PadRight(Utf8ToCp1250Lossy("Příjem ze skladu"), 30),
+                         "15.01.2008",
+                         "",
+                         "0001",
+                         "002000000004",
+                         PadRight("Vrut 4x50", 30),
+                         "002",
+                         "002",
+                         "    ",
+                         "      ",
+                         "    ",
+                         "     5,000",
+                         "KS ",
+                         "           5,000",
+                         "          25,00",
+                         PadRight(Utf8ToCp1250Lossy("Žlutý štítek"), 30)}));
   const std::vector<Row> m09 = ReadTable(d_ + "/QZorW/Data/090201ZorO.Cds");
   ASSERT_EQ(m09.size(), 1u);
   EXPECT_EQ(m09[0][11], "10.02.2009");

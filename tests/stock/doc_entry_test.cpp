@@ -10,7 +10,6 @@
 #include <map>
 #include <sstream>
 
-#include "batch/batch.h"
 #include "common/data_disk.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
@@ -20,36 +19,20 @@
 #include "platform/scripted_port.h"
 #include "platform/temp_drive_map.h"
 #include "stock/doc_columns.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
+#include "support/table_reader.h"
 #include "tables/table.h"
 #include "tables/table_rows.h"
 
 namespace zorw::testing {
 namespace {
 
-using Row = std::vector<std::string>;
-
-std::vector<Row> ReadRows(const std::string& path) {
-  std::vector<Row> rows;
-  CdsTable table("Test");
-  table.SetFileName(path);
-  table.SetReadOnly(true);
-  if (!table.Open()) return rows;
-  for (table.First(); !table.Eof(); table.Next()) {
-    Row row;
-    for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
-    rows.push_back(row);
-  }
-  table.Close();
-  return rows;
-}
-
 class DocumentEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::ostringstream out, err;
-    ASSERT_EQ(batch::RunBatch({"--drives", map_.map(), "--today", "15.05.2017", "make-demo", "--rows", "60",
-                               "--materials", "40", "--dist", std::string(ZORW_SOURCE_DIR) + "/dist"},
-                              out, err, false),
+    ASSERT_EQ(RunBatchWith({"--drives", map_.map(), "--today", "15.05.2017"}, MakeDemoArgs(60, 40), out, err),
               0)
         << err.str();
     std::filesystem::create_directories(map_.map() + "/c/A_Run/Work");
@@ -60,7 +43,7 @@ class DocumentEntryTest : public ::testing::Test {
     ReadInitFile();
     LoadPeriod();
     // A material that unit 01 11 01 holds at least 2 of at the start of the period.
-    for (const Row& row : ReadRows(BalanceFileName(CurrentPeriod().period))) {
+    for (const Row& row : ReadTable(BalanceFileName(CurrentPeriod().period))) {
       if (row[2] + row[3] + row[4] == "011101" && TextToFloat(row[kStockQuantity]) >= 2) {
         material_ = TrimRight(row[kStockMaterial]);
         held_ = TextToFloat(row[kStockQuantity]);
@@ -88,7 +71,7 @@ class DocumentEntryTest : public ::testing::Test {
     values.insert(values.end(), item.begin(), item.end());
     return DocumentEntryLine{line, values};
   }
-  std::vector<Row> Movements() const { return ReadRows(MovementFileName(CurrentPeriod().period)); }
+  std::vector<Row> Movements() const { return ReadTable(MovementFileName(CurrentPeriod().period)); }
 
   TempDriveMap map_;
   ScriptedPort port_;
@@ -106,7 +89,7 @@ TEST_F(DocumentEntryTest, TheWorkstationsListsAreWrittenAgainOnlyWhenTheirSource
   const auto stamp = [](const std::string& path) { return StampOf(path).Text(); };
   const auto codes = [](const std::string& path) {
     std::vector<std::string> found;
-    for (const Row& row : ReadRows(path)) found.push_back(TrimRight(row[0]));
+    for (const Row& row : ReadTable(path)) found.push_back(TrimRight(row[0]));
     return found;
   };
   const auto append = [](const std::string& path, const std::string& code) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "batch/batch.h"
 #include "common/data_disk.h"
 #include "common/text_helpers.h"
 #include "config/data_names.h"
@@ -18,6 +17,8 @@
 #include "platform/temp_drive_map.h"
 #include "stock/doc_columns.h"
 #include "stock/doc_document.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
 #include "tables/table_file.h"
 
 namespace zorw::testing {
@@ -34,10 +35,7 @@ TEST(DocumentPeriodMoved, ASaveAfterTheStoredPeriodMovedOnIsRefusedAndTheDocumen
   TempDriveMap map;
   setenv("ZORW_PASSWORD", "admin", 1);
   std::ostringstream out, err;
-  ASSERT_EQ(batch::RunBatch({"--drives", map.map(), "--today", "15.05.2017", "make-demo", "--rows", "60",
-                             "--materials", "40", "--dist", std::string(ZORW_SOURCE_DIR) + "/dist"},
-                            out, err, false),
-            0)
+  ASSERT_EQ(RunBatchWith({"--drives", map.map(), "--today", "15.05.2017"}, MakeDemoArgs(60, 40), out, err), 0)
       << err.str();
   unsetenv("ZORW_PASSWORD");
   std::filesystem::create_directories(map.map() + "/c/A_Run/Work");

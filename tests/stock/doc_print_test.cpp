@@ -239,16 +239,7 @@ class DocPrintBatchTest : public DocPrintTest {
     unsetenv("ZORW_PASSWORD");
     DocPrintTest::TearDown();
   }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017", "--time", "10:00:00"});
-    out_.str("");
-    err_.str("");
-    const int code = batch::RunBatch(args, out_, err_, false);
-    SetPort(&port_);
-    SetClock(&clock_);
-    SetDataRoot("D:");
-    return code;
-  }
+  int Run(const std::vector<std::string>& args) { return RunBatchHere(args, out_, err_); }
   std::string Out(const std::string& name) const { return map_.root() + "/out/" + name; }
 
   std::ostringstream out_, err_;

@@ -3,7 +3,6 @@
 // batch tool's `transfer copy` and `transfer diskette` do the same.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,16 +17,12 @@
 #include "stock/archive_data.h"
 #include "stock/transfer_accounting.h"
 #include "stock_fixture.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace zorw::testing {
 namespace {
-
-std::string Bytes(const std::string& host_path) {
-  std::ifstream in(host_path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class MonthEndCopyTest : public StockFixture {
  protected:
@@ -55,7 +50,7 @@ TEST_P(KopirovatRouteTest, EveryRouteToTheTransferFileItselfIsRefused) {
   const std::string target = GetParam().target(map_, transfer_host_);
   EXPECT_FALSE(Kopirovat(target));
   EXPECT_TRUE(port_.Saw("Vstupni a vystupni soubor se rovnaji !"));
-  EXPECT_EQ(Bytes(transfer_host_), "transfer lines\r\n");
+  EXPECT_EQ(FileText(transfer_host_), "transfer lines\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MonthEndCopyTest, KopirovatCopiesToAnotherFileAndReplacesIt) {
   TempDriveMap::Put(d_ + "/QZorW/Prevody/Kopie.Cds", "old");
   EXPECT_TRUE(Kopirovat("D:\\QZorW\\Prevody\\Kopie.Cds"));
-  EXPECT_EQ(Bytes(d_ + "/QZorW/Prevody/Kopie.Cds"), "transfer lines\r\n");
+  EXPECT_EQ(FileText(d_ + "/QZorW/Prevody/Kopie.Cds"), "transfer lines\r\n");
   EXPECT_TRUE(Kopirovat(map_.root() + "/elsewhere.Cds"));
-  EXPECT_EQ(Bytes(map_.root() + "/elsewhere.Cds"), "transfer lines\r\n");
+  EXPECT_EQ(FileText(map_.root() + "/elsewhere.Cds"), "transfer lines\r\n");
   EXPECT_TRUE(port_.messages().empty());
 }
 
@@ -122,7 +117,7 @@ TEST_F(MonthEndCopyTest, DisketaNeedsDriveAAndRoomOnIt) {
   SetFreeSpaceProvider({});
   port_.Clear();
   EXPECT_TRUE(Disketa());
-  EXPECT_EQ(Bytes(a + "/17050111015301ZorWUctPr.Cds"), "transfer lines\r\n");
+  EXPECT_EQ(FileText(a + "/17050111015301ZorWUctPr.Cds"), "transfer lines\r\n");
 
   // "No" to the question copies nothing.
   std::filesystem::remove(a + "/17050111015301ZorWUctPr.Cds");
@@ -130,28 +125,6 @@ TEST_F(MonthEndCopyTest, DisketaNeedsDriveAAndRoomOnIt) {
   EXPECT_FALSE(Disketa());
   EXPECT_FALSE(std::filesystem::exists(a + "/17050111015301ZorWUctPr.Cds"));
 }
-
-// Keeps files of this process below `bytes` for a scope: a longer write fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_ = SIG_DFL;
-};
 
 enum class RestoreFault { TargetLocked, WriteFails };
 
@@ -165,7 +138,7 @@ TEST_P(FailedRestoreTest, TheTargetStaysByteForByte) {
   for (int i = 0; i < 40; ++i) many.push_back(Movement("100", "M" + std::to_string(i), 1, 1));
   WriteTable("D:\\QZorW\\Archiv\\170501ZorO_001.Cds", ZorODefPath(), many);
   const std::string target_host = d_ + "/QZorW/Data/170501ZorO.Cds";
-  const std::string before = Bytes(target_host);
+  const std::string before = FileText(target_host);
   ASSERT_FALSE(before.empty());
 
   // Yes to "Chcete soubor ... obnovit ?", then No to every offer to try again.
@@ -181,7 +154,7 @@ TEST_P(FailedRestoreTest, TheTargetStaysByteForByte) {
     EXPECT_FALSE(RestoreFromArchive("D:\\QZorW\\Archiv\\170501ZorO_001.Cds", RestoreKind::Movements));
   }
   EXPECT_TRUE(port_.Saw("Chcete soubor D:\\QZorW\\Data\\170501ZorO.Cds obnovit ?"));
-  EXPECT_EQ(Bytes(target_host), before);
+  EXPECT_EQ(FileText(target_host), before);
   // Nothing of the attempt is left beside the target.
   for (const auto& entry : std::filesystem::directory_iterator(d_ + "/QZorW/Data")) {
     EXPECT_EQ(entry.path().filename().string().rfind(".zorwtmp", 0), std::string::npos) << entry.path();
@@ -201,24 +174,17 @@ class TransferBatchTest : public ::testing::Test {
     setenv("ZORW_PASSWORD", "admin", 1);
     // The demo's movements lie in the three months before its current month: make it June, then go
     // back to May.
-    ASSERT_EQ(Run({"make-demo", "--rows", "20", "--materials", "10", "--dist",
-                   std::string(ZORW_SOURCE_DIR) + "/dist"},
-                  "15.06.2017"),
-              0)
-        << err_.str();
+    ASSERT_EQ(Run(MakeDemoArgs(20, 10), "15.06.2017"), 0) << err_.str();
     ASSERT_EQ(Run({"period", "1705", "--user", "Admin"}), 0) << err_.str();
     ASSERT_EQ(Run({"transfer", "--user", "Admin"}), 0) << err_.str();
     transfer_ = out_.str().substr(0, out_.str().find('\n'));
     transfer_host_ = map_.map() + "/d/QZorW/Prevody/" + NamePart(transfer_);
     ASSERT_TRUE(std::filesystem::exists(transfer_host_)) << transfer_;
-    content_ = Bytes(transfer_host_);
+    content_ = FileText(transfer_host_);
   }
   void TearDown() override { unsetenv("ZORW_PASSWORD"); }
-  int Run(std::vector<std::string> args, const std::string& today = "15.05.2017") {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", today});
-    out_.str("");
-    err_.str("");
-    return batch::RunBatch(args, out_, err_, false);
+  int Run(const std::vector<std::string>& args, const std::string& today = "15.05.2017") {
+    return RunBatchWith({"--drives", map_.map(), "--today", today}, args, out_, err_);
   }
 
   TempDriveMap map_;
@@ -233,10 +199,10 @@ TEST_F(TransferBatchTest, CopyRefusesTheTransferFileUnderAnyName) {
   for (const std::string& target : {lower, map_.root() + "/route/" + NamePart(transfer_)}) {
     EXPECT_EQ(Run({"transfer", "copy", target, "--user", "Admin"}), batch::kExitFailed) << target;
     EXPECT_NE(err_.str().find("Vstupni a vystupni soubor se rovnaji !"), std::string::npos) << err_.str();
-    EXPECT_EQ(Bytes(transfer_host_), content_);
+    EXPECT_EQ(FileText(transfer_host_), content_);
   }
   ASSERT_EQ(Run({"transfer", "copy", map_.root() + "/kopie.Cds", "--user", "Admin"}), 0) << err_.str();
-  EXPECT_EQ(Bytes(map_.root() + "/kopie.Cds"), content_);
+  EXPECT_EQ(FileText(map_.root() + "/kopie.Cds"), content_);
   EXPECT_EQ(Run({"transfer", "copy", "--user", "Admin"}), batch::kExitUsage);
 }
 
@@ -250,7 +216,7 @@ TEST_F(TransferBatchTest, CopyRefusesALinkAndTheDataDirectories) {
     EXPECT_NE(err_.str().find("vystup do nej nelze zapsat !"), std::string::npos) << err_.str();
   }
   EXPECT_TRUE(std::filesystem::is_symlink(map_.root() + "/link.Cds"));
-  EXPECT_EQ(Bytes(map_.root() + "/kept.Cds"), "kept");
+  EXPECT_EQ(FileText(map_.root() + "/kept.Cds"), "kept");
   EXPECT_FALSE(std::filesystem::exists(map_.map() + "/d/QZorW/Cisel/kopie.Cds"));
 }
 
@@ -259,7 +225,7 @@ TEST_F(TransferBatchTest, DisketteNeedsDriveAAndTheLoginOfTransfer) {
   EXPECT_NE(err_.str().find("Disketova jednotka neni pripojena !"), std::string::npos) << err_.str();
   const std::string a = map_.AddDrive('a');
   ASSERT_EQ(Run({"transfer", "diskette", "--user", "Admin"}), 0) << err_.str();
-  EXPECT_EQ(Bytes(a + "/" + NamePart(transfer_)), content_);
+  EXPECT_EQ(FileText(a + "/" + NamePart(transfer_)), content_);
   setenv("ZORW_PASSWORD", "wrong", 1);
   EXPECT_EQ(Run({"transfer", "diskette", "--user", "Admin"}), batch::kExitFailed);
   EXPECT_NE(err_.str().find("Chybne zadane jmeno nebo heslo !"), std::string::npos) << err_.str();

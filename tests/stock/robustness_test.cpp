@@ -2,7 +2,6 @@
 // fresh workstation: a failure is never reported as success, changes nothing and always says why.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,83 +14,30 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "platform/temp_drive_map.h"
+#include "support/batch_run.h"
+#include "support/demo_batch_fixture.h"
+#include "support/file_size_limit.h"
 #include "tables/table_file.h"
 
 namespace zorw::testing {
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Limits the size of files this process may write, so that writes come up short as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previous_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  sighandler_t previous_handler_;
-};
-
-class StockRobustnessTest : public ::testing::Test {
+class StockRobustnessTest : public DemoBatchTest {
  protected:
-  void SetUp() override {
-    setenv("ZORW_PASSWORD", "admin", 1);
-    ASSERT_EQ(Run({"make-demo", "--rows", "60", "--materials", "40", "--dist",
-                   std::string(ZORW_SOURCE_DIR) + "/dist"}),
-              0)
-        << err_.str();
-    ASSERT_EQ(Run({"archive", "--user", "Admin"}), 0) << err_.str();
-  }
-  void TearDown() override { unsetenv("ZORW_PASSWORD"); }
-
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map(), "--today", "15.05.2017"});
-    out_.str("");
-    err_.str("");
-    return batch::RunBatch(args, out_, err_, false);
-  }
-  std::string Data(const std::string& name) const { return map_.map() + "/d/QZorW/Data/" + name; }
-  std::string Put(const std::string& name, const std::string& text) {
-    const std::string path = map_.root() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
   // One TSV line of a receipt of unit 01 11 01 into the next number.
   static std::string Receipt(const std::string& material, const std::string& quantity) {
-    return "17\t05\t01\t11\t01\t\t100\t01\t11\t01\tPrijem\t15.05.2017\t00000\t0001\t" + material +
-           "\t\t\t\t\t\t\t10,00\t\t" + quantity + "\t\t\n";
+    return DemoBatchTest::Receipt("Prijem", "0001", material, quantity);
   }
   // The stored period, as `period` prints it.
   std::string Period() {
     EXPECT_EQ(Run({"period"}), 0) << err_.str();
     return out_.str();
   }
-
-  TempDriveMap map_;
-  std::ostringstream out_, err_;
 };
 
 // A closing over a movement file that cannot be used keeps the period and writes no opening balance.
 TEST_F(StockRobustnessTest, AFailedClosingKeepsThePeriod) {
-  const std::string balance = Bytes(Data("170401ZorS.Cds"));
+  const std::string balance = FileText(Data("170401ZorS.Cds"));
   ASSERT_GT(balance.size(), 1000u);
   struct Case {
     const char* what;
@@ -137,7 +83,7 @@ TEST_F(StockRobustnessTest, AClosingOnAFullDiskKeepsThePeriod) {
 // the engine's message and changes nothing; a balance archive is not restored as movements.
 TEST_F(StockRobustnessTest, ATableOfTheWrongLayoutIsRefused) {
   std::filesystem::copy_file(Data("170401ZorS.Cds"), Data("170501ZorO.Cds"));
-  const std::string before = Bytes(Data("170501ZorO.Cds"));
+  const std::string before = FileText(Data("170501ZorO.Cds"));
   const std::string tsv = Put("r.tsv", Receipt("002000000004", "5"));
   const std::vector<std::vector<std::string>> commands = {
       {"document", "put", tsv, "--user", "Admin"},
@@ -150,17 +96,17 @@ TEST_F(StockRobustnessTest, ATableOfTheWrongLayoutIsRefused) {
               std::string::npos)
         << args[0] << ": " << err_.str();
     EXPECT_EQ(out_.str(), "") << args[0];
-    EXPECT_EQ(Bytes(Data("170501ZorO.Cds")), before) << args[0];
+    EXPECT_EQ(FileText(Data("170501ZorO.Cds")), before) << args[0];
   }
 
   std::filesystem::remove(Data("170501ZorO.Cds"));
   ASSERT_EQ(Run({"document", "put", tsv, "--user", "Admin"}), 0) << err_.str();
-  const std::string movements = Bytes(Data("170501ZorO.Cds"));
-  const std::string archived = Put("170501ZorO_001.Cds", Bytes(Data("170401ZorS.Cds")));
+  const std::string movements = FileText(Data("170501ZorO.Cds"));
+  const std::string archived = Put("170501ZorO_001.Cds", FileText(Data("170401ZorS.Cds")));
   EXPECT_EQ(Run({"--answer", "yes", "restore", archived, "--movements", "--user", "Admin"}),
             batch::kExitFailed);
   EXPECT_NE(err_.str().find("Skutecny pocet slov"), std::string::npos) << err_.str();
-  EXPECT_EQ(Bytes(Data("170501ZorO.Cds")), movements);
+  EXPECT_EQ(FileText(Data("170501ZorO.Cds")), movements);
 }
 
 // A movement file whose lock cannot be made or opened is reported, never a silent failure.
@@ -187,7 +133,7 @@ std::map<std::string, std::string> DataDirs(const std::string& qzorw) {
   for (const char* dir : {"Data", "DefSoub", "Cisel", "PomSoub", "Archiv"}) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(qzorw + "/" + dir)) {
       if (e.is_regular_file() && e.path().filename().string()[0] != '.')
-        files[e.path().string()] = Bytes(e.path());
+        files[e.path().string()] = FileText(e.path());
     }
   }
   return files;
@@ -223,7 +169,7 @@ TEST_F(StockRobustnessTest, ADataFileThatIsNoFileIsRefused) {
       << err_.str();
   const std::string tsv = Put("s.tsv", Receipt("002000000004", "7"));
   for (const char* name : {"170401ZorS.Cds", "170501ZorO.Cds"}) {
-    const std::string saved = Bytes(Data(name));
+    const std::string saved = FileText(Data(name));
     for (const bool directory : {false, true}) {
       const std::string what = std::string(name) + (directory ? " as a directory" : " as a dangling link");
       std::filesystem::remove(Data(name));
@@ -259,7 +205,7 @@ TEST_F(StockRobustnessTest, ADataFileThatIsNoFileIsRefused) {
 TEST_F(StockRobustnessTest, ARestoreTakesOnlyAGenerationOfTheCurrentFile) {
   ASSERT_EQ(Run({"document", "put", Put("r.tsv", Receipt("002000000004", "5")), "--user", "Admin"}), 0)
       << err_.str();
-  const std::string movements = Bytes(Data("170501ZorO.Cds")), balance = Bytes(Data("170401ZorS.Cds"));
+  const std::string movements = FileText(Data("170501ZorO.Cds")), balance = FileText(Data("170401ZorS.Cds"));
   const std::string archive = map_.map() + "/d/QZorW/Archiv/";
   struct Case {
     std::string file;  // in the archive directory, a copy of `source`
@@ -279,8 +225,8 @@ TEST_F(StockRobustnessTest, ARestoreTakesOnlyAGenerationOfTheCurrentFile) {
               batch::kExitFailed)
         << c.file;
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.file << ": " << err_.str();
-    EXPECT_EQ(Bytes(Data("170501ZorO.Cds")), movements) << c.file;
-    EXPECT_EQ(Bytes(Data("170401ZorS.Cds")), balance) << c.file;
+    EXPECT_EQ(FileText(Data("170501ZorO.Cds")), movements) << c.file;
+    EXPECT_EQ(FileText(Data("170401ZorS.Cds")), balance) << c.file;
   }
   // The current period's own generation is restored.
   std::ofstream(archive + "170501ZorO_007.Cds", std::ios::binary) << movements;
@@ -305,7 +251,7 @@ TEST_F(StockRobustnessTest, ArchivingOnAFullDiskMakesNoGeneration) {
   const auto listing = [&] {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(archive))
-      files[e.path().string()] = Bytes(e.path());
+      files[e.path().string()] = FileText(e.path());
     return files;
   };
   for (const bool full_set : {false, true}) {
@@ -345,8 +291,8 @@ TEST_F(StockRobustnessTest, ArchivingOnAFullDiskMakesNoGeneration) {
   std::filesystem::remove(archive + "/170501ZorO_001.Cds");
   ASSERT_EQ(Run({"archive", "--user", "Admin"}), 0) << err_.str();
   EXPECT_EQ(out_.str(), "D:\\QZorW\\Archiv\\170401ZorS_020.Cds\nD:\\QZorW\\Archiv\\170501ZorO_001.Cds\n");
-  EXPECT_EQ(Bytes(archive + "/170401ZorS_001.Cds"), "balance 2");
-  EXPECT_EQ(Bytes(archive + "/170401ZorS_019.Cds"), "balance 20");
+  EXPECT_EQ(FileText(archive + "/170401ZorS_001.Cds"), "balance 2");
+  EXPECT_EQ(FileText(archive + "/170401ZorS_019.Cds"), "balance 20");
   // A table's generation is a copy made through SQLite: the same table, not necessarily the same bytes.
   const auto records = [](const std::string& path) {
     TableContent content;

@@ -1,6 +1,7 @@
 // A small store for the computation tests: a temporary drive map with drives C: and D:, the
 // installation's ZorO.Def and ZorS.Def on D:, period 17 05, organisation 01 11 01, a fixed clock and
-// a scripted message port; helpers that write and read balance and movement tables.
+// a scripted message port; helpers that write balance and movement tables (the test support's
+// ReadTable reads them).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,11 +19,10 @@
 #include "platform/scripted_port.h"
 #include "platform/temp_drive_map.h"
 #include "stock/zor_proc.h"
+#include "support/table_reader.h"
 #include "tables/table.h"
 
 namespace zorw::testing {
-
-using Row = std::vector<std::string>;
 
 // A file of the installation's data in the source tree.
 inline std::string DistPath(const std::string& tail) {
@@ -107,20 +107,6 @@ class StockFixture : public ::testing::Test {
       table.Post();
     }
     ASSERT_TRUE(table.Close());
-  }
-  static std::vector<Row> ReadTable(const std::string& path) {
-    std::vector<Row> rows;
-    CdsTable table("Test");
-    table.SetFileName(path);
-    table.SetReadOnly(true);
-    if (!table.Open()) return rows;
-    for (table.First(); !table.Eof(); table.Next()) {
-      Row row;
-      for (int n = 1; n <= table.FieldCount(); ++n) row.push_back(table.AsString(n));
-      rows.push_back(row);
-    }
-    table.Close();
-    return rows;
   }
   static int FieldCountOf(const std::string& path) {
     CdsTable table("Test");

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "stock/stock_fixture.h"
+#include "support/batch_run.h"
+#include "support/restore_guard.h"
 
 namespace zorw::testing {
 
@@ -30,6 +32,18 @@ class StockReportsFixture : public StockFixture {
     std::ofstream(map_.map() + "/c/A_Run/PomSoub/ObdobiZorW.Txt", std::ios::binary) << "17 05\r\n";
     std::ofstream(d_ + "/QZorW/PomSoub/ZorInic.TXT", std::ios::binary)
         << "01 Firma\r\n11 Sprava\r\n01 Stredisko\r\nC:\\Zor\r\n";
+  }
+
+  // Runs zorw-batch in-process on the fixture's drive map at 15.05.2017 10:00:00. The run leaves no
+  // port, clock or data root behind; the fixture's come back.
+  int RunBatchHere(const std::vector<std::string>& args, std::ostringstream& out, std::ostringstream& err) {
+    const RestoreGuard restore([this] {
+      SetPort(&port_);
+      SetClock(&clock_);
+      SetDataRoot("D:");
+    });
+    return RunBatchWith({"--drives", map_.map(), "--today", "15.05.2017", "--time", "10:00:00"}, args, out,
+                        err);
   }
 
   // A row with its material group set (balance field 8, movement field 17).

@@ -3,7 +3,8 @@
 
 #include <sstream>
 
-#include "batch/batch.h"
+#include "support/batch_run.h"
+#include "support/restore_guard.h"
 #include "tables/sort_env.h"
 
 namespace zorw::sorttest {
@@ -23,14 +24,14 @@ class BatchCommandsTest : public EngineTest {
         {{"1", "B", "    1,00"}, {"2", "A", "    2,00"}, {"3", "B", "    0,50"}, {"4", "", "    7,00"}});
   }
   std::string P(const std::string& name) { return dir_ + "/" + name; }
-  int Run(std::vector<std::string> argv) {
-    argv.insert(argv.begin(), {"--drives", base_ + "/drives"});
+  int Run(const std::vector<std::string>& argv) {
+    // The run leaves the default port and clock behind; the fixture's come back.
+    const testing::RestoreGuard restore([this] {
+      SetPort(&port_);
+      SetClock(&clock_);
+    });
     std::ostringstream out;
-    err_.str("");
-    const int rc = batch::RunBatch(argv, out, err_, false);
-    SetPort(&port_);
-    SetClock(&clock_);
-    return rc;
+    return testing::RunBatchWith({"--drives", base_ + "/drives"}, argv, out, err_);
   }
   std::string dir_;
   std::ostringstream err_;

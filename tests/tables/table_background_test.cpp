@@ -152,18 +152,9 @@ TEST_F(TableBackgroundTest, ASaveAfterTheBackgroundReadChangesOnlyWhatChanged) {
   struct stat after;
   ASSERT_EQ(stat(Host(kPath).c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);  // changed in place, not written anew
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(Host(kPath).c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(
-      sqlite3_prepare_v2(db, "SELECT count(*), max(rec), sum(rec = 4500) FROM records", -1, &s, nullptr),
-      SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(s, 0), kRecords);  // 4,999 kept and the appended one under 5,001
-  EXPECT_EQ(sqlite3_column_int(s, 1), kRecords + 1);
-  EXPECT_EQ(sqlite3_column_int(s, 2), 0);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
+  // 4,999 kept and the appended one under 5,001.
+  EXPECT_EQ(QueryRows(Host(kPath), "SELECT count(*), max(rec), sum(rec = 4500) FROM records"),
+            std::vector<std::string>{std::to_string(kRecords) + "|" + std::to_string(kRecords + 1) + "|0"});
 }
 
 // The eager open refuses the same file whole, as before.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/sqlite_files.h"
 #include "tables/sort_env.h"
 #include "tables/sort_table.h"
 #include "tables/sum_table.h"
@@ -59,20 +60,19 @@ class TableConsistencyTest : public EngineTest {
 
   // A process of its own that commits the two states in turn through SQLite, as another program would.
   void StartWriter() {
-    writer_ = fork();
-    ASSERT_GE(writer_, 0);
-    if (writer_ != 0) return;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Host(kIn).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
-    sqlite3_busy_timeout(db, 60000);
-    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    for (int turn = 0;; ++turn) {
-      const std::string sql = std::string("BEGIN IMMEDIATE; UPDATE records SET f2 = '") +
-                              (turn % 2 == 0 ? kTwo : kOne) + "'; COMMIT;";
-      if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    writer_ = testing::ForkSqliteWriter(Host(kIn), [](sqlite3* db) {
+      sqlite3_busy_timeout(db, 60000);
+      sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+      for (int turn = 0;; ++turn) {
+        const std::string sql = std::string("BEGIN IMMEDIATE; UPDATE records SET f2 = '") +
+                                (turn % 2 == 0 ? kTwo : kOne) + "'; COMMIT;";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+          sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
       }
-    }
+      return 0;
+    });
+    ASSERT_GE(writer_, 0);
   }
   void StopWriter() {
     if (writer_ <= 0) return;

@@ -96,17 +96,9 @@ TEST_F(TableCopiesTest, CopiesKeepTheLocksOfThisProcessOnTheSource) {
 // holds exactly the source's rows, and no log of the old file stays beside it.
 TEST_F(TableCopiesTest, ACopyOverATableTakesNothingOfItsOldLog) {
   WriteTable(kCopy, {{"Kod", 6}, {"Nazev", 20}}, {{"000009", "stary"}});
-  const pid_t writer = fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Host(kCopy).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
-    std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;";
-    for (int i = 2; i < 500; ++i) sql += "INSERT INTO records VALUES(" + std::to_string(i) + ", 'x', 'y');";
-    if (sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
-    raise(SIGKILL);
-  }
-  waitpid(writer, nullptr, 0);
+  std::string inserts;
+  for (int i = 2; i < 500; ++i) inserts += "INSERT INTO records VALUES(" + std::to_string(i) + ", 'x', 'y');";
+  zorw::testing::KillWriterAfterLoggedCommit(Host(kCopy), inserts);
   ASSERT_TRUE(std::filesystem::exists(Host(kCopy) + "-wal"));
 
   ASSERT_EQ(CopyOneFile(kSource, kCopy, true), kCopyOk);

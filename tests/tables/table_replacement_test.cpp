@@ -3,7 +3,6 @@
 // keeps its journal, and no write-ahead log of the old file is left beside the new one.
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
+#include "support/sqlite_files.h"
 #include "tables/sort_env.h"
 #include "tables/sort_table.h"
 #include "tables/sum_table.h"
@@ -29,27 +30,7 @@ const char kTsv[] = "D:\\QZorW\\In.tsv";
 
 const std::vector<Column> kLayout = {{6, "Kod", "PM"}, {8, "Castka", "N2"}, {30, "Text", "PM"}};
 
-// Limits the size of files this process may write, so that writes come up short as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previous_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  sighandler_t previous_handler_;
-};
+using testing::FileSizeLimit;
 
 class TableReplacementTest : public EngineTest {
  protected:
@@ -136,22 +117,19 @@ TEST_F(TableReplacementTest, AnotherProgramsTransactionIsWaitedForAndKeepsItsJou
   WriteTable(kOut, {{12, "Stary", "PM"}}, {{"old 1"}, {"old 2"}});
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t other = fork();
-  ASSERT_GE(other, 0);
-  if (other == 0) {
+  const pid_t other = testing::ForkSqliteWriter(Host(kOut), [&ready](sqlite3* db) {
     close(ready[0]);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Host(kOut).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
     if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO records VALUES(3, 'old 3')", nullptr, nullptr,
                      nullptr) != SQLITE_OK)
-      _exit(3);
+      return 3;
     const char one = 1;
-    if (write(ready[1], &one, 1) != 1) _exit(4);
+    if (write(ready[1], &one, 1) != 1) return 4;
     usleep(400000);
     // The commit removes the transaction's own journal; anything else having taken it fails it.
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    _exit(rc == SQLITE_OK ? 0 : 10 + (sqlite3_extended_errcode(db) >> 8));
-  }
+    return rc == SQLITE_OK ? 0 : 10 + (sqlite3_extended_errcode(db) >> 8);
+  });
+  ASSERT_GE(other, 0);
   close(ready[1]);
   char one;
   ASSERT_EQ(read(ready[0], &one, 1), 1);
@@ -172,17 +150,10 @@ TEST_F(TableReplacementTest, AnotherProgramsTransactionIsWaitedForAndKeepsItsJou
 // is refused and the old file left as it is.
 TEST_F(TableReplacementTest, AWriteAheadLogOfTheOldFileNeverReachesTheNewOne) {
   WriteTable(kOut, {{12, "Stary", "PM"}}, {{"old 1"}});
-  const pid_t writer = fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Host(kOut).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
-    std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;";
-    for (int i = 2; i < 2000; ++i) sql += "INSERT INTO records VALUES(" + std::to_string(i) + ", 'wal row');";
-    if (sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
-    raise(SIGKILL);
-  }
-  waitpid(writer, nullptr, 0);
+  std::string inserts;
+  for (int i = 2; i < 2000; ++i)
+    inserts += "INSERT INTO records VALUES(" + std::to_string(i) + ", 'wal row');";
+  testing::KillWriterAfterLoggedCommit(Host(kOut), inserts);
   ASSERT_TRUE(std::filesystem::exists(Host(kOut) + "-wal"));
 
   ASSERT_TRUE(LoadTable());
@@ -190,16 +161,8 @@ TEST_F(TableReplacementTest, AWriteAheadLogOfTheOldFileNeverReachesTheNewOne) {
   const Rows rows = ReadRows(kOut);
   ASSERT_EQ(rows.size(), 3000u);
   EXPECT_EQ(rows[0][0], "100000");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(Host(kOut).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*), count(DISTINCT f1) FROM records", -1, &s, nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(s, 0), 3000);
-  EXPECT_EQ(sqlite3_column_int(s, 1), 3000);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
+  EXPECT_EQ(testing::QueryRows(Host(kOut), "SELECT count(*), count(DISTINCT f1) FROM records"),
+            std::vector<std::string>{"3000|3000"});
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(Host(kOut).c_str(), &other), SQLITE_OK);

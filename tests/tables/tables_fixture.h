@@ -19,41 +19,14 @@
 #include "platform/message_port.h"
 #include "platform/scripted_port.h"
 #include "platform/text_codec.h"
+#include "support/sqlite_files.h"
 #include "tables/table.h"
 
 namespace zorw::tabletest {
 
-// Runs SQL statements on a host file directly (to check it, damage it or make a foreign file).
-inline void ExecSql(const std::string& host, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(host.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
-
-// The rows of a query on a host file, each its values' texts joined by "|".
-inline std::vector<std::string> QueryRows(const std::string& host, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::vector<std::string> out;
-  EXPECT_EQ(sqlite3_open_v2(host.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
-  int rc = SQLITE_ROW;
-  while (s != nullptr && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-    std::string row;
-    for (int i = 0; i < sqlite3_column_count(s); ++i) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-      row += std::string(i > 0 ? "|" : "") + (t ? t : "");
-    }
-    out.push_back(row);
-  }
-  EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return out;
-}
+// SQLite on a host file directly (to check it, damage it or make a foreign file).
+using zorw::testing::ExecSql;
+using zorw::testing::QueryRows;
 
 // One Def line as the system writes it: width, number, name, heading, type code, key position.
 struct DefCol {

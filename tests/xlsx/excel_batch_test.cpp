@@ -9,12 +9,14 @@
 #include "batch/batch.h"
 #include "platform/temp_drive_map.h"
 #include "reports/report_tables.h"
+#include "support/batch_run.h"
 
 namespace zorw {
 namespace {
 
 using testing::Col;
 using testing::DefText;
+using testing::RunBatchWith;
 using testing::TempDriveMap;
 
 class ExcelBatchTest : public ::testing::Test {
@@ -23,13 +25,8 @@ class ExcelBatchTest : public ::testing::Test {
     map_.AddDrive('c');
     d_ = map_.AddDrive('d');
   }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--drives", map_.map()});
-    std::ostringstream out, err;
-    const int code = batch::RunBatch(args, out, err, false);
-    out_ = out.str();
-    err_ = err.str();
-    return code;
+  int Run(const std::vector<std::string>& args) {
+    return RunBatchWith({"--drives", map_.map()}, args, out_, err_);
   }
   TempDriveMap map_;
   std::string d_, out_, err_;

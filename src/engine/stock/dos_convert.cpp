@@ -1,5 +1,6 @@
 #include "stock/dos_convert.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,20 @@ const std::string& At(const std::vector<std::string>& row, size_t i) {
   return i < row.size() ? row[i] : empty;
 }
 
+// For each field of a movement row, the field of the converted DOS movement record (DosZorO.Def's
+// fields after the record header, counted from 0) it is copied from; kComputed where the field is
+// computed (period, date, row number, quantity, amount) or left blank (the link to a source document,
+// which the DOS files do not have).
+constexpr int kComputed = -1;
+constexpr std::array<int, 26> kMovementFrom = {
+    kComputed, kComputed,                                     // period year and month
+    1,         2,         3,         9,  0,                   // unit, document number, movement type
+    4,         5,         6,         7,                       // partner unit, document text
+    kComputed, kComputed, kComputed,                          // date, source document link, row number
+    11,        12,        13,        14, 16, 15, 17, 18, 19,  // material, name, codes, price, unit
+    kComputed, kComputed,                                     // quantity, amount
+    22};                                                      // item text
+
 std::string TwoDigits(int n) {
   return IntTextZ(n, 2);
 }
@@ -153,33 +168,16 @@ int KonvObraty(const std::string& last_year) {
     for (const auto& d : source_rows) {
       const std::string& code = At(d, 11);
       if (IsBlank(code) || !IsCharsText(code, ' ')) continue;
-      std::vector<std::string> o(26);
+      std::vector<std::string> o(kMovementFrom.size());
+      for (size_t i = 0; i < o.size(); ++i) {
+        if (kMovementFrom[i] != kComputed) o[i] = At(d, static_cast<size_t>(kMovementFrom[i]));
+      }
       o[0] = period.substr(0, 2);
       o[1] = period.substr(2, 2);
-      o[2] = At(d, 1);
-      o[3] = At(d, 2);
-      o[4] = At(d, 3);
-      o[5] = At(d, 9);
-      o[6] = At(d, 0);
-      o[7] = At(d, 4);
-      o[8] = At(d, 5);
-      o[9] = At(d, 6);
-      o[10] = At(d, 7);
       o[11] = DosDate(At(d, 8));
-      o[12] = "";
       o[13] = IntTextZ(TextToInt(At(d, 10)), 4);
-      o[14] = At(d, 11);
-      o[15] = At(d, 12);
-      o[16] = At(d, 13);
-      o[17] = At(d, 14);
-      o[18] = At(d, 16);
-      o[19] = At(d, 15);
-      o[20] = At(d, 17);
-      o[21] = At(d, 18);
-      o[22] = At(d, 19);
       o[23] = DecimalText(ReadStoredDecimal(At(d, 20)), 16, 3);
       o[24] = DecimalText(ReadStoredDecimal(At(d, 21)), 15, 2);
-      o[25] = At(d, 22);
       if (FormerCurrencyYear(o[0])) {
         o[21] = FormerCurrencyToEuro(o[21], 3);
         o[24] = FormerCurrencyToEuro(o[24], 2);
