@@ -2,8 +2,8 @@
 # The listings and month-end operations of a large store's year against sqlite3: for each row file
 # bench/listings/rows/*.sh (README.md describes them) zorw-batch runs the work on the bench disk and
 # sqlite3 computes the same result from the same table files with SQL of its own; the table gives
-# both wall times (the best of the rounds, zorw-batch's including its start and login), their ratio,
-# zorw-batch's peak resident memory and whether both results agree.
+# both wall times and CPU times (the best of the rounds, zorw-batch's including its start and login),
+# their ratios, zorw-batch's peak resident memory and whether both results agree.
 #
 #   bash bench/listings/run.sh [path/to/zorw-batch] [ROW ...]   (default: build/src/programs/batch/zorw-batch;
 #                                                                 ROW: names of row files, default all)
@@ -52,7 +52,8 @@ reset_period() {
   printf '%s %s\r\n' "$yy" "$mm" > "$period_file"
 }
 
-# Runs one side of a row: prints "seconds peak-KiB"; its output goes to $out/<side>.log.
+# Runs one side of a row: prints "wall-seconds peak-KiB cpu-seconds" (CPU = user + system: on a busy
+# machine the steadier figure); its output goes to $out/<side>.log.
 measure() {
   local row=$1 side=$2
   (
@@ -65,10 +66,10 @@ measure() {
     local start end status=0
     start=$(date +%s.%N)
     if [ "$side" = zorw ]; then
-      /usr/bin/time -f '%M' -o "$out/zorw.mem" "$batch" --drives "$drives" --today "$today" "${zorw_cmd[@]}" \
+      /usr/bin/time -f '%M %U %S' -o "$out/zorw.mem" "$batch" --drives "$drives" --today "$today" "${zorw_cmd[@]}" \
         > "$out/zorw.log" 2>&1 || status=$?
     else
-      /usr/bin/time -f '%M' -o "$out/sqlite.mem" sqlite3 -batch -bail -separator $'\t' "${sqlite_db:-:memory:}" \
+      /usr/bin/time -f '%M %U %S' -o "$out/sqlite.mem" sqlite3 -batch -bail -separator $'\t' "${sqlite_db:-:memory:}" \
         "$sqlite_sql" > "$out/sqlite.tsv" 2> "$out/sqlite.log" || status=$?
     fi
     end=$(date +%s.%N)
@@ -76,10 +77,10 @@ measure() {
     if [ "$status" -ne 0 ]; then
       echo "$(basename "$row" .sh): $side failed ($status):" >&2
       tail -n 5 "$out/$side.log" >&2
-      echo "fail 0"
+      echo "fail 0 0"
       return
     fi
-    echo "$(awk -v a="$end" -v b="$start" 'BEGIN {printf "%.3f", a - b}') $(tail -n 1 "$out/$side.mem")"
+    awk -v a="$end" -v b="$start" '{printf "%.3f %s %.2f\n", a - b, $1, $2 + $3}' <(tail -n 1 "$out/$side.mem")
   )
 }
 
@@ -107,27 +108,33 @@ same() {
 }
 export -f dump txt num same
 
-declare -A best_z best_s peak
+declare -A best_z best_s cpu_z cpu_s peak
+# Keeps the lower of the value in the array element named $1 and $2.
+keep_lower() {
+  local -n slot=$1
+  if [ -z "${slot:-}" ] || awk -v a="$2" -v b="$slot" 'BEGIN {exit !(a < b)}'; then slot=$2; fi
+}
 failed=0
 for ((round = 0; round < runs; round++)); do
   for row in "${rows[@]}"; do
     name=$(basename "$row" .sh)
     for side in zorw sqlite; do
-      read -r t m < <(measure "$row" "$side")
+      read -r t m c < <(measure "$row" "$side")
       if [ "$t" = fail ]; then failed=1; continue; fi
       if [ "$side" = zorw ]; then
-        if [ -z "${best_z[$name]:-}" ] || awk -v a="$t" -v b="${best_z[$name]}" 'BEGIN {exit !(a < b)}'; then
-          best_z[$name]=$t
-        fi
+        keep_lower "best_z[$name]" "$t"
+        keep_lower "cpu_z[$name]" "$c"
         if [ "$m" -gt "${peak[$name]:-0}" ]; then peak[$name]=$m; fi
-      elif [ -z "${best_s[$name]:-}" ] || awk -v a="$t" -v b="${best_s[$name]}" 'BEGIN {exit !(a < b)}'; then
-        best_s[$name]=$t
+      else
+        keep_lower "best_s[$name]" "$t"
+        keep_lower "cpu_s[$name]" "$c"
       fi
     done
   done
 done
 
-printf '\n%-14s %12s %10s %7s %9s  %s\n' work zorw-batch sqlite3 ratio "peak MiB" "results"
+printf '\n%-12s %10s %10s %6s %10s %10s %6s %8s  %s\n' work zorw-batch sqlite3 ratio "zorw CPU" "sqlite CPU" \
+  ratio "peak MiB" results
 for row in "${rows[@]}"; do
   name=$(basename "$row" .sh)
   # The results of the last round's runs, compared by the row.
@@ -139,10 +146,13 @@ for row in "${rows[@]}"; do
   )
   [ "$agree" = agree ] || failed=1
   z=${best_z[$name]:-} s=${best_s[$name]:-}
+  zc=${cpu_z[$name]:-} sc=${cpu_s[$name]:-}
   ratio=$([ -n "$z" ] && [ -n "$s" ] && awk -v a="$z" -v b="$s" 'BEGIN {printf "%.2f", a / b}' || echo -)
+  cpu_ratio=$([ -n "$zc" ] && [ -n "$sc" ] && awk -v a="$zc" -v b="$sc" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}' || echo -)
   mib=$(awk -v k="${peak[$name]:-0}" 'BEGIN {printf "%.0f", k / 1024}')
-  printf '%-14s %10s s %8s s %7s %9s  %s\n' "$name" "${z:--}" "${s:--}" "$ratio" "$mib" "$agree"
+  printf '%-12s %8s s %8s s %6s %8s s %8s s %6s %8s  %s\n' "$name" "${z:--}" "${s:--}" "$ratio" "${zc:--}" \
+    "${sc:--}" "$cpu_ratio" "$mib" "$agree"
   if [ "$agree" != agree ]; then sed 's/^/    /' "$work/out/$name/compare.log" | head -n 20; fi
 done
-echo "(best of $runs rounds; wall time of each process, zorw-batch's with its start and login)"
+echo "(best of $runs rounds; wall and CPU (user + system) time of each process, zorw-batch's with its start and login)"
 exit "$failed"
