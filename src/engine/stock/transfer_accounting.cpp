@@ -23,7 +23,6 @@
 #include "config/period_state.h"
 #include "config/period_text.h"
 #include "platform/drives.h"
-#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "stock/zor_proc.h"
 #include "tables/cds_proc.h"
@@ -219,15 +218,12 @@ std::string BuildTransferFile() {
                      : v;
     }
   };
+  // The work table, then its copy as the transfer file (a copy of which is the same file byte for
+  // byte, as the copies the window offers are).
+  if (!SaveTableCells(kTransferWork, fields, index, 2 * rows.size(), source)) return "";
   const std::string transfer = TransferFileName();
   MakeDirPath(DirPart(transfer));
-  // Written straight into its place, whole or not at all, while its writer lock is held as a copy
-  // into it would hold it.
-  FileWriterLock lock;
-  while (TakeWriterLock(lock, transfer) == kErrSharingViolation) {
-    if (!AskYesNoHalt(transfer + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? ")) return "";
-  }
-  if (!SaveTableCells(transfer, fields, index, 2 * rows.size(), source)) return "";
+  if (CopyOneFile(kTransferWork, transfer, true) != kCopyOk) return "";
   return transfer;
 }
 

@@ -7,6 +7,7 @@
 
 namespace zorw {
 
+inline constexpr const char* kTransferWork = "C:\\A_Run\\Work\\ZorWork2.Cds";
 // The transfer table's Def in \QZorW\DefSoub. Installations made before it got this name keep it
 // as UctO.Def, which a drive that ignores case cannot tell from the accounting rules' Ucto.Def.
 inline constexpr const char* kTransferDef = "UctPr.Def";
@@ -18,10 +19,10 @@ inline constexpr int kTransferFirstBatch = 53001;
 bool TransferMonthValid(const std::string& text);
 
 // Builds the transfer file from the current period's movement file (Vytvor steps 1-6): the movements
-// are read whole first, then the lines are written straight into the transfer file's place (replaced
-// whole, under its writer lock). Returns the transfer file's name, or "" when there are no movements
-// (after the file check's message), the movement file cannot be read or the file could not be
-// written (the transfer file then stays as it was).
+// are read whole first, only in the fields the lines take, then the lines are written into the work
+// table kTransferWork, which is copied to the transfer file. Returns the transfer file's name, or ""
+// when there are no movements (after the file check's message), the movement file cannot be read or
+// the file could not be written (the transfer file then stays as it was).
 std::string BuildTransferFile();
 // The transfer table's Def: kTransferDef, or kTransferDefBefore where an installation has only that.
 std::string TransferDefPath();
