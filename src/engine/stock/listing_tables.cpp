@@ -19,7 +19,6 @@
 #include "tables/sort_order.h"
 #include "tables/sort_records.h"
 #include "tables/table_file.h"
-#include "tables/table_layout.h"
 #include "tables/table_record.h"
 #include "tables/table_scan.h"
 
@@ -288,16 +287,9 @@ OnePass BuildInventoryTable(const std::string& balances, const std::string& move
   }
   for (const FieldDef& f : shape.fields) width.push_back(static_cast<size_t>(std::max(f.size, 0)));
 
-  // The current balances: StNove of both files, each read once and checked against its Def as
-  // StNove checks it.
-  LoadedRows opening, moved;
-  if (!LoadRows(balances, kSFields, opening) || !FieldsMatchDef(opening.fields, balances, ZorSDefPath()))
-    return OnePass::Failed;
-  if (!LoadRows(movements, kOFields, moved) || !FieldsMatchDef(moved.fields, movements, ZorODefPath()))
-    return OnePass::Failed;
+  // The current balances: StNove of both files, read as StNove reads them, kept in memory.
   TableContent current;
-  if (!proc.StNoveContent(opening.records, kSFields, moved.records, kOFields, &current))
-    return OnePass::Failed;
+  if (!proc.StNoveOfFiles(balances, movements, &current)) return OnePass::Failed;
   const int current_fields = static_cast<int>(current.fields.size());
   if (current_fields < kSFields) return OnePass::OtherLayout;
 

@@ -773,6 +773,13 @@ bool TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const st
   return StNoveRows(Table2, opening, movements, opening.FieldCount(), movements.FieldCount(), JmS2, nullptr);
 }
 
+bool TZorProc::StNoveOfFiles(const std::string& JmSS, const std::string& JmSO, TableContent* out) {
+  Table1.Close();
+  ScanRows opening, movements;
+  if (!opening.Open(JmSS, ZorSDefPath()) || !movements.Open(JmSO, ZorODefPath())) return false;
+  return StNoveRows(Table2, opening, movements, opening.FieldCount(), movements.FieldCount(), "", out);
+}
+
 bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {
   if (!HasLayout(s, ZorSDefPath()) || !HasLayout(o, ZorODefPath())) return false;
   TableRows s_rows(s), o_rows(o);
