@@ -53,6 +53,34 @@ TEST_F(DemoDiskTest, MakesACompleteDiskOnceAndSetsTodaysPeriod) {
   EXPECT_NE(err_.str().find("jiz je adresar \\QZorW"), std::string::npos) << err_.str();
 }
 
+// --months N puts movements into the N months before today's, across a year's end, each closed into
+// the next month's opening balance (December's named with month 00 of the next year).
+TEST_F(DemoDiskTest, MonthsAcrossAYearEndAreEachClosedIntoTheNext) {
+  const std::string dist = std::string(ZORW_SOURCE_DIR) + "/dist";
+  ASSERT_EQ(batch::RunBatch({"--drives", map_.map(), "--today", "15.02.2018", "make-demo", "--rows", "30",
+                             "--materials", "20", "--months", "13", "--dist", dist},
+                            out_, err_, false),
+            0)
+      << err_.str();
+  for (int m = 1; m <= 13; ++m) {
+    const std::string month = m <= 12 ? "17" + IntTextZ(m, 2) : "1801";
+    EXPECT_EQ(ReadHostTable(Data(month + "01ZorO.Cds")).size(), 30u) << month;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Data("161201ZorO.Cds")));
+  EXPECT_FALSE(std::filesystem::exists(Data("180201ZorO.Cds")));
+  for (const char* balance : {"170001ZorS.Cds", "171101ZorS.Cds", "180001ZorS.Cds", "180101ZorS.Cds"}) {
+    EXPECT_TRUE(std::filesystem::exists(Data(balance))) << balance;
+  }
+  for (const char* list : {"17Ucto.Cds", "18Ucto.Cds"}) {
+    EXPECT_TRUE(std::filesystem::exists(map_.map() + "/d/QZorW/Cisel/" + list)) << list;
+  }
+  ASSERT_EQ(Run({"period"}, map_.map()), 0);
+  EXPECT_EQ(out_.str(), "18 02\n");
+
+  TempDriveMap other;
+  EXPECT_EQ(Run({"make-demo", "--months", "0", "--dist", dist}, other.map()), 2);
+}
+
 TEST_F(DemoDiskTest, ClosedMonthsHoldBelievableBalances) {
   ASSERT_EQ(Make(map_.map()), 0) << err_.str();
   for (const char* file : {"170201ZorS.Cds", "170301ZorS.Cds", "170401ZorS.Cds"}) {

@@ -377,6 +377,57 @@ TEST_F(DocumentStoreTest, TheTransferFillsBatchesOf500Lines) {
   EXPECT_TRUE(port_.Saw("Vstupni a vystupni soubor se rovnaji !"));
 }
 
+// Each movement takes the accounts of the first rule of its type and material group: a later rule of
+// the same pair, a rule of the type for another group and one of the group for another type count for
+// nothing. The analytics follow the line's own account. A movement file that does not have the
+// movements' layout leaves the transfer file as it was.
+TEST_F(DocumentStoreTest, TheTransferTakesTheFirstRuleOfTypeAndGroup) {
+  std::filesystem::create_directories(d_ + "/QZorW/Cisel");
+  WriteTable(d_ + "/QZorW/Cisel/17Ucto.Cds", DefSoubPath("Ucto.Def"),
+             {{"600", "002", "601000", "321000"},
+              {"600", "001", "501000", "112000"},
+              {"600", "001", "999999", "999999"},
+              {"520", "001", "112000", "601000"},
+              {"530", "003", "501000", "511000"}});
+  struct Case {
+    std::string type, group, line1, line2;  // account|analytic 1|analytic 2 of each line
+  };
+  const std::vector<Case> cases{
+      {"600", "001", "501000|0301|0007", "112000||"}, {"600", "002", "601000|0301|0007", "321000||"},
+      {"520", "001", "112000||", "601000|0301|0007"}, {"530", "003", "501000|0301|0007", "511000|0301|0007"},
+      {"600", "003", "      ||", "      ||"},         {"520", "002", "      ||", "      ||"},
+      {"100", "001", "      ||", "      ||"}};
+  std::vector<Row> movements;
+  for (const Case& c : cases) {
+    Row row = Movement(c.type, "123456789012", 2, 7);
+    row[15] = std::string(30, 'N');
+    row[17] = c.group;
+    row[18] = "0301";
+    row[20] = "0007";
+    movements.push_back(row);
+  }
+  WriteTable(Movements(), ZorODefPath(), movements);
+  const std::string transfer = BuildTransferFile();
+  ASSERT_FALSE(transfer.empty());
+  const std::string host = d_ + "/QZorW/Prevody/" + NamePart(transfer);
+  const std::vector<Row> lines = ReadTable(host);
+  ASSERT_EQ(lines.size(), 2 * cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      const Row& line = lines[2 * i + static_cast<size_t>(side)];
+      EXPECT_EQ(line[8] + "|" + line[9] + "|" + line[11], side == 0 ? cases[i].line1 : cases[i].line2)
+          << cases[i].type << "/" << cases[i].group << " line " << side + 1;
+      EXPECT_EQ(line[15], "123456789012 - " + std::string(30, 'N')) << i;
+    }
+  }
+
+  WriteTable(Movements(), ZorSDefPath(), {});
+  port_.Clear();
+  EXPECT_EQ(BuildTransferFile(), "");
+  EXPECT_TRUE(port_.Saw("Skutecny pocet slov vety se nerovna poctu slov vypocitanemu !"));
+  EXPECT_EQ(ReadTable(host).size(), 2 * cases.size());
+}
+
 // An installation made before the transfer table's Def got its own name keeps it as UctO.Def: the
 // transfer is built from that one then, with all 16 fields.
 TEST_F(DocumentStoreTest, TheTransferOfAnOlderInstallationIsBuiltFromItsFormerDef) {

@@ -206,29 +206,36 @@ struct OnePassCase {
   int extra_movements;  // movement rows added, with keys equal across the file's halves
 };
 
-class RegletaOnePassTest : public StockReportsTest, public ::testing::WithParamInterface<OnePassCase> {};
+class OnePassTest : public StockReportsTest, public ::testing::WithParamInterface<OnePassCase> {
+ protected:
+  // The case's opening balance and movement files (either may be missing).
+  void WriteFiles(const OnePassCase& c) {
+    if (c.opening) {
+      WriteOpening();
+      std::vector<Row> rows = ReadTable(kOpening);
+      for (int i = 0; i < c.extra_rows; ++i) {
+        rows.push_back(Balance(IntTextZ(300000000000 + i % 700, 12), i % 3, 10, i % 2 ? "011101" : "022101"));
+      }
+      rows.push_back(Row(13, ""));  // a blank row: its key is blank
+      WriteTable(kOpening, ZorSDefPath(), rows);
+    }
+    if (c.movements) {
+      WriteMay();
+      std::vector<Row> rows = ReadTable(kMay);
+      for (int i = 0; i < c.extra_movements; ++i) {
+        rows.push_back(Movement(i % 3 ? "110" : "520", IntTextZ(120000000000 + i % 400, 12), i % 5 + 1, 10,
+                                i % 2 ? "011101" : "022101", IntTextZ(i % 97 + 1, 5)));
+      }
+      if (c.extra_movements > 0) rows.insert(rows.begin() + c.extra_movements / 2, Row(26, ""));
+      WriteTable(kMay, ZorODefPath(), rows);
+    }
+  }
+};
+class RegletaOnePassTest : public OnePassTest {};
 
 TEST_P(RegletaOnePassTest, EqualsTheChainOfWorkTables) {
   const OnePassCase& c = GetParam();
-  if (c.opening) {
-    WriteOpening();
-    std::vector<Row> rows = ReadTable(kOpening);
-    for (int i = 0; i < c.extra_rows; ++i) {
-      rows.push_back(Balance(IntTextZ(300000000000 + i % 700, 12), i % 3, 10, i % 2 ? "011101" : "022101"));
-    }
-    rows.push_back(Row(13, ""));  // a blank row: its key is blank
-    WriteTable(kOpening, ZorSDefPath(), rows);
-  }
-  if (c.movements) {
-    WriteMay();
-    std::vector<Row> rows = ReadTable(kMay);
-    for (int i = 0; i < c.extra_movements; ++i) {
-      rows.push_back(Movement(i % 3 ? "110" : "520", IntTextZ(120000000000 + i % 400, 12), i % 5 + 1, 10,
-                              i % 2 ? "011101" : "022101", IntTextZ(i % 97 + 1, 5)));
-    }
-    if (c.extra_movements > 0) rows.insert(rows.begin() + c.extra_movements / 2, Row(26, ""));
-    WriteTable(kMay, ZorODefPath(), rows);
-  }
+  WriteFiles(c);
   // The joined table of the chain, the same for every level.
   const char* joined = "C:\\A_Run\\Work\\Joined.Cds";
   TZorProc& proc = ZorProc();
@@ -266,6 +273,54 @@ INSTANTIATE_TEST_SUITE_P(
         OnePassCase{"openingOnly", true, false, 0, 0}, OnePassCase{"movementsOnly", false, true, 0, 0},
         OnePassCase{"neither", false, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The inventory list's table is built in one pass when both files exist; it must equal what the chain
+// of work tables gives: StNove, reduced to fields 3-13, sorted by the level's keys. Without either
+// file the one pass leaves the listing to the work tables.
+class InventoryOnePassTest : public OnePassTest {};
+
+TEST_P(InventoryOnePassTest, EqualsTheChainOfWorkTables) {
+  const OnePassCase& c = GetParam();
+  WriteFiles(c);
+  const std::vector<int> keys[4] = {
+      {4, 5, 6, 1, 2, 3}, {1, 4, 5, 6, 2, 3}, {1, 2, 4, 5, 6, 3}, {1, 2, 3, 4, 5, 6}};
+  const bool large = c.extra_rows + c.extra_movements >= static_cast<int>(kScanHalvesFrom);
+  for (int level = large ? 1 : 0; level < (large ? 2 : 4); ++level) {
+    for (const bool groups : {false, true}) {
+      SCOPED_TRACE(std::to_string(level) + (groups ? " by groups" : ""));
+      std::vector<int> level_keys = keys[level];
+      if (groups) level_keys.insert(level_keys.begin() + level, 7);
+      ZorProc().StNove(kOpening, kZorWork1Cds, kMay);
+      ASSERT_TRUE(
+          ReduceAndSort(kZorWork1Cds, ZorSDefPath(), {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, level_keys));
+      const std::vector<Row> chain = ReadTable(kZorWorkCds);
+      const std::string chain_def = ReadHost(map_.map() + "/c/A_Run/Work/ZorWork.Def");
+      DeleteFileQuiet(kZorWorkCds);
+      const OnePass built = BuildInventoryTable(kOpening, kMay, level_keys, kZorWorkCds);
+      if (!c.opening || !c.movements) {
+        EXPECT_EQ(built, OnePass::OtherLayout);
+        continue;
+      }
+      ASSERT_EQ(built, OnePass::Built) << ::testing::PrintToString(port_.texts());
+      EXPECT_EQ(ReadTable(kZorWorkCds), chain);
+      EXPECT_EQ(ReadHost(map_.map() + "/c/A_Run/Work/ZorWork.Def"), chain_def);
+      EXPECT_FALSE(chain.empty());
+    }
+  }
+  EXPECT_TRUE(port_.texts().empty()) << ::testing::PrintToString(port_.texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InventoryOnePassTest,
+                         ::testing::Values(OnePassCase{"both", true, true, 0, 0},
+                                           OnePassCase{"bothWithMoreRows", true, true, 1200, 900},
+                                           OnePassCase{"bothReadInHalves", true, true,
+                                                       static_cast<int>(kScanHalvesFrom) + 1200, 0},
+                                           OnePassCase{"movementsReadInHalves", true, true, 0,
+                                                       static_cast<int>(kScanHalvesFrom) + 700},
+                                           OnePassCase{"openingOnly", true, false, 0, 0},
+                                           OnePassCase{"movementsOnly", false, true, 0, 0},
+                                           OnePassCase{"neither", false, false, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A movement file with a field wider than its output field cannot be kept as output records whole:
 // the one pass leaves it to the work tables.

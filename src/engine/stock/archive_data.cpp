@@ -99,7 +99,6 @@ std::vector<std::string> ArchFile(bool* ok) {
   std::vector<std::string> made;
   const bool done = due.empty() || ArchiveCopies(due, ArchiveDir(), kArchiveGenerations, &made);
   if (ok != nullptr) *ok = done;
-  Pause(1000);
   return made;
 }
 

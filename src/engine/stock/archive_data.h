@@ -17,7 +17,8 @@ std::string ArchiveDir();
 // ArchFile: copies the data disk's PomSoub files missing on the workstation, then makes a new
 // generation of the current opening balance file and of the movement file unless one at least as
 // new exists, both together (ArchiveCopies: both or neither). Returns the names of the new
-// generations; `ok` (when given) is false after a failure's message, with no generation made.
+// generations; `ok` (when given) is false after a failure's message, with no generation made. The
+// window's second under its caption is the window's own (a batch run waits for nothing).
 std::vector<std::string> ArchFile(bool* ok = nullptr);
 
 enum class RestoreKind { Movements, Balances };

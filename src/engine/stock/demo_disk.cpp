@@ -372,10 +372,14 @@ bool MakeDemoDisk(const DemoOptions& options, std::string* error) {
     return false;
   }
 
-  // The organisation and the periods: today's month is current, the three before hold movements.
+  // The organisation and the periods: today's month is current, the months before hold movements.
   const int yy = options.year % 100;
   const std::string current = Compact(yy, options.month);
-  const std::string m3 = ObdMinus(current), m2 = ObdMinus(m3), m1 = ObdMinus(m2);
+  std::vector<std::string> moved{ObdMinus(current)};
+  while (static_cast<int>(moved.size()) < std::max(1, options.months)) {
+    moved.insert(moved.begin(), ObdMinus(moved.front()));
+  }
+  const std::string m1 = moved.front();
   const std::string before = ObdMinus(m1);
   const std::vector<std::string> init{"01 Rurozudo dudorovur", "11 Sprava materialu", "01 Centralni sklad",
                                       "C:\\Zor"};
@@ -396,7 +400,8 @@ bool MakeDemoDisk(const DemoOptions& options, std::string* error) {
   bool ok = load(DefSoubPath("DP.Def"), tables + "DP.tsv", cisel + "DP.Cds") &&
             load(DefSoubPath("MJ.Def"), tables + "MJ.tsv", cisel + "MJ.Cds");
   std::set<std::string> years;
-  for (const std::string& p : {before, m1, m2, m3, current}) years.insert(p.substr(0, 2));
+  for (const std::string& p : moved) years.insert(p.substr(0, 2));
+  for (const std::string& p : {before, current}) years.insert(p.substr(0, 2));
   for (const std::string& y : years) {
     for (const char* list : {"MatSk", "Cinn", "Konta", "Ucto"}) {
       ok = ok &&
@@ -440,10 +445,10 @@ bool MakeDemoDisk(const DemoOptions& options, std::string* error) {
     return false;
   }
 
-  // Three months of movements, each closed into the next month's opening balance.
+  // The months of movements, each closed into the next month's opening balance.
   const int rows = options.rows > 0 ? options.rows : kDemoDefaultRows;
   const std::string closing = "C:\\A_Run\\Work\\ZorDemo.Cds";
-  for (const std::string& month : {m1, m2, m3}) {
+  for (const std::string& month : moved) {
     MonthBuilder builder(month, rows, materials, stock, random);
     if (!WriteRows(MovementFileName(month), ZorODefPath(), builder.Build())) {
       *error = "Obraty obdobi " + month + " se nepodarilo zapsat !";

@@ -27,7 +27,8 @@ namespace zorw {
 namespace {
 
 constexpr int kSFields = 13, kOFields = 26;
-constexpr int kFirstKept = 3;  // the reduction keeps the movement fields 3-26 (year and month go)
+constexpr int kFirstKept = 3;         // the reduction keeps the movement fields 3-26 (year and month go)
+constexpr int kFirstBalanceKept = 3;  // and the inventory list the balance fields 3-13
 constexpr int kKept = kOFields - kFirstKept + 1;
 
 // One row of the joined table: an opening-balance row, a movement or a current-balance row, by its
@@ -253,6 +254,89 @@ bool ReduceAndSort(const std::string& in, const std::string& def, const std::vec
   SetWords(keys);
   proc.SortCds3(kZorWork2Cds, kZorWorkCds, kZorWork1Def);
   return FileExistsQuiet(kZorWorkCds);
+}
+
+OnePass BuildInventoryTable(const std::string& balances, const std::string& movements,
+                            const std::vector<int>& keys, const std::string& table) {
+  TZorProc& proc = ZorProc();
+  const DataFile opening_file = DataFileAt(balances);
+  if (opening_file == DataFile::kUnreadable) return OnePass::Failed;
+  const DataFile movement_file = DataFileAt(movements);
+  if (movement_file == DataFile::kUnreadable) return OnePass::Failed;
+  // Without either file the balances are a copy or a summation of one table: the work tables serve.
+  if (opening_file != DataFile::kFile || movement_file != DataFile::kFile) return OnePass::OtherLayout;
+  // The result's fields and Defs: the chain run on an empty table of current balances.
+  proc.MakeCdsFile(kZorWork1Cds, ZorSDefPath());
+  std::vector<int> kept;
+  for (int f = kFirstBalanceKept; f <= kSFields; ++f) kept.push_back(f);
+  if (!ReduceAndSort(kZorWork1Cds, ZorSDefPath(), kept, keys)) return OnePass::Failed;
+  TableContent shape;
+  if (!LoadTableContent(kZorWorkCds, shape)) return OnePass::Failed;
+  if (shape.fields.size() != kept.size() ||
+      !std::all_of(shape.fields.begin(), shape.fields.end(),
+                   [](const FieldDef& f) { return f.kind == FieldKind::Text; })) {
+    return OnePass::OtherLayout;
+  }
+  // Output field i holds balance field source[i], cut and padded to width[i]; the first keys.size()
+  // of them are the sort key.
+  std::vector<size_t> source{0}, width{0};
+  for (int k : keys) source.push_back(static_cast<size_t>(k + kFirstBalanceKept - 1));
+  for (int c = 1; c <= static_cast<int>(kept.size()); ++c) {
+    if (std::find(keys.begin(), keys.end(), c) == keys.end())
+      source.push_back(static_cast<size_t>(c + kFirstBalanceKept - 1));
+  }
+  for (const FieldDef& f : shape.fields) width.push_back(static_cast<size_t>(std::max(f.size, 0)));
+
+  // The current balances: StNove of both files, read as StNove reads them, kept in memory.
+  TableContent current;
+  if (!proc.StNoveOfFiles(balances, movements, &current)) return OnePass::Failed;
+  const int current_fields = static_cast<int>(current.fields.size());
+  if (current_fields < kSFields) return OnePass::OtherLayout;
+
+  // The rows with a non-blank key in the stable order of their keys (the key fields cut and padded as
+  // the sort's record image), without the rows of a blank key, as the reduction and sort leave them.
+  size_t key_len = 0;
+  for (size_t k = 1; k <= keys.size(); ++k) key_len += width[k];
+  std::string key_text;
+  key_text.reserve(key_len * current.records.size());
+  std::vector<std::string_view> key_views;
+  std::vector<uint32_t> rows;
+  std::vector<std::string_view> cells;
+  for (size_t r = 0; r < current.records.size(); ++r) {
+    SplitCells(current.records[r], current_fields, cells);
+    const size_t from = key_text.size();
+    for (size_t k = 1; k <= keys.size(); ++k) {
+      const std::string_view v = cells[source[k] - 1].substr(0, width[k]);
+      key_text.append(v.data(), v.size());
+      key_text.append(width[k] - v.size(), ' ');
+    }
+    const std::string_view key = std::string_view(key_text).substr(from);
+    if (key.find_first_not_of(' ') == std::string_view::npos) {
+      key_text.resize(from);
+      continue;
+    }
+    rows.push_back(static_cast<uint32_t>(r));
+    key_views.push_back(key);
+  }
+  const std::vector<uint32_t> order = SortOrder(key_views, 1, 2);
+
+  std::vector<std::string> padded(width.size());
+  std::vector<std::string_view> row_cells;
+  const auto values = [&](size_t i, std::vector<std::string_view>& out_cells) {
+    SplitCells(current.records[rows[order[i]]], current_fields, row_cells);
+    for (size_t c = 1; c < width.size(); ++c) {
+      const std::string_view v = row_cells[source[c] - 1].substr(0, width[c]);
+      if (v.size() == width[c]) {
+        out_cells[c - 1] = v;
+        continue;
+      }
+      padded[c].assign(v.data(), v.size());
+      padded[c].append(width[c] - v.size(), ' ');
+      out_cells[c - 1] = padded[c];
+    }
+  };
+  return SaveTableCells(table, shape.fields, shape.index, order.size(), values) ? OnePass::Built
+                                                                                : OnePass::Failed;
 }
 
 OnePass BuildRegletaTable(const std::string& balances, const std::string& movements,

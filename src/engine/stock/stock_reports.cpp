@@ -129,6 +129,9 @@ bool InventoryList::Compute(ListLevel level, bool groups) {
            CurrentPeriod().period;
 
   CleanWorkDirs();
+  const OnePass built = BuildInventoryTable(OpeningBalanceFile(), MovementFile(), keys, kZorWorkCds);
+  if (built != OnePass::OtherLayout) return built == OnePass::Built;
+  for (const char* work : {kZorWorkCds, kZorWork1Cds, kZorWork2Cds}) DeleteFileQuiet(work);
   ZorProc().StNove(OpeningBalanceFile(), kZorWork1Cds, MovementFile());
   if (!FileExistsQuiet(kZorWork1Cds)) return false;
   return ReduceAndSort(kZorWork1Cds, ZorSDefPath(), Range(3, 13), keys);

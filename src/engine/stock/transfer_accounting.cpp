@@ -1,8 +1,13 @@
 #include "stock/transfer_accounting.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/copies.h"
@@ -20,9 +25,15 @@
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "stock/zor_proc.h"
+#include "tables/cds_proc.h"
 #include "tables/def_file.h"
+#include "tables/record_arena.h"
+#include "tables/sort_records.h"
 #include "tables/table.h"
+#include "tables/table_file.h"
 #include "tables/table_layout.h"
+#include "tables/table_record.h"
+#include "tables/table_scan.h"
 
 namespace zorw {
 
@@ -30,6 +41,46 @@ namespace {
 
 struct AccountRule {
   std::string type, group, first, second;
+};
+
+// The first rule of each movement type and material group, found by both.
+class AccountRules {
+ public:
+  explicit AccountRules(std::vector<AccountRule> rules) : rules_(std::move(rules)) {
+    for (const AccountRule& rule : rules_) first_.try_emplace(Key(rule.type, rule.group), &rule);
+  }
+  const AccountRule* Find(std::string_view type, std::string_view group) const {
+    const auto it = first_.find(Key(type, group));
+    return it == first_.end() ? nullptr : it->second;
+  }
+
+ private:
+  static std::string Key(std::string_view type, std::string_view group) {
+    std::string key(type);
+    key += '\0';
+    key += group;
+    return key;
+  }
+  std::vector<AccountRule> rules_;
+  std::unordered_map<std::string, const AccountRule*> first_;
+};
+
+// The movement fields the transfer reads (1-based), and where each lies among them.
+constexpr std::array<int, 13> kRead{1, 2, 3, 4, 5, 6, 7, 15, 16, 18, 19, 21, 25};
+enum ReadField : size_t {
+  kYear,
+  kMonth,
+  kCompany,
+  kAdministration,
+  kCentre,
+  kDocument,
+  kType,
+  kMaterial,
+  kName,
+  kGroup,
+  kCode1,
+  kCode3,
+  kAmount
 };
 
 std::vector<AccountRule> ReadAccountRules() {
@@ -48,7 +99,7 @@ std::vector<AccountRule> ReadAccountRules() {
   return rules;
 }
 
-bool AnalyticAccount(const std::string& account) {
+bool AnalyticAccount(std::string_view account) {
   return !account.empty() && (account[0] == '5' || account[0] == '6');
 }
 
@@ -84,63 +135,92 @@ std::string BuildTransferFile() {
   const std::string movements = MovementFileName(CurrentPeriod().period);
   if (!FileFound(movements)) return "";
   if (!ReadDef(ZorODefPath())) EndProgram();
-  CdsTable source("ZorO");
-  source.SetFileName(movements);
-  source.SetReadOnly(true);
-  if (!source.Open() || !TableMatchesDef(source, ZorODefPath())) return "";
-  ZorProc().MakeCdsFile(kTransferWork, TransferDefPath());
-  CdsTable target("ZorWork2");
-  target.SetFileName(kTransferWork);
-  if (!target.Open()) return "";
-  const std::vector<AccountRule> rules = ReadAccountRules();
+  // The movements are read whole, and only in the fields the lines take, before the transfer file is
+  // written: a movement file that cannot be read leaves the transfer file as it was.
+  std::vector<std::string_view> rows;
+  RecordArena arena;
+  {
+    TableScan scan;
+    if (!OpenTableScan(movements, scan) || !FieldsMatchDef(scan.Fields(), movements, ZorODefPath()))
+      return "";
+    std::vector<std::string_view> cells;
+    std::string rec;
+    rows.reserve(scan.RecordCountHint());
+    if (scan.Start(std::vector<int>(kRead.begin(), kRead.end())) == TableFileStatus::Ok) {
+      while (scan.Next(cells)) {
+        rec.clear();
+        for (const std::string_view c : cells) record::AppendCell(rec, c);
+        rows.push_back(arena.Add(rec));
+      }
+    }
+    if (!ScanFinished(movements, scan)) return "";
+  }
+  // The transfer table's layout, as a table made from its Def has it (the program ends without it).
+  TCdsProc& engine = CdsProc();
+  engine.ProcDef = TransferDefPath();
+  CdsTable shape("ZorWork2");
+  engine.MakeTableVirt(shape);
+  const std::vector<FieldDef> fields = shape.Fields();
+  const std::string index = shape.IndexFieldNames();
+  shape.Close();
+  const AccountRules rules(ReadAccountRules());
 
+  // Two lines for each movement, made as the writer asks for them, in order.
   const std::string today = TodayText();
   const std::string zero = "           0,00";
   int batch = kTransferFirstBatch, line = 0;
-  const auto field = [&](int zero_based) { return source.AsString(zero_based + 1); };
-  for (source.First(); !source.Eof(); source.Next()) {
-    if (++line > kTransferBatchLines) {
-      ++batch;
-      line = 1;
-    }
-    std::string first = "      ", second = "      ";
-    for (const AccountRule& rule : rules) {
-      if (rule.type == field(6) && rule.group == field(17)) {
-        first = rule.first;
-        second = rule.second;
-        break;
+  std::vector<std::string_view> f;
+  const AccountRule* rule = nullptr;
+  std::string ledger, batch_text, line_text, text;
+  const std::string blank_account = "      ";
+  const auto source = [&](size_t r, std::vector<std::string_view>& cells) {
+    const int side = static_cast<int>(r % 2);
+    if (side == 0) {
+      SplitCells(rows[r / 2], static_cast<int>(kRead.size()), f);
+      if (++line > kTransferBatchLines) {
+        ++batch;
+        line = 1;
       }
+      rule = rules.Find(f[kType], f[kGroup]);
+      ledger.assign(f[kCompany]).append(f[kAdministration]).append(f[kCentre]).append("5301");
+      batch_text = IntTextZ(batch, 5);
+      text.assign(f[kMaterial]).append(" - ").append(f[kName]);
+      if (text.size() > 50) text.resize(50);
+    } else {
+      ++line;
     }
-    const std::string text = (field(14) + " - " + field(15)).substr(0, 50);
-    for (int side = 0; side < 2; ++side) {
-      if (side == 1) ++line;
-      const std::string& account = side == 0 ? first : second;
-      const bool analytic = AnalyticAccount(account);
-      const std::vector<std::string> values{field(0),
-                                            field(1),
-                                            field(2) + field(3) + field(4) + "5301",
-                                            IntTextZ(batch, 5),
-                                            IntTextZ(line, 4),
-                                            field(2),
-                                            field(3),
-                                            field(4),
-                                            account,
-                                            analytic ? field(18) : "",
-                                            field(5),
-                                            analytic ? field(20) : "",
-                                            side == 0 ? field(24) : zero,
-                                            side == 0 ? zero : field(24),
-                                            today,
-                                            text};
-      target.Append();
-      for (size_t n = 0; n < values.size() && static_cast<int>(n) < target.FieldCount(); ++n) {
-        target.SetString(static_cast<int>(n) + 1, values[n]);
-      }
-      target.Post();
+    line_text = IntTextZ(line, 4);
+    const std::string_view account = rule == nullptr ? std::string_view(blank_account)
+                                     : side == 0     ? rule->first
+                                                     : rule->second;
+    const bool analytic = AnalyticAccount(account);
+    const std::array<std::string_view, 16> values{f[kYear],
+                                                  f[kMonth],
+                                                  ledger,
+                                                  batch_text,
+                                                  line_text,
+                                                  f[kCompany],
+                                                  f[kAdministration],
+                                                  f[kCentre],
+                                                  account,
+                                                  analytic ? f[kCode1] : std::string_view(),
+                                                  f[kDocument],
+                                                  analytic ? f[kCode3] : std::string_view(),
+                                                  side == 0 ? f[kAmount] : std::string_view(zero),
+                                                  side == 0 ? std::string_view(zero) : f[kAmount],
+                                                  today,
+                                                  text};
+    // Each value as a table made from the Def takes it: a text cut to its field, the rest empty.
+    for (size_t n = 0; n < cells.size(); ++n) {
+      const std::string_view v = n < values.size() ? values[n] : std::string_view();
+      cells[n] = fields[n].kind == FieldKind::Text
+                     ? v.substr(0, static_cast<size_t>(std::max(fields[n].size, 0)))
+                     : v;
     }
-  }
-  source.Close();
-  if (!target.Close()) return "";
+  };
+  // The work table, then its copy as the transfer file (a copy of which is the same file byte for
+  // byte, as the copies the window offers are).
+  if (!SaveTableCells(kTransferWork, fields, index, 2 * rows.size(), source)) return "";
   const std::string transfer = TransferFileName();
   MakeDirPath(DirPart(transfer));
   if (CopyOneFile(kTransferWork, transfer, true) != kCopyOk) return "";

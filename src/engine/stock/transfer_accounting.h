@@ -18,9 +18,11 @@ inline constexpr int kTransferFirstBatch = 53001;
 // The month edit's check: two digits (blanks allowed) up to 12; otherwise "Chybne zadany mesic!".
 bool TransferMonthValid(const std::string& text);
 
-// Builds the transfer file from the current period's movement file (Vytvor steps 1-6). Returns the
-// transfer file's name, or "" when there are no movements (after the file check's message) or the
-// file could not be written.
+// Builds the transfer file from the current period's movement file (Vytvor steps 1-6): the movements
+// are read whole first, only in the fields the lines take, then the lines are written into the work
+// table kTransferWork, which is copied to the transfer file. Returns the transfer file's name, or ""
+// when there are no movements (after the file check's message), the movement file cannot be read or
+// the file could not be written (the transfer file then stays as it was).
 std::string BuildTransferFile();
 // The transfer table's Def: kTransferDef, or kTransferDefBefore where an installation has only that.
 std::string TransferDefPath();

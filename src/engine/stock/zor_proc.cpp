@@ -22,6 +22,8 @@
 #include "config/local_paths.h"
 #include "config/period_state.h"
 #include "platform/drives.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "stock/code_list.h"
 #include "stock/movement_range.h"
 #include "tables/cds_proc.h"
@@ -398,8 +400,10 @@ class BalanceSum {
     };
   }
 
-  // Sums the rows and writes the balances to `out` through the work table ZorObSt4.Cds, each record
-  // bound as it is made; true when `out` was written whole.
+  // Sums the rows and writes the balances straight to `out`, each record made as it is written: the
+  // table replaced whole or not at all, under its writer lock as a copy into it would hold it (the
+  // work table ZorObSt4.Cds, which nothing reads, is not written first). True when `out` was written
+  // whole.
   bool Write(CdsTable& table, const std::string& out) {
     table.Close();
     const size_t groups = Sum();
@@ -410,7 +414,13 @@ class BalanceSum {
       GroupCells(g, cell, text);
       for (size_t f = 1; f <= fields_.size(); ++f) cells[f - 1] = cell[f];
     };
-    return SaveTableCells(kZorObSt4, fields_, index_, groups, values) && CopyResult(kZorObSt4, out);
+    const std::string dir = DirPart(out);  // as a copy's target: its directory must be there
+    if (!DirFound(dir.empty() ? CurrentDir() : dir)) return false;
+    FileWriterLock lock;
+    while (TakeWriterLock(lock, out) == kErrSharingViolation) {
+      if (!AskYesNoHalt(out + "\r\r" + "Soubor nelze zalozit. Opakovat akci ? ")) return false;
+    }
+    return SaveTableCells(out, fields_, index_, groups, values);
   }
 
   // Sums the rows into `out` in balance layout: the fields of ZorS.Def and the records that Write
@@ -762,6 +772,13 @@ bool TZorProc::StNove(const std::string& JmSS, const std::string& JmS2, const st
   ScanRows opening, movements;
   if (!opening.Open(JmSS, ZorSDefPath()) || !movements.Open(JmSO, ZorODefPath())) return false;
   return StNoveRows(Table2, opening, movements, opening.FieldCount(), movements.FieldCount(), JmS2, nullptr);
+}
+
+bool TZorProc::StNoveOfFiles(const std::string& JmSS, const std::string& JmSO, TableContent* out) {
+  Table1.Close();
+  ScanRows opening, movements;
+  if (!opening.Open(JmSS, ZorSDefPath()) || !movements.Open(JmSO, ZorODefPath())) return false;
+  return StNoveRows(Table2, opening, movements, opening.FieldCount(), movements.FieldCount(), "", out);
 }
 
 bool TZorProc::StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2) {

@@ -110,6 +110,9 @@ class TZorProc {
   // table that does not have the layout of its Def is refused with the engine's message. True when
   // JmS2 was written whole; false after the failing step's message (JmS2 then as it was).
   bool StNove(const std::string& JmSS, const std::string& JmS2, const std::string& JmSO);
+  // StNove of the files JmSS and JmSO, which both exist, read as StNove reads them, with the result
+  // kept in `out` (the fields of ZorS.Def and the records StNove would write) instead of a file.
+  bool StNoveOfFiles(const std::string& JmSS, const std::string& JmSO, TableContent* out);
   // StNove of an opening balance table and a movement table that are open already (both files
   // exist), into JmS2; the tables stay open at an unspecified record. True when JmS2 was written.
   bool StNoveTables(CdsTable& s, CdsTable& o, const std::string& JmS2);

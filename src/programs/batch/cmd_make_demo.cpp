@@ -20,6 +20,7 @@ int RunMakeDemo(Context& ctx) {
   options.rows = static_cast<int>(ctx.Number(ctx.Value("--rows", "0"), 0, 10'000'000, "--rows"));
   options.materials =
       static_cast<int>(ctx.Number(ctx.Value("--materials", "150"), 1, 1'000'000, "--materials"));
+  options.months = static_cast<int>(ctx.Number(ctx.Value("--months", "3"), 1, 240, "--months"));
   options.dist_dir = ctx.Has("--dist") ? ctx.Value("--dist") : DefaultDistDir();
   // A data disk named by its letter alone gets its drive when the map has none yet. The disk may
   // also be named after the command (make-demo --disk d), as scripts tend to write it.
@@ -44,11 +45,12 @@ int RunMakeDemo(Context& ctx) {
   return kExitOk;
 }
 
-BatchCommand make_demo_cmd{"make-demo",
-                           "make-demo [--rows N] [--materials N] [--dist DIR] [--disk PARAM]",
-                           {{"--rows", true}, {"--materials", true}, {"--dist", true}, {"--disk", true}},
-                           RunMakeDemo,
-                           kNoGate};
+BatchCommand make_demo_cmd{
+    "make-demo",
+    "make-demo [--rows N] [--materials N] [--months N] [--dist DIR] [--disk PARAM]",
+    {{"--rows", true}, {"--materials", true}, {"--months", true}, {"--dist", true}, {"--disk", true}},
+    RunMakeDemo,
+    kNoGate};
 
 }  // namespace
 }  // namespace zorw::batch

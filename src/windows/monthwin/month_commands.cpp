@@ -49,6 +49,7 @@ void RunArchFile() {
   {
     CaptionScope caption("ZorW:  Probiha archivace databasi !");
     made = ArchFile();
+    Pause(1000);  // the caption stays a second before it closes
   }
   // The caption window has closed: what was archived is said once it is done.
   if (made.empty()) {
