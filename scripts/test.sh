@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds ZorW and runs every test: the format check, a GCC build with its
 # tests, two workstations saving documents into a data disk on a GlusterFS volume (the GCC build's
-# batch tool), the engine and batch tool built without Qt from the same compiler cache, a clang build
-# with AddressSanitizer + UndefinedBehaviorSanitizer (fuzz corpora replayed as tests), then each
-# libFuzzer target for a short run.
+# batch tool), the engine and batch tool built without Qt from the same compiler cache, the table
+# engine's tests that run threads built with ThreadSanitizer, a clang build with AddressSanitizer +
+# UndefinedBehaviorSanitizer (fuzz corpora replayed as tests), then each libFuzzer target for a short
+# run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -47,6 +48,16 @@ stage "build without the windows (engine and batch tool only)"
 cmake -S . -B build-nogui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORW_GUI=OFF "${launcher[@]}"
 cmake --build build-nogui -j "$jobs"
 ctest --test-dir build-nogui --output-on-failure -j "$jobs" --timeout 300
+
+stage "clang ThreadSanitizer: the table engine's tests that run threads"
+# The engine alone (no windows), and only the test programs of the table engine, whose code runs
+# threads: the page writer and the background load of tables, the sort's and the summation's readers,
+# the sort of large key lists, and operations by request side by side.
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORW_GUI=OFF \
+  -DZORW_SANITIZE_THREAD=ON "${launcher[@]}"
+cmake --build build-tsan -j "$jobs" --target tables_core_tests tables_engine_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/tables/tables_core_tests --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/tables/tables_engine_tests --gtest_brief=1
 
 stage "clang AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -1,6 +1,9 @@
 #include "config/data_names.h"
 
+#include <thread>
+
 #include "config/config_env.h"
+#include "config/session.h"
 
 namespace zorw::testing {
 namespace {
@@ -53,6 +56,57 @@ TEST_F(DataNamesTest, CodeListNames) {
   EXPECT_EQ(TransferFileName(),
             "D:\\QZorW\\Prevody\\1802010203"
             "5301ZorWUctPr.Cds");
+}
+
+// Two sessions of other disks, periods and organisations name their files on two threads while the
+// faces of the run change: each name comes from its session alone.
+TEST_F(DataNamesTest, SessionsNameTheirOwnFilesSideBySide) {
+  Session a;
+  a.data_root = "D:\\Firma";
+  a.period.Set("17 05");
+  a.organisation = ParseInitText("7\r\n02\r\n03\r\n");
+  Session b;
+  b.data_root = "E:";
+  b.period.Set("18 01");
+  b.organisation = ParseInitText("44 Jiny\r\n55\r\n66\r\n");
+  struct Names {
+    std::string balance, movement, code_list, transfer;
+  };
+  const auto names = [](const Session& s) {
+    return Names{BalanceFileName(s), MovementFileName(s), YearCodeListName(s, "MatSk.Cds"),
+                 TransferFileName(s)};
+  };
+  Names from_a, from_b;
+  std::thread ta([&] {
+    for (int i = 0; i < 200; ++i) from_a = names(a);
+  });
+  std::thread tb([&] {
+    for (int i = 0; i < 200; ++i) from_b = names(b);
+  });
+  for (int i = 0; i < 200; ++i) {
+    CurrentPeriod().Set(i % 2 ? "19 03" : "20 11");
+    CurrentOrganisation().company = i % 2 ? "99" : "88";
+  }
+  ta.join();
+  tb.join();
+  EXPECT_EQ(from_a.balance, "D:\\Firma\\QZorW\\Data\\17047ZorS.Cds");
+  EXPECT_EQ(from_a.movement, "D:\\Firma\\QZorW\\Data\\17057ZorO.Cds");
+  EXPECT_EQ(from_a.code_list, "D:\\Firma\\QZorW\\Cisel\\17MatSk.Cds");
+  EXPECT_EQ(from_a.transfer,
+            "D:\\Firma\\QZorW\\Prevody\\17057020353"
+            "01ZorWUctPr.Cds");
+  EXPECT_EQ(from_b.balance, "E:\\QZorW\\Data\\180044ZorS.Cds");
+  EXPECT_EQ(from_b.movement, "E:\\QZorW\\Data\\180144ZorO.Cds");
+  EXPECT_EQ(from_b.code_list, "E:\\QZorW\\Cisel\\18MatSk.Cds");
+  EXPECT_EQ(from_b.transfer,
+            "E:\\QZorW\\Prevody\\1801445566"
+            "5301ZorWUctPr.Cds");
+  // The session of the run is what its faces hold.
+  ApplySession(a);
+  EXPECT_EQ(BalanceFileName(CurrentPeriod().period), from_a.balance);
+  EXPECT_EQ(TransferFileName(), from_a.transfer);
+  EXPECT_EQ(SessionOfRun().organisation.company, "7");
+  EXPECT_EQ(SessionOfRun().data_root, "D:\\Firma");
 }
 
 TEST_F(DataNamesTest, CurrentNamesReloadPeriodAndInitFile) {

@@ -6,11 +6,6 @@
 
 namespace zorw {
 
-LoginIdentity& CurrentIdentity() {
-  static LoginIdentity identity;
-  return identity;
-}
-
 LoginIdentity CheckLogin(const std::string& name, const std::string& password,
                          const std::vector<RightsRecord>& records, const InstallSettings& settings) {
   LoginIdentity identity;

@@ -1,4 +1,4 @@
-// The login identity of the run, the login check against the rights records and CheckRights.
+// The login check against the rights records and CheckRights.
 #pragma once
 
 #include <initializer_list>
@@ -7,19 +7,9 @@
 
 #include "access/install_settings.h"
 #include "access/rights_file.h"
+#include "config/login_identity.h"
 
 namespace zorw {
-
-struct LoginIdentity {
-  std::string user_name;          // trimmed; remembered for the next login dialog
-  std::string status;             // role of the last matching record; "" when the login failed
-  std::string rights = "|";       // "|role|role|" of every matching record
-  bool general_admin = false;     // reached through the service login only
-  bool default_password = false;  // logged in with the installation's initial administrator password
-};
-
-// The identity of the run (login dialog, CheckRights, the greeting).
-LoginIdentity& CurrentIdentity();
 
 // Checks an entered name (trimmed here) and password against the records: every record whose name
 // equals it exactly and whose stored hash verifies the password (an empty stored password matches only

@@ -11,21 +11,43 @@
 namespace zorw {
 namespace {
 
+constexpr char kDataDir[] = "\\QZorW\\Data\\";
+constexpr char kCodeListDir[] = "\\QZorW\\Cisel\\";
+constexpr char kTransferDir[] = "\\QZorW\\Prevody\\";
+
 std::string DataDir() {
-  return SharedPath("\\QZorW\\Data\\");
+  return SharedPath(kDataDir);
 }
 std::string CodeListDir() {
-  return SharedPath("\\QZorW\\Cisel\\");
+  return SharedPath(kCodeListDir);
+}
+
+std::string BalanceName(const std::string& data_dir, const std::string& period, const Organisation& o) {
+  return data_dir + PrevPeriodForNames(period) + o.CompanyCode() + "ZorS.Cds";
+}
+std::string MovementName(const std::string& data_dir, const std::string& period, const Organisation& o) {
+  return data_dir + CompactPeriod(period) + o.CompanyCode() + "ZorO.Cds";
+}
+std::string TransferName(const std::string& transfer_dir, const std::string& period, const Organisation& o) {
+  return transfer_dir + CompactPeriod(period) + o.OrganisationCode() + "5301ZorWUctPr.Cds";
 }
 
 }  // namespace
 
 std::string BalanceFileName(const std::string& period) {
-  return DataDir() + PrevPeriodForNames(period) + CurrentOrganisation().CompanyCode() + "ZorS.Cds";
+  return BalanceName(DataDir(), period, CurrentOrganisation());
 }
 
 std::string MovementFileName(const std::string& period) {
-  return DataDir() + CompactPeriod(period) + CurrentOrganisation().CompanyCode() + "ZorO.Cds";
+  return MovementName(DataDir(), period, CurrentOrganisation());
+}
+
+std::string BalanceFileName(const Session& session) {
+  return BalanceName(session.SharedPath(kDataDir), session.period.period, session.organisation);
+}
+
+std::string MovementFileName(const Session& session) {
+  return MovementName(session.SharedPath(kDataDir), session.period.period, session.organisation);
 }
 
 std::string CurrentBalanceFileName() {
@@ -42,6 +64,10 @@ std::string CurrentMovementFileName() {
 
 std::string YearCodeListName(const std::string& year, const std::string& tail) {
   return CodeListDir() + year + tail;
+}
+
+std::string YearCodeListName(const Session& session, const std::string& tail) {
+  return session.SharedPath(kCodeListDir) + session.period.year + tail;
 }
 
 std::string MatSkFileName() {
@@ -78,8 +104,11 @@ std::string DpFileName() {
 }
 
 std::string TransferFileName() {
-  return SharedPath("\\QZorW\\Prevody\\") + CompactPeriod(CurrentPeriod().period) +
-         CurrentOrganisation().OrganisationCode() + "5301ZorWUctPr.Cds";
+  return TransferName(SharedPath(kTransferDir), CurrentPeriod().period, CurrentOrganisation());
+}
+
+std::string TransferFileName(const Session& session) {
+  return TransferName(session.SharedPath(kTransferDir), session.period.period, session.organisation);
 }
 
 std::string PelorCustomersFileName() {

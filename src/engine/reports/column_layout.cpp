@@ -32,8 +32,7 @@ ColumnLayout ComputeColumnLayout(const std::vector<int>& printed_widths, int rig
   return layout;
 }
 
-std::vector<int> PrintedWidths(const ReportResults& results) {
-  const DefInfo& d = DefModel();
+std::vector<int> PrintedWidths(const ReportResults& results, const DefInfo& d) {
   std::vector<int> widths;
   for (int n = 1; n < static_cast<int>(results.printed.size()) && n <= d.FieldCount; ++n) {
     if (results.printed[static_cast<size_t>(n)]) widths.push_back(d.Width[n]);

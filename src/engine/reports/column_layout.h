@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reports/ses_generator.h"
+#include "tables/def_file.h"
 
 namespace zorw {
 
@@ -32,8 +33,8 @@ inline constexpr int kLayoutMaxWidth = 50;
 ColumnLayout ComputeColumnLayout(const std::vector<int>& printed_widths, int right_width, LayoutKind kind,
                                  bool header2);
 
-// The Def widths (from the field model holding the report's Def) of the columns a report printed.
-std::vector<int> PrintedWidths(const ReportResults& results);
+// The Def widths (from `def`, the report's Def) of the columns a report printed.
+std::vector<int> PrintedWidths(const ReportResults& results, const DefInfo& def);
 
 // One line per column ("start boundary, inner width", right-aligned numbers), then the end boundary,
 // the column count and the header lines; Windows-1250 text with LF line ends, for the batch tool.

@@ -18,8 +18,8 @@ namespace {
   EndProgram(1);
 }
 
-void ReadDefOrEnd(const std::string& def) {
-  if (!ReadDef(def)) {
+void ReadDefOrEnd(const std::string& def, DefInfo& model) {
+  if (!ReadDefInto(def, model)) {
     WarnBox("Nepodarilo se precist soubor:\r\r" + def + "\r\rProgram bude ukoncen !");
     EndProgram(1);
   }
@@ -96,7 +96,8 @@ std::string KeyPart(std::string value, const CdsTable& table, int field) {
 
 }  // namespace
 
-TCdsProc::TCdsProc() = default;
+TCdsProc::TCdsProc() : model_(&DefModel()) {}
+TCdsProc::TCdsProc(DefInfo& model) : model_(&model) {}
 
 TCdsProc& CdsProc() {
   static TCdsProc engine;
@@ -104,7 +105,10 @@ TCdsProc& CdsProc() {
 }
 
 std::vector<FieldDef> FieldsFromDef(bool widen_numbers) {
-  const DefInfo& d = DefModel();
+  return FieldsFromDef(DefModel(), widen_numbers);
+}
+
+std::vector<FieldDef> FieldsFromDef(const DefInfo& d, bool widen_numbers) {
   std::vector<FieldDef> fields;
   for (int n = 1; n <= d.FieldCount; ++n) {
     FieldDef f;
@@ -118,7 +122,10 @@ std::vector<FieldDef> FieldsFromDef(bool widen_numbers) {
 }
 
 std::string IndexFromDef() {
-  const DefInfo& d = DefModel();
+  return IndexFromDef(DefModel());
+}
+
+std::string IndexFromDef(const DefInfo& d) {
   std::string index;
   for (int k = 1; k <= d.KeyCount(); ++k) {
     if (k > 1) index += ';';
@@ -132,20 +139,20 @@ void TCdsProc::CreateFromDef(CdsTable& table, bool widen_numbers, bool in_memory
   table.SetFileName(in_memory ? "" : ProcCds);
   table.SetReadOnly(false);
   table.ClearFieldDefs();
-  for (const FieldDef& f : FieldsFromDef(widen_numbers))
+  for (const FieldDef& f : FieldsFromDef(Model(), widen_numbers))
     table.AddFieldDef(f.name, f.kind, f.size, f.required);
-  table.SetIndexFieldNames(IndexFromDef());
+  table.SetIndexFieldNames(IndexFromDef(Model()));
   if (!table.CreateDataSet()) FailCreate(ProcCds);
   if (!in_memory && !table.Close()) FailCreate(ProcCds);
 }
 
 void TCdsProc::MakeTable(CdsTable& table) {
-  ReadDefOrEnd(ProcDef);
+  ReadDefOrEnd(ProcDef, Model());
   CreateFromDef(table, false, false);
 }
 
 void TCdsProc::MakeTableVirt(CdsTable& table) {
-  ReadDefOrEnd(ProcDef);
+  ReadDefOrEnd(ProcDef, Model());
   CreateFromDef(table, false, true);
 }
 
@@ -158,10 +165,10 @@ void TCdsProc::MakeTableXVirt(CdsTable& table) {
 }
 
 void TCdsProc::MakeTableXShape(CdsTable& table, bool in_memory) {
-  ReadDefOrEnd(ProcDef);
+  ReadDefOrEnd(ProcDef, Model());
   if (!ProcDef2.empty()) {
-    const DefInfo& d = DefModel();
-    const std::vector<FieldDef> fields = FieldsFromDef(true);
+    const DefInfo& d = Model();
+    const std::vector<FieldDef> fields = FieldsFromDef(d, true);
     std::vector<std::string> lines;
     for (int n = 1; n <= d.FieldCount; ++n) {
       std::string line =
@@ -176,7 +183,7 @@ void TCdsProc::MakeTableXShape(CdsTable& table, bool in_memory) {
 
 bool TCdsProc::OpenTable(CdsTable& table, bool read_only) {
   if (!FileFound(ProcCds)) return false;
-  ReadDef(ProcDef);
+  ReadDefInto(ProcDef, Model());
   table.Close();
   table.SetFileName(ProcCds);
   table.SetReadOnly(read_only);
@@ -246,12 +253,12 @@ bool TCdsProc::ReColSizeCds(const std::string& JmS1, const std::string& JmSD1, c
                             const std::string& JmSD2) {
   if (!FileFound(JmS1)) return false;
   // Without its Def the table's columns have no type codes to shape them by: nothing is written.
-  if (!ReadDef(JmSD1)) return false;
+  if (!ReadDefInto(JmSD1, Model())) return false;
   CdsTable source("ShrinkSource");
   source.SetFileName(JmS1);
   source.SetReadOnly(true);
   if (!source.Open()) return false;
-  const DefInfo& d = DefModel();
+  const DefInfo& d = Model();
   const int count = std::min(d.FieldCount, source.FieldCount());
   std::vector<std::string> codes(static_cast<size_t>(count) + 1);
   std::vector<int> widths(static_cast<size_t>(count) + 1, 1);

@@ -1,6 +1,8 @@
 // The table engine module TCdsProc: its parameter block (the named values a caller sets before an
 // operation), its three scratch tables and its operations on table files described by Def files.
-// One shared instance lives for the whole run (CdsProc()). Texts are Windows-1250; file names are
+// Each block works on one field model: the shared one (DefModel()) for the shared instance that lives
+// for the whole run (CdsProc()) and for blocks made without a model, or the caller's own model, so that
+// an operation on such a block reads and writes nothing shared. Texts are Windows-1250; file names are
 // system paths (C:\A_Run\Work\x.Cds) or host paths.
 #pragma once
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/def_file.h"
 #include "tables/table.h"
 
 namespace zorw {
@@ -38,7 +41,15 @@ inline constexpr const char* kCdsProcW2Dat = "C:\\A_Run\\Work\\CdsProcW2.Dat";
 
 class TCdsProc {
  public:
+  // A block over the shared field model.
   TCdsProc();
+  // A block over `model`, which outlives it: its Defs are read into `model` and nowhere else.
+  explicit TCdsProc(DefInfo& model);
+  TCdsProc(const TCdsProc&) = delete;
+  TCdsProc& operator=(const TCdsProc&) = delete;
+
+  // The field model the block's operations read their Defs into and consult.
+  DefInfo& Model() const { return *model_; }
 
   // --- parameter block ---
   std::string ProcCds;               // table of creation, opening, CdsDef and the conversions' table side
@@ -109,6 +120,7 @@ class TCdsProc {
   void KonvKvdCds(int Konv);
 
  private:
+  DefInfo* model_;
   bool OpenTable(CdsTable& table, bool read_only);
   void CreateFromDef(CdsTable& table, bool widen_numbers, bool in_memory);
   void MakeTableXShape(CdsTable& table, bool in_memory);
@@ -130,10 +142,14 @@ int KvdRecLen(const std::string& name);
 // Copies `from` to `to` replacing bytes 0-9, 11 and 14-31 by spaces; false after a warning.
 bool CleanTextFile(const std::string& from, const std::string& to);
 
-// The table fields a Def makes (field model must hold it): memo for "ME", text of the Def width
-// otherwise; numbers widened to decimals + 13 when `widen_numbers`.
+// The table fields the Def in `def` makes: memo for "ME", text of the Def width otherwise; numbers
+// widened to decimals + 13 when `widen_numbers`.
+std::vector<FieldDef> FieldsFromDef(const DefInfo& def, bool widen_numbers = false);
+// The same from the shared field model.
 std::vector<FieldDef> FieldsFromDef(bool widen_numbers = false);
-// The index field list of the Def in the model: key field names joined by ";" in key order.
+// The index field list of the Def in `def`: key field names joined by ";" in key order.
+std::string IndexFromDef(const DefInfo& def);
+// The same from the shared field model.
 std::string IndexFromDef();
 
 }  // namespace zorw

@@ -63,16 +63,16 @@ bool CheckTableForDat(TCdsProc& proc, const std::vector<FieldDef>& fields, DatFi
   }
   bool made;
   if (create) {
-    made = DatCreate(dat, proc.ProcKonv, proc.ProcDef);
+    made = DatCreate(dat, proc.ProcKonv, proc.ProcDef, proc.Model());
   } else {
     DeleteFileQuiet(proc.ProcKonv);
-    made = DatLoadDef(dat, proc.ProcKonv, proc.ProcDef);
+    made = DatLoadDef(dat, proc.ProcKonv, proc.ProcDef, proc.Model());
   }
   if (!made) {
     InfoBox("Nelze zalozit novy soubor !", "Soubor:  " + proc.ProcKonv);
     return false;
   }
-  const DefInfo& def = DefModel();
+  const DefInfo& def = proc.Model();
   if (count != def.FieldCount) {
     InfoBox(proc.ProcCds + ":" + IntText(count, 6) + "\r" + proc.ProcDef + ":" + IntText(def.FieldCount, 6) +
             "\r\r" + "Pocet slov vety souboru se nerovna poctu slov vypoctenych");
@@ -111,7 +111,7 @@ bool DatToTable(TCdsProc& proc) {
   if (!OutputsApart({&proc.ProcCds, &proc.ProcDef2}, {&proc.ProcKonv, &proc.ProcDef})) return false;
   // The Dat file is opened before the table is made, so an unreadable input leaves the output as it was.
   DatFile dat;
-  if (!DatOpen(dat, proc.ProcKonv, proc.ProcDef, 0)) return false;
+  if (!DatOpen(dat, proc.ProcKonv, proc.ProcDef, 0, proc.Model())) return false;
   CdsTable& t = proc.Table3;
   t.Close();
   proc.MakeTableX(t);
@@ -143,7 +143,7 @@ bool KvdToTable(TCdsProc& proc, int konv) {
   t.Close();
   proc.MakeTableX(t);
   const int rec_len = KvdRecLen(proc.ProcKonv);
-  DefInfo& def = DefModel();
+  DefInfo& def = proc.Model();
   def.RecLen = rec_len;
   if (rec_len > kMaxRecLen) {
     WarnBox("Veta obsahuje vice nez 5000 znaku !", "Soubor nelze pouzit pro dalsi operace");

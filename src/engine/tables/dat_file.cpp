@@ -31,8 +31,7 @@ bool FlushWrites(DatFile& dat) {
   return !dat.write_failed;
 }
 
-std::vector<int> UnitWords() {
-  const DatUnitParams& p = DatParams();
+std::vector<int> UnitWords(const DatUnitParams& p) {
   std::vector<int> words;
   const int count = std::min(p.DatSlovCount, 255);
   for (int i = 1; i <= count; ++i) words.push_back(p.DatSlova[static_cast<size_t>(i)]);
@@ -59,8 +58,7 @@ DatUnitParams& DatParams() {
   return params;
 }
 
-int DatRecordSpan() {
-  const DefInfo& def = DefModel();
+int DatRecordSpan(const DefInfo& def) {
   int span = def.RecLen;
   for (int n = 1; n <= def.FieldCount; ++n) {
     span = std::max(span, def.Pos[static_cast<size_t>(n)] + def.Width[static_cast<size_t>(n)] - 1);
@@ -69,12 +67,16 @@ int DatRecordSpan() {
 }
 
 bool DatLoadDef(DatFile& dat, const std::string& name, const std::string& def_name) {
+  return DatLoadDef(dat, name, def_name, DefModel());
+}
+
+bool DatLoadDef(DatFile& dat, const std::string& name, const std::string& def_name, DefInfo& model) {
   if (!FileFound(def_name)) return false;
-  if (!ReadDef(def_name)) return false;
-  const DefInfo& def = DefModel();
+  if (!ReadDefInto(def_name, model)) return false;
+  const DefInfo& def = model;
   dat.Name = name;
   dat.DefName = def_name;
-  const int span = DatRecordSpan();
+  const int span = DatRecordSpan(def);
   if (span > kMaxRecLen) {
     // The reader has already reported a Def whose fields alone are too long.
     if (def.RecLen <= kMaxRecLen) {
@@ -109,8 +111,12 @@ bool DatLoadDef(DatFile& dat, const std::string& name, const std::string& def_na
 }
 
 bool DatCreate(DatFile& dat, const std::string& name, const std::string& def_name) {
+  return DatCreate(dat, name, def_name, DefModel());
+}
+
+bool DatCreate(DatFile& dat, const std::string& name, const std::string& def_name, DefInfo& model) {
   DeleteFileQuiet(name);
-  if (!DatLoadDef(dat, name, def_name)) return false;
+  if (!DatLoadDef(dat, name, def_name, model)) return false;
   if (auto attr = GetAttributes(name)) SetAttributes(name, *attr & ~static_cast<uint32_t>(kAttrReadOnly));
   ProbeCreate(name);
   dat.F.Close();
@@ -127,7 +133,11 @@ bool DatCreate(DatFile& dat, const std::string& name, const std::string& def_nam
 }
 
 bool DatOpen(DatFile& dat, const std::string& name, const std::string& def_name, int mode) {
-  if (!DatLoadDef(dat, name, def_name)) return false;
+  return DatOpen(dat, name, def_name, mode, DefModel());
+}
+
+bool DatOpen(DatFile& dat, const std::string& name, const std::string& def_name, int mode, DefInfo& model) {
+  if (!DatLoadDef(dat, name, def_name, model)) return false;
   ProbeOpen(name);
   if (!FileFound(name)) return false;
   dat.F.Close();
@@ -234,14 +244,18 @@ void DatPutField(const DatFile& dat, const std::string& text, int n, std::string
 
 bool DatSort() {
   DatUnitParams& p = DatParams();
+  if (p.DatSlovCount <= 0) p.DatSlovCount = 0;
+  return DatSort(p, DefModel());
+}
+
+bool DatSort(const DatUnitParams& p, DefInfo& model) {
   if (p.DatSlovCount <= 0) {
     WarnBox(kNoWords);
-    p.DatSlovCount = 0;
     return false;
   }
-  const std::vector<int> words = UnitWords();
+  const std::vector<int> words = UnitWords(p);
   DatFile in;
-  if (!DatOpen(in, p.DatIn, p.DatInDef, 0)) return false;
+  if (!DatOpen(in, p.DatIn, p.DatInDef, 0, model)) return false;
   const std::string failed = "Soubor se nepodarilo setridit !";
   const std::string caption = "Soubor: " + p.DatIn;
   if (!WordsInRange(words, in.PSl)) {
@@ -250,7 +264,7 @@ bool DatSort() {
     return false;
   }
   const std::vector<int> order_fields = KeyFirstOrder(words, in.PSl);
-  if (WriteFileAtomic(p.DatOutDef, DefLinesText(order_fields)) != kErrNone) {
+  if (WriteFileAtomic(p.DatOutDef, DefLinesText(order_fields, model)) != kErrNone) {
     DatClose(in);
     WarnBox(failed, caption);
     return false;
@@ -276,7 +290,7 @@ bool DatSort() {
   const std::vector<uint32_t> order = SortOrder(views, p.DatBlock, p.DatSortKind);
 
   DatFile out;
-  if (!DatCreate(out, p.DatOut, p.DatOutDef)) {
+  if (!DatCreate(out, p.DatOut, p.DatOutDef, model)) {
     WarnBox(failed, caption);
     return false;
   }
@@ -300,16 +314,20 @@ bool DatSort() {
 
 bool DatSum() {
   DatUnitParams& p = DatParams();
+  if (p.DatSlovCount <= 0) p.DatSlovCount = 0;
+  return DatSum(p, DefModel());
+}
+
+bool DatSum(const DatUnitParams& p, DefInfo& model) {
   if (p.DatSlovCount <= 0) {
     WarnBox(kNoWords);
-    p.DatSlovCount = 0;
     return false;
   }
-  const std::vector<int> words = UnitWords();
+  const std::vector<int> words = UnitWords(p);
   DatFile in;
-  if (!DatOpen(in, p.DatIn, p.DatInDef, 0)) return false;
+  if (!DatOpen(in, p.DatIn, p.DatInDef, 0, model)) return false;
   SumPlan plan;
-  if (!MakeSumPlan(words, &plan)) {
+  if (!MakeSumPlan(words, model, &plan)) {
     DatClose(in);
     WarnBox("Soubor se nepodarilo setridit !", "Soubor: " + p.DatIn);
     return false;
@@ -343,7 +361,7 @@ bool DatSum() {
     return false;
   }
   DatFile out;
-  if (!DatCreate(out, p.DatOut, p.DatOutDef)) {
+  if (!DatCreate(out, p.DatOut, p.DatOutDef, model)) {
     WarnBox(failed, caption);
     return false;
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "tables/def_file.h"
 
 namespace zorw {
 
@@ -41,7 +42,7 @@ struct DatFile {
   std::string temp_name;  // a created file is written here and renamed into place on DatClose
 };
 
-// The unit's parameters for DatSort and DatSum (set by the summation before it calls them).
+// The parameters of DatSort and DatSum.
 struct DatUnitParams {
   std::string DatIn, DatInDef, DatOut, DatOutDef;
   int DatSlovCount = 0;
@@ -49,20 +50,25 @@ struct DatUnitParams {
   int DatBlock = 2000;
   int DatSortKind = 2;
 };
+// The unit's shared parameters, read by the argument-less DatSort and DatSum.
 DatUnitParams& DatParams();
 
 // The work pair of the summation.
 inline constexpr const char* kDatProcWDat = "C:\\A_Run\\Work\\DatProcW.Dat";
 inline constexpr const char* kDatProcWDef = "C:\\A_Run\\Work\\DatProcW.Def";
 
-// Checks and reads the Def into the field model and fills `dat` from it and from the size of the
-// data file `name` (0 records when it is missing). False after a message when the Def is missing,
+// Checks and reads the Def into the field model `model` and fills `dat` from it and from the size of
+// the data file `name` (0 records when it is missing). False after a message when the Def is missing,
 // its record is too long, or the file size is not a whole number of records.
-bool DatLoadDef(DatFile& dat, const std::string& name, const std::string& def_name);
+bool DatLoadDef(DatFile& dat, const std::string& name, const std::string& def_name, DefInfo& model);
 // Deletes `name`, loads the Def and starts an empty file for writing (it takes the name on DatClose).
-bool DatCreate(DatFile& dat, const std::string& name, const std::string& def_name);
+bool DatCreate(DatFile& dat, const std::string& name, const std::string& def_name, DefInfo& model);
 // Loads the Def and opens the file; mode 0 read only, 2 read and append. A file that cannot be opened
 // (not a regular file, no access) is reported ("Soubor nelze precist").
+bool DatOpen(DatFile& dat, const std::string& name, const std::string& def_name, int mode, DefInfo& model);
+// The same three over the shared field model.
+bool DatLoadDef(DatFile& dat, const std::string& name, const std::string& def_name);
+bool DatCreate(DatFile& dat, const std::string& name, const std::string& def_name);
 bool DatOpen(DatFile& dat, const std::string& name, const std::string& def_name, int mode);
 // Closes the file; a created file is put in place now. False when writing it failed.
 bool DatClose(DatFile& dat);
@@ -78,12 +84,17 @@ std::string DatGetField(const DatFile& dat, int n, const std::string& buffer);
 // `text` padded with spaces or cut to TD[n], copied into `buffer` (widened to RecLen when shorter).
 void DatPutField(const DatFile& dat, const std::string& text, int n, std::string& buffer);
 
-// Sorts DatIn by the key into DatOut (key fields first), writing DatOutDef.
-bool DatSort();
+// Sorts DatIn by the key into DatOut (key fields first), writing DatOutDef; the Defs are read into
+// `model`.
+bool DatSort(const DatUnitParams& params, DefInfo& model);
 // Sorts DatIn by the key and sums consecutive equal keys into DatOut, writing DatOutDef.
+bool DatSum(const DatUnitParams& params, DefInfo& model);
+// The same two by the shared parameters (DatParams()) over the shared field model; an empty word list
+// is reported and leaves DatSlovCount 0.
+bool DatSort();
 bool DatSum();
 
-// The record length of the Def in the model as a Dat file lays it out (see above).
-int DatRecordSpan();
+// The record length of the Def in `def` as a Dat file lays it out (see above).
+int DatRecordSpan(const DefInfo& def);
 
 }  // namespace zorw

@@ -57,19 +57,6 @@ struct DefInfo {
 // DefInfo (ReadDefInfo) instead.
 DefInfo& DefModel();
 
-// Keeps the shared model as it is across an operation that still reads Defs into it as its scratch
-// (the by-value entry points over the older operations): restored when the keeper goes.
-class DefModelKeeper {
- public:
-  DefModelKeeper() : saved_(DefModel()) {}
-  ~DefModelKeeper() { DefModel() = saved_; }
-  DefModelKeeper(const DefModelKeeper&) = delete;
-  DefModelKeeper& operator=(const DefModelKeeper&) = delete;
-
- private:
-  DefInfo saved_;
-};
-
 // Reads the Def file `name` (system or host path) into the model; true when the file was read.
 // A missing file: "Soubor nebyl nalezen" box, false, the model cleared. More than 201 accepted lines:
 // a warning, false, the model cleared (a table cannot be described partly). A record above 5000

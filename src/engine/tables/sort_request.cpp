@@ -10,15 +10,15 @@
 namespace zorw {
 
 bool SortTable(const SortRequest& request) {
-  const DefModelKeeper keep;
-  TCdsProc proc;
+  DefInfo model;
+  TCdsProc proc(model);
   FillEngineBlock(proc, request);
   return request.with_def ? SortTable(proc, request.drop_blank) : SortTableNoDef(proc, request.drop_blank);
 }
 
 bool SortTableVirt(const SortRequest& request, CdsTable& in_table, CdsTable& out_table) {
-  const DefModelKeeper keep;
-  TCdsProc proc;
+  DefInfo model;
+  TCdsProc proc(model);
   FillEngineBlock(proc, request);
   return SortTableVirt(proc, in_table, out_table, request.drop_blank);
 }

@@ -1,7 +1,8 @@
 // The sorts as values: a SortRequest carries what SortF, SortFVirt and SortFND otherwise take from
-// the shared parameter block, and the sort runs on an engine block of its own. The shared parameter
-// block (CdsProc()) and the shared field model (DefModel()) are the same after the call as before,
-// so a window's sort neither depends on nor disturbs another operation.
+// the shared parameter block, and the sort runs on an engine block and a field model of its own: it
+// reads and writes neither the shared parameter block (CdsProc()) nor the shared field model
+// (DefModel()), so a window's sort neither depends on nor disturbs another operation, and sorts of
+// different requests may run at once on different threads. Its messages go to the message port.
 #pragma once
 
 #include <string>

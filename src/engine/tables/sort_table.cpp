@@ -256,16 +256,16 @@ bool WriteDefText(const std::string& path, const std::string& text) {
 bool PrepareSort(TCdsProc& proc, const std::vector<FieldDef>& fields, std::vector<int>* words,
                  std::vector<int>* order, std::vector<char>* is_date) {
   if (!CheckInputAndWords(proc, fields, proc.ProcIn, words)) return false;
-  const DefInfo& def = DefModel();
+  const DefInfo& def = proc.Model();
   *order = KeyFirstOrder(*words, def.FieldCount);
   is_date->clear();
   for (int w : *words) is_date->push_back(def.TMS[static_cast<size_t>(w)] == "DT");
-  return WriteDefText(proc.ProcOutDef, DefLinesText(*order));
+  return WriteDefText(proc.ProcOutDef, DefLinesText(*order, proc.Model()));
 }
 
 // Reads ProcInDef and checks the word list (step 1 of the sort with a Def).
 bool StartSort(TCdsProc& proc) {
-  ReadDef(proc.ProcInDef);
+  ReadDefInto(proc.ProcInDef, proc.Model());
   if (proc.ProcSlovCount > 0) return true;
   InfoBox(kNoWords);
   proc.ProcSlovCount = 0;

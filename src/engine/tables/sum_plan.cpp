@@ -28,7 +28,7 @@ std::vector<int> WordList(const TCdsProc& proc) {
 
 bool CheckInputAndWords(const TCdsProc& proc, const std::vector<FieldDef>& fields,
                         const std::string& count_name, std::vector<int>* words) {
-  const DefInfo& def = DefModel();
+  const DefInfo& def = proc.Model();
   const int count = static_cast<int>(fields.size());
   if (count != def.FieldCount) {
     InfoBox(count_name + ":" + IntText(count, 6) + "\r" + proc.ProcInDef + ":" + IntText(def.FieldCount, 6) +
@@ -62,8 +62,7 @@ std::vector<int> KeyFirstOrder(const std::vector<int>& words, int field_count) {
   return order;
 }
 
-std::string DefLinesText(const std::vector<int>& fields) {
-  const DefInfo& def = DefModel();
+std::string DefLinesText(const std::vector<int>& fields, const DefInfo& def) {
   std::string text;
   for (int n : fields) {
     text += def.Lines[static_cast<size_t>(def.FieldLine[static_cast<size_t>(n)])];
@@ -73,7 +72,10 @@ std::string DefLinesText(const std::vector<int>& fields) {
 }
 
 bool MakeSumPlan(const std::vector<int>& words, SumPlan* plan) {
-  const DefInfo& def = DefModel();
+  return MakeSumPlan(words, DefModel(), plan);
+}
+
+bool MakeSumPlan(const std::vector<int>& words, const DefInfo& def, SumPlan* plan) {
   if (words.empty() || !WordsInRange(words, def.FieldCount)) return false;
   *plan = SumPlan{};
   plan->key_fields = words;
@@ -91,7 +93,7 @@ bool MakeSumPlan(const std::vector<int>& words, SumPlan* plan) {
   }
   std::vector<int> lines = plan->key_fields;
   lines.insert(lines.end(), plan->num_fields.begin(), plan->num_fields.end());
-  plan->out_def = DefLinesText(lines);
+  plan->out_def = DefLinesText(lines, def);
   return true;
 }
 

@@ -10,22 +10,22 @@
 namespace zorw {
 
 bool SumTable(const SumRequest& request) {
-  const DefModelKeeper keep;
-  TCdsProc proc;
+  DefInfo model;
+  TCdsProc proc(model);
   FillEngineBlock(proc, request);
   return SumTable(proc);
 }
 
 bool ReduceTable(const SumRequest& request) {
-  const DefModelKeeper keep;
-  TCdsProc proc;
+  DefInfo model;
+  TCdsProc proc(model);
   FillEngineBlock(proc, request);
   return ReduceTable(proc);
 }
 
 bool ReduceTableVirt(const SumRequest& request, CdsTable& in_table, CdsTable& out_table) {
-  const DefModelKeeper keep;
-  TCdsProc proc;
+  DefInfo model;
+  TCdsProc proc(model);
   FillEngineBlock(proc, request);
   return ReduceTableVirt(proc, in_table, out_table);
 }

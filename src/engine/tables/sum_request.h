@@ -1,7 +1,8 @@
 // The summation and the reduction as values: a SumRequest carries what SumF, RedF and RedFVirt
-// otherwise take from the shared parameter block, and the operation runs on an engine block of its
-// own. The shared parameter block (CdsProc()) and the shared field model (DefModel()) are the same
-// after the call as before.
+// otherwise take from the shared parameter block, and the operation runs on an engine block and a field
+// model of its own: it reads and writes no shared state (the parameter block CdsProc(), the field
+// model DefModel(), the Dat unit's parameters), so that operations on different requests may run at
+// once on different threads. Its messages go to the message port.
 #pragma once
 
 #include <string>

@@ -27,7 +27,7 @@ const char kNoWords[] = "Nebyl zadan seznam slov pro vytvoreni nove vety !";
 bool PrepareReduce(TCdsProc& proc, const std::vector<FieldDef>& fields, const std::string& count_name,
                    std::vector<int>* words) {
   if (!CheckInputAndWords(proc, fields, count_name, words)) return false;
-  if (WriteFileAtomic(proc.ProcOutDef, DefLinesText(*words)) != kErrNone) {
+  if (WriteFileAtomic(proc.ProcOutDef, DefLinesText(*words, proc.Model())) != kErrNone) {
     WarnBox("Nelze zalozit novy soubor !", "Soubor:  " + proc.ProcOutDef);
     return false;
   }
@@ -37,7 +37,7 @@ bool PrepareReduce(TCdsProc& proc, const std::vector<FieldDef>& fields, const st
 }  // namespace
 
 bool ReduceTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out) {
-  ReadDef(proc.ProcInDef);
+  ReadDefInto(proc.ProcInDef, proc.Model());
   if (proc.ProcSlovCount <= 0) {
     InfoBox(kNoWords);
     proc.ProcSlovCount = 0;
@@ -79,7 +79,7 @@ bool ReduceTableVirt(TCdsProc& proc, CdsTable& in, CdsTable& out) {
 }
 
 bool ReduceTable(TCdsProc& proc) {
-  ReadDef(proc.ProcInDef);
+  ReadDefInto(proc.ProcInDef, proc.Model());
   if (proc.ProcSlovCount <= 0) {
     InfoBox(kNoWords);
     proc.ProcSlovCount = 0;
@@ -130,23 +130,12 @@ bool SumTable(TCdsProc& proc) {
     DatFile dat;
     if (!CheckTableForDat(proc, in.Fields(), dat, false)) return false;
 
-    DatUnitParams& unit = DatParams();
-    unit.DatIn = kCdsProcW1Dat;
-    unit.DatInDef = proc.ProcInDef;
-    unit.DatOut = kCdsProcW2Dat;
-    unit.DatOutDef = proc.ProcOutDef;
-    unit.DatSlovCount = std::min(proc.ProcSlovCount, 200);
-    for (int i = 1; i <= unit.DatSlovCount; ++i) {
-      unit.DatSlova[static_cast<size_t>(i)] = proc.ProcSlova[static_cast<size_t>(i)];
-    }
-    unit.DatBlock = proc.ProcBlock;
-    unit.DatSortKind = proc.ProcSortKind;
-    if (unit.DatSlovCount <= 0) {
+    if (proc.ProcSlovCount <= 0) {
       WarnBox(kNoWords);
-      unit.DatSlovCount = 0;
+      proc.ProcSlovCount = 0;
       return false;
     }
-    if (!MakeSumPlan(WordList(proc), &plan)) {
+    if (!MakeSumPlan(WordList(proc), proc.Model(), &plan)) {
       WarnBox("Soubor se nepodarilo setridit !", std::string("Soubor: ") + kCdsProcW1Dat);
       return false;
     }
@@ -156,7 +145,7 @@ bool SumTable(TCdsProc& proc) {
     read.insert(read.end(), plan.num_fields.begin(), plan.num_fields.end());
     std::vector<int> widths;
     for (int f : read) widths.push_back(dat.TD[static_cast<size_t>(f)]);
-    const int kind = DatParams().DatSortKind;
+    const int kind = proc.ProcSortKind;
     std::vector<std::string_view> cells;
     if (kind == 2) {
       // The stable sort adds up each group in input order: the groups are summed as the records come.
@@ -193,7 +182,7 @@ bool SumTable(TCdsProc& proc) {
       const size_t stride = static_cast<size_t>(plan.layout.RecordLength());
       for (size_t at = 0; stride > 0 && at + stride <= later.size(); at += stride)
         groups->Add(std::string_view(later).substr(at, stride));
-      kept = groups->KeptInOrder(DatParams().DatBlock);
+      kept = groups->KeptInOrder(proc.ProcBlock);
       out_count = kept.size();
       overflow = groups->Overflow(kept);
     } else {
@@ -204,7 +193,7 @@ bool SumTable(TCdsProc& proc) {
         ++count;
       }
       if (!ScanFinished(proc.ProcCds, in)) return false;
-      summed = SumRecords(projected, count, plan.layout, DatParams().DatBlock, kind, &out_count, &overflow);
+      summed = SumRecords(projected, count, plan.layout, proc.ProcBlock, kind, &out_count, &overflow);
       projected.clear();
       projected.shrink_to_fit();
     }

@@ -19,27 +19,15 @@ bool SameName(const std::string& a, const std::string& b) {
   return UpperCz(a) == UpperCz(b);
 }
 
-// Restores the shared field model when the check is done.
-class SavedModel {
- public:
-  SavedModel() : saved_(DefModel()) {}
-  ~SavedModel() { DefModel() = saved_; }
-  SavedModel(const SavedModel&) = delete;
-  SavedModel& operator=(const SavedModel&) = delete;
-
- private:
-  DefInfo saved_;
-};
-
 }  // namespace
 
 bool FieldsMatchDef(const std::vector<FieldDef>& fields, const std::string& shown,
                     const std::string& def_path) {
   std::vector<FieldDef> expected;
   {
-    SavedModel saved;
-    if (!ReadDef(def_path)) return false;
-    expected = FieldsFromDef();
+    DefInfo model;
+    if (!ReadDefInto(def_path, model)) return false;
+    expected = FieldsFromDef(model);
   }
   const int count = static_cast<int>(fields.size());
   const int wanted = static_cast<int>(expected.size());

@@ -157,11 +157,12 @@ bool ParseTsvRows(const std::string& text, int fields, std::vector<std::vector<s
 
 bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std::string& out,
                   std::string* error) {
-  if (!ReadDef(def)) {
+  DefInfo model;
+  if (!ReadDefInto(def, model)) {
     *error = "Nepodarilo se precist soubor: " + def;
     return false;
   }
-  const int fields = DefModel().FieldCount;
+  const int fields = model.FieldCount;
   const std::optional<std::string> text = ReadWholeFile(tsv_path);
   if (!text) {
     *error = "Soubor nelze precist: " + tsv_path;
@@ -172,7 +173,6 @@ bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std
     *error = tsv_path + ": " + *error;
     return false;
   }
-  const DefInfo model = DefModel();
   for (size_t r = 0; r < rows.size(); ++r) {
     for (int n = 1; n <= fields; ++n) {
       std::string& value = rows[r][static_cast<size_t>(n - 1)];
@@ -185,7 +185,7 @@ bool LoadTsvTable(const std::string& def, const std::string& tsv_path, const std
     }
   }
 
-  TCdsProc& engine = CdsProc();
+  TCdsProc engine(model);
   engine.ProcCds = out;
   engine.ProcDef = def;
   CdsTable table("Load");

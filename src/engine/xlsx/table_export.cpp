@@ -68,8 +68,8 @@ std::string ExcelNumberFormat(const std::string& type, const std::string& check_
 std::optional<xlsx::Sheet> BuildTableSheet(const std::string& table_file, const std::string& def_file,
                                            const ReportFont& font, int limit,
                                            const std::function<void(int)>& progress) {
-  if (!ReadDef(def_file)) return std::nullopt;
-  const DefInfo def = DefModel();
+  DefInfo def;
+  if (!ReadDefInto(def_file, def)) return std::nullopt;
   CdsTable table("CdsExcel");
   table.SetFileName(table_file);
   table.SetReadOnly(true);

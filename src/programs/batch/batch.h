@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "config/session.h"
+
 namespace zorw {
 class ConsolePort;
 }
@@ -107,6 +109,9 @@ class Context {
   std::string Text(const std::string& utf8) const;
   // The data-disk root from --disk (resolved on first use; may end the program).
   const std::string& DataRoot();
+  // The run's session, which the command hands to the operations it runs: built by LoadStockState
+  // (the data disk, the organisation, the period and the identity of the login).
+  Session session;
 
   // "1,3,2": 1-200 entries, each 1..201; usage error otherwise.
   std::vector<int> List(const std::string& text) const;

@@ -17,7 +17,7 @@ int RunCloseMonth(Context& ctx) {
   if (ctx.args.size() > 1) throw UsageError("close-month [NEXT]");
   if (const int code = Authorize(ctx); code != kExitOk) return code;
   LoadStockState(ctx);
-  const std::string current = CompactPeriod(CurrentPeriod().period);
+  const std::string current = CompactPeriod(ctx.session.period.period);
   std::string next = ctx.args.empty() ? CompactPeriod(NextPeriod(current)) : ctx.Text(ctx.args[0]);
   if (!Proved(current, next)) return kExitFailed;
   ctx.Print(CurrentPeriod().period + "\n");

@@ -84,7 +84,7 @@ int RunDocumentDelete(Context& ctx) {
   ctx.RequireArgs(6);
   TZorDokl doc;
   if (const int code = PrepareNamedDocument(ctx, doc); code != kExitOk) return code;
-  const std::string target = MovementFileName(CurrentPeriod().period);
+  const std::string target = MovementFileName(ctx.session);
   if (!doc.Hold(target)) return kExitFailed;
   if (!doc.CtiDokl()) return kExitFailed;
   const std::string ident = DocumentIdentificationText(doc);
@@ -106,12 +106,12 @@ int RunDocumentPrint(Context& ctx) {
   TZorDokl doc;
   if (const int code = PrepareNamedDocument(ctx, doc); code != kExitOk) return code;
   // Reading would create a missing movement file; a listing changes nothing.
-  if (!FileExistsQuiet(MovementFileName(CurrentPeriod().period))) {
+  if (!FileExistsQuiet(MovementFileName(ctx.session))) {
     return ctx.Fail("Doklad s touto identifikaci nebyl nalezen !\rDoklad:  " +
                     DocumentIdentificationText(doc));
   }
   if (!doc.CtiDokl()) return kExitFailed;
-  if (!ctx.OutputsAllowed({out}, {MovementFileName(CurrentPeriod().period)})) return kExitFailed;
+  if (!ctx.OutputsAllowed({out}, {MovementFileName(ctx.session)})) return kExitFailed;
   const bool written = framed ? WriteDocFramed(doc, short_form, out) : WriteDocListing(doc, out);
   if (!written) return kExitFailed;
   ctx.Print(DocumentIdentificationText(doc) + "\n");

@@ -18,7 +18,7 @@ namespace {
 int RunPeriod(Context& ctx) {
   if (!ctx.args.empty()) return RunPeriodSet(ctx);
   LoadStockState(ctx);
-  ctx.Print(CurrentPeriod().period + "\n");
+  ctx.Print(ctx.session.period.period + "\n");
   return kExitOk;
 }
 

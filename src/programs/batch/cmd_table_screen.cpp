@@ -28,9 +28,10 @@ int RunTableLayout(Context& ctx) {
   const int rows = (stored ? stored->NumRow : PrintPageSettings{}.NumRow) - 2;
   ReportResults results;
   if (!GenerSes(s, true, rows, "", right, "", &results)) return ctx.Fail("Sestava nebyla vytvorena !");
-  if (!ReadDef(s.def_file)) return kExitFailed;
+  const std::optional<DefInfo> def = ReadDefInfo(s.def_file);
+  if (!def) return kExitFailed;
   const ColumnLayout layout =
-      ComputeColumnLayout(PrintedWidths(results), results.right_width,
+      ComputeColumnLayout(PrintedWidths(results, *def), results.right_width,
                           kind == "II" ? LayoutKind::FramedRtf : LayoutKind::Graphic, false);
   ctx.Print(LayoutText(layout));
   return kExitOk;

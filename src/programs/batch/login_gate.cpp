@@ -119,6 +119,7 @@ void LoadStockState(Context& ctx) {
   }
   ReadInitFile();
   LoadPeriod();
+  ctx.session = SessionOfRun();
 }
 
 int RunPeriodSet(Context& ctx) {

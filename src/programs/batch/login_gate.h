@@ -23,7 +23,7 @@ inline const OptionSpec kUserOption{"--user", true};
 int Authorize(Context& ctx);
 
 // The data disk, the organisation (ZorInic.TXT) and the workstation's period, as the program loads
-// them at start.
+// them at start; the command's session (ctx.session) is built from them and the login's identity.
 void LoadStockState(Context& ctx);
 
 // `period YYMM` / `period YY MM`: sets and stores the current period (status Admin, Sprav or

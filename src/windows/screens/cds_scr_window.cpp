@@ -812,10 +812,11 @@ void TCdsScr::ReportII(bool graphic) {
   QApplication::restoreOverrideCursor();
   if (!ok) return;
   // The widths of the printed columns come from the Def the report was made by.
-  if (ReadDef(reduction_.empty() ? CdsScrSet().def_file : kReportReducedDef)) {
+  if (const std::optional<DefInfo> def =
+          ReadDefInfo(reduction_.empty() ? CdsScrSet().def_file : kReportReducedDef)) {
     run.report_file = report_file_;
     run.header2 = Cp(header2_->text());
-    run.layout = ComputeColumnLayout(PrintedWidths(run.results), run.results.right_width,
+    run.layout = ComputeColumnLayout(PrintedWidths(run.results, *def), run.results.right_width,
                                      graphic ? LayoutKind::Graphic : LayoutKind::FramedRtf,
                                      !Trim(run.header2).empty());
   }
