@@ -57,14 +57,14 @@ TEST_F(DemoDiskTest, MakesACompleteDiskOnceAndSetsTodaysPeriod) {
 // the next month's opening balance (December's named with month 00 of the next year).
 TEST_F(DemoDiskTest, MonthsAcrossAYearEndAreEachClosedIntoTheNext) {
   const std::string dist = std::string(ZORW_SOURCE_DIR) + "/dist";
-  ASSERT_EQ(batch::RunBatch({"--drives", map_.map(), "--today", "15.02.2018", "make-demo", "--rows", "30",
-                             "--materials", "20", "--months", "13", "--dist", dist},
-                            out_, err_, false),
+  ASSERT_EQ(RunBatchWith({"--drives", map_.map(), "--today", "15.02.2018"},
+                         {"make-demo", "--rows", "30", "--materials", "20", "--months", "13", "--dist", dist},
+                         out_, err_),
             0)
       << err_.str();
   for (int m = 1; m <= 13; ++m) {
     const std::string month = m <= 12 ? "17" + IntTextZ(m, 2) : "1801";
-    EXPECT_EQ(ReadHostTable(Data(month + "01ZorO.Cds")).size(), 30u) << month;
+    EXPECT_EQ(ReadTable(Data(month + "01ZorO.Cds")).size(), 30u) << month;
   }
   EXPECT_FALSE(std::filesystem::exists(Data("161201ZorO.Cds")));
   EXPECT_FALSE(std::filesystem::exists(Data("180201ZorO.Cds")));
