@@ -45,7 +45,7 @@ void InfoWindowBase::Present() {
     label1_->move((width - label1_->width()) / 2, height / 3 - line_height / 2);
     label2_->move((width - label2_->width()) / 2, 2 * height / 3 - line_height / 2);
   }
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   show();
   repaint();
   QApplication::processEvents();
