@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "app/command_wiring.h"
 #include "demo_fixture.h"
@@ -70,11 +71,13 @@ class WindowFitTest : public QObject {
     TZor zor({"d"});
     zor.FormShow();
     WireCommands(zor);
-    zor.show();
     bool seen = false;
     QString cut_on_show, cut_after_proved, off_screen;
-    OnNextModal(f.scripts(), [&](QWidget* w) {
-      if (w->objectName() != window) return;
+    std::function<void(QWidget*)> script = [&](QWidget* w) {
+      if (w->objectName() != window) {
+        OnNextModal(f.scripts(), script);  // a box or strip before the window
+        return;
+      }
       seen = true;
       cut_on_show = CutWidgets(w);
       if (!AvailableArea(w).contains(w->frameGeometry())) off_screen = QStringLiteral("off the screen");
@@ -86,7 +89,8 @@ class WindowFitTest : public QObject {
         cut_after_proved = CutWidgets(w);
       }
       static_cast<QDialog*>(w)->reject();
-    });
+    };
+    OnNextModal(f.scripts(), script);
     QVERIFY(zor.RunCommand(command.toStdString()));
     QVERIFY(seen);
     QVERIFY2(cut_on_show.isEmpty(), qPrintable(cut_on_show));
