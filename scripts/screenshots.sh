@@ -69,4 +69,4 @@ take() {
 
 take zorwset "Instalace programu ZorW" "$build/src/programs/installer/ZorWSet"
 # The table browser on the material code list, as the program hands a table over.
-take browser "Mater" "$build/src/programs/browser/zorw-kvadra" 'D:\QZorW\Cisel\Mater.Cds' 'D:\QZorW\DefSoub\Mater.Def' Zobrazeni
+take browser "Mater" "$build/src/programs/app/zorw-kvadra" 'D:\QZorW\Cisel\Mater.Cds' 'D:\QZorW\DefSoub\Mater.Def' Zobrazeni
