@@ -1,9 +1,11 @@
-// readme_shots DIR: the README's pictures of ZorW, taken from the demo disk D: of the drive map in
-// $ZORW_DRIVES (as `zorw-batch make-demo` leaves it) after the login of the installation's first
-// administrator (Admin / admin): the main window, the material code list, the inventory list by
-// company and material group in the table screen, the output dialog with its report, the report
-// itself as "Zobraz.." shows it, and the document window with a receipt being entered. Each window is
-// saved as DIR/<name>.png at a fixed size. Messages are written to stderr instead of being shown.
+// readme_shots DIR: the README's pictures of ZorW, the windows of a clerk's day, taken from the demo
+// disk D: of the drive map in $ZORW_DRIVES (as `zorw-batch make-demo` leaves it): the login of the
+// installation's first administrator (Admin / admin), the main window, the material code list in
+// edit mode, the inventory window and its list by company and material group in the table screen,
+// the output dialog with its report, the report itself as "Zobraz.." shows it, the report's page
+// window ("&Grafika"), the regleta window, the month closing window, the transfer window, and the
+// document window with a receipt being entered. Each window is saved as DIR/<name>.png at the size it
+// opens with. Messages are written to stderr instead of being shown.
 // scripts/screenshots.sh runs it under a virtual X server; exit 1 when a window did not appear.
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 #include <set>
 
@@ -20,23 +23,30 @@
 #include "dialogs/text_editor.h"
 #include "dialogs/vyst_dialog.h"
 #include "docwin/doc_window.h"
+#include "monthwin/closing_window.h"
+#include "monthwin/transfer_window.h"
+#include "pagewin/graphic_windows.h"
 #include "platform/clock.h"
 #include "platform/message_port.h"
 #include "platform/scripted_port.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 #include "render/fonts.h"
 #include "screens/cds_cis_window.h"
 #include "screens/cds_scr_window.h"
+#include "shell/login_dialog.h"
 #include "shell/zor_window.h"
 #include "shell_fixture.h"
 #include "stockwin/inventory_window.h"
+#include "stockwin/regleta_window.h"
 
 namespace zorw::test {
 namespace {
 
 QString g_dir;
 std::set<QString> g_saved;
+ScriptedPort* g_port = nullptr;
 
 // Saves the window at `width` x `height` (0: as it is); a picture wider than 1024 pixels is scaled
 // down to that width, so that the README's pictures stay small.
@@ -93,15 +103,22 @@ int Run() {
   QObject scripts;
   TZor zor({"d"});
   WireCommands(zor);
-  OnNextModal(&scripts, [](QWidget* w) { TypeLogin(w, QStringLiteral("Admin"), QStringLiteral("admin")); });
-  zor.resize(1024, 768);
+  OnNextModal(&scripts, [](QWidget* w) {
+    if (auto* login = qobject_cast<THesloG*>(w)) {
+      login->name_edit()->setText(QStringLiteral("Admin"));
+      Save(login, QStringLiteral("login"));
+    }
+    TypeLogin(w, QStringLiteral("Admin"), QStringLiteral("admin"));
+  });
   zor.show();
   // The start sequence (login, greeting, archiving) runs from the event loop after showing.
   QTest::qWait(3000);
   Save(&zor, QStringLiteral("main-window"));
 
   OnNextModalOf<TCdsCis>(&scripts, [](TCdsCis* list) {
-    Save(list, QStringLiteral("code-list"), 720, 560);
+    list->edit_button()->click();
+    list->grid()->setCurrentIndex(list->grid()->model()->index(2, 1));
+    Save(list, QStringLiteral("code-list"));
     list->reject();
   });
   zor.RunCommand("AMater");
@@ -110,16 +127,24 @@ int Run() {
     window->level_radio(ListLevel::Zavod)->click();
     window->groups_box()->setChecked(true);
     window->proved_button()->click();
+    Save(window, QStringLiteral("inventory-window"));
     OnNextModalOf<TCdsScr>(&scripts, [&scripts](TCdsScr* screen) {
-      Save(screen, QStringLiteral("table-screen"), 1280, 720);
+      Save(screen, QStringLiteral("table-screen"));
       OnNextModalOf<TVyst>(&scripts, [&scripts](TVyst* output) {
         output->adjustSize();
         Save(output, QStringLiteral("output-dialog"));
         OnNextModalOf<TVEText>(&scripts, [](TVEText* view) {
-          Save(view, QStringLiteral("inventory-report"), 1000, 700);
+          Save(view, QStringLiteral("inventory-report"));
           view->CloseEditor();
         });
         output->View();
+        OnNextModalOf<TTxIma>(&scripts, [](TTxIma* pages) {
+          if (QToolButton* make = pages->Button(QStringLiteral("Vytvoreni sestavy"))) make->click();
+          QTest::qWait(500);
+          Save(pages, QStringLiteral("page-window"));
+          pages->reject();
+        });
+        output->ShowGraphic();
         output->reject();
       });
       screen->button(QStringLiteral("  Sestava I"))->click();
@@ -130,6 +155,27 @@ int Run() {
   });
   zor.RunCommand("SesInv");
 
+  OnNextModalOf<TZorReg>(&scripts, [](TZorReg* window) {
+    window->proved_button()->click();
+    Save(window, QStringLiteral("regleta-window"));
+    window->close_button()->click();
+  });
+  zor.RunCommand("SesReg");
+
+  // "Skutecne chceme uzavrit mesic ?" answered yes; the window is closed without closing the month.
+  g_port->Script({Answer::Yes});
+  OnNextModalOf<TZorMesU>(&scripts, [](TZorMesU* window) {
+    Save(window, QStringLiteral("closing-window"));
+    window->reject();
+  });
+  zor.RunCommand("UzavMes");
+
+  OnNextModalOf<TZorUct>(&scripts, [](TZorUct* window) {
+    Save(window, QStringLiteral("transfer-window"));
+    window->reject();
+  });
+  zor.RunCommand("Ucto");
+
   OnNextModalOf<TZorDoklWindow>(&scripts, [](TZorDoklWindow* window) {
     EnterReceipt(window);
     Save(window, QStringLiteral("document-window"));
@@ -139,8 +185,9 @@ int Run() {
 
   zor.close();
   int missing = 0;
-  for (const char* name :
-       {"main-window", "code-list", "table-screen", "output-dialog", "inventory-report", "document-window"}) {
+  for (const char* name : {"login", "main-window", "code-list", "inventory-window", "table-screen",
+                           "output-dialog", "inventory-report", "page-window", "regleta-window",
+                           "closing-window", "transfer-window", "document-window"}) {
     if (g_saved.count(QString::fromLatin1(name)) == 0) {
       std::fprintf(stderr, "readme_shots: no picture of %s\n", name);
       ++missing;
@@ -164,6 +211,8 @@ int main(int argc, char** argv) {
   zorw::ScriptedPort port;
   port.SetFallback(zorw::Answer::No);
   zorw::SetPort(&port);
+  zorw::test::g_port = &port;
+  zorw::KeepWindowsOnScreen(app);
   zorw::QtClock clock;
   zorw::SetClock(&clock);
   int code = 1;

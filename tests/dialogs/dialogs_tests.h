@@ -12,11 +12,12 @@ QObject* NewPeriodDialogsTest();
 QObject* NewTextEditorTest();
 QObject* NewToolsTest();
 QObject* NewButtonKeysTest();
+QObject* NewWindowPlaceTest();
 QObject* NewCzechLanguageTest();
 
 inline std::vector<QObject*> Suites() {
-  return {NewSmallDialogsTest(), NewPeriodDialogsTest(), NewTextEditorTest(),
-          NewToolsTest(),        NewButtonKeysTest(),    NewCzechLanguageTest()};
+  return {NewSmallDialogsTest(), NewPeriodDialogsTest(), NewTextEditorTest(),   NewToolsTest(),
+          NewButtonKeysTest(),   NewWindowPlaceTest(),   NewCzechLanguageTest()};
 }
 
 }  // namespace zorw::test

@@ -197,26 +197,39 @@ class SmallDialogsTest : public QObject {
     QCOMPARE(dialog.width(), TTexRad::kDesignWidth);
   }
 
+  // Widened for its prompt and text, at its place; never wider than the screen, where a longer text
+  // scrolls in the edit.
   void texRadWidensForItsTexts() {
     TTexRad dialog;
-    dialog.prompt = std::string(80, 'P');
-    dialog.text = std::string(120, 'W');
+    dialog.prompt = std::string(40, 'P');
+    dialog.text = std::string(50, 'W');
     dialog.given_width = 100;
     dialog.left = 30;
     dialog.top = 40;
     dialog.Begin();
     dialog.show();
     const int prompt_need =
-        QFontMetrics(dialog.prompt_label()->font()).horizontalAdvance(QString(80, QLatin1Char('P'))) +
+        QFontMetrics(dialog.prompt_label()->font()).horizontalAdvance(QString(40, QLatin1Char('P'))) +
         dialog.next_button()->width() + 50;
     const int text_need =
-        QFontMetrics(dialog.edit()->font()).horizontalAdvance(QString(120, QLatin1Char('W'))) + 30;
+        QFontMetrics(dialog.edit()->font()).horizontalAdvance(QString(50, QLatin1Char('W'))) + 30;
+    QVERIFY(std::max(prompt_need, text_need) > TTexRad::kDesignWidth);
     QCOMPARE(dialog.width(), std::max(prompt_need, text_need));
     QCOMPARE(dialog.pos(), QPoint(30, 40));
     // The edit ends where the button ends.
     QCOMPARE(dialog.edit()->geometry().right(), dialog.next_button()->geometry().right());
     QTest::keyClick(dialog.edit(), Qt::Key_Return);
     QCOMPARE(dialog.width(), TTexRad::kDesignWidth);
+
+    TTexRad wide;
+    wide.text = std::string(300, 'W');
+    wide.left = 30;
+    wide.top = 40;
+    wide.Begin();
+    wide.show();
+    QVERIFY(AvailableArea(&wide).contains(wide.frameGeometry()));
+    QCOMPARE(wide.edit()->text().size(), 300);
+    QTest::keyClick(wide.edit(), Qt::Key_Return);
   }
 
   void texRadMemoryFile() {

@@ -9,9 +9,10 @@ namespace zorw::test {
 
 QObject* NewMonthWindowsTest();
 QObject* NewCommandTableTest();
+QObject* NewWindowFitTest();
 
 inline std::vector<QObject*> MonthSuites() {
-  return {NewMonthWindowsTest(), NewCommandTableTest()};
+  return {NewMonthWindowsTest(), NewCommandTableTest(), NewWindowFitTest()};
 }
 
 }  // namespace zorw::test

@@ -300,13 +300,12 @@ s_receipt() {
   enter_item 2 41 25.5 || return 1
 }
 
-# "Zobrazeni a tisk dokladu" (clicked: the lower row of buttons, above the status line), "&Grafika", "Sestava" and "PDF" in the
-# page window, the file named in "Save As"; "Ma byt zobrazen ?" answered no: a PDF is written.
+# "Zobrazeni a tisk dokladu" (Tab from the empty item row to "Ulozeni dokladu", six more to it and
+# Enter), "&Grafika", "Sestava" and "PDF" in the page window, the file named in "Save As"; "Ma byt
+# zobrazen ?" answered no: a PDF is written.
 s_print_pdf() {
-  local window height
-  window=$(xdotool getactivewindow)
-  height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
-  click_in "$doc_title" 81 $((height - 39)) || return 1
+  settle "$doc_title" 5 || return 1
+  keys Tab Tab Tab Tab Tab Tab Tab Return
   settle 'Zobrazeni/Editace/Tisk' 15 || return 1
   keys alt+g
   settle 'Prevedeni textove sestavy' 15 || return 1
@@ -409,8 +408,8 @@ click_in() {
 
 materials() { "$batch" --drives "$drives" table dump 'D:\QZorW\Cisel\Mater.Cds' 2>&1; }
 
-# "Ciselniky" > "Materialy", "Editace" (clicked), Insert, a new material typed with Enter between
-# the values, "Konec"; the list reopened. The file holds the new row whole and the others unchanged.
+# "Ciselniky" > "Materialy", "Editace" (clicked: no key reaches it), Insert, a new material typed
+# with Enter between the values, Esc (as "Konec": stores the list and closes); the list reopened. The file holds the new row whole and the others unchanged.
 s_codelist_add() {
   materials | sort >"$work/materials-before.txt"
   menu 6 5 || return 1
@@ -428,7 +427,7 @@ s_codelist_add() {
   type_text KS
   keys Return
   shot codelist-typed >/dev/null
-  click_in 'Ciselnik' 554 34 || return 1
+  keys Escape
   settle "$main_title" 20 || return 1
   menu 6 5 || return 1
   settle 'Ciselnik .*Mater' 15 || return 1
@@ -446,15 +445,15 @@ s_codelist_add() {
     { echo "the new row is \"$added\", not \"$want\""; return 1; }
 }
 
-# "Prehlady" > "Inventurni soupis", "Proved" (clicked): the inventory list the window computes is
-# the one of zorw-batch inventory, record for record; "Sestava" (clicked) shows it in the table
-# screen; both closed with Alt+F4.
+# "Prehlady" > "Inventurni soupis", Enter on "Proved" (where the cursor starts): the inventory list
+# the window computes is the one of zorw-batch inventory, record for record; Tab along the buttons to
+# "Sestava" and Enter show it in the table screen; both closed with Alt+F4.
 s_inventory() {
   menu 2 0 || return 1
   settle 'Inventurni soupis' 15 || return 1
   local list="$drives/c/A_Run/Work/ZorWork.Cds"
   touch "$work/before-inventory"
-  click_in 'Inventurni soupis' 50 94 || return 1
+  keys Return
   local deadline=$((SECONDS + 30))
   while [ "$SECONDS" -le "$deadline" ] && ! [ "$list" -nt "$work/before-inventory" ]; do sleep 0.3; done
   settle 'Inventurni soupis' 20 || return 1
@@ -465,7 +464,7 @@ s_inventory() {
   cmp -s "$work/inventory-window.txt" "$work/inventory-batch.txt" ||
     { echo "the window's inventory list differs from zorw-batch inventory:"; diff "$work/inventory-window.txt" "$work/inventory-batch.txt" | head -n 8; return 1; }
   grep -q '001000000001' "$work/inventory-window.txt" || { echo "the inventory list is empty"; return 1; }
-  click_in 'Inventurni soupis' 311 94 || return 1
+  keys Tab Tab Tab Return
   settle 'ZorW +C:.*ZorWork' 20 || return 1
   shot inventory-table-screen >/dev/null
   keys alt+F4

@@ -11,6 +11,7 @@
 #include "platform/drives.h"
 #include "platform/text_codec.h"
 #include "qtbase/qt_port.h"
+#include "qtbase/window_place.h"
 #include "render/fonts.h"
 
 namespace {
@@ -30,6 +31,7 @@ void TakeDriveMapFrom(const std::string& host_path) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zorw::InstallFontSubstitutions();
+  zorw::KeepWindowsOnScreen(app);
   zorw::QtMessagePort port;
   zorw::SetPort(&port);
   std::vector<std::string> args;

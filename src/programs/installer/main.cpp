@@ -5,10 +5,12 @@
 #include "platform/clock.h"
 #include "platform/message_port.h"
 #include "qtbase/qt_port.h"
+#include "qtbase/window_place.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZorWSet"));
+  zorw::KeepWindowsOnScreen(app);
   zorw::QtMessagePort port;
   zorw::SetPort(&port);
   zorw::QtClock clock;

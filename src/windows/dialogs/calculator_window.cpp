@@ -91,7 +91,7 @@ void TCalcul::Refresh() {
 double TCalcul::Run() {
   Refresh();
   adjustSize();
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   Exec();
   return CalculatorMemory();
 }
@@ -99,7 +99,7 @@ double TCalcul::Run() {
 void TCalcul::ShowFree() {
   Refresh();
   adjustSize();
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   setModal(false);
   show();
   raise();

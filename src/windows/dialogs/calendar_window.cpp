@@ -40,7 +40,7 @@ void TKalendar::Begin(const std::string& initial) {
   chosen_.reset();
   calendar_->setSelectedDate(DateOf(initial));
   adjustSize();
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   calendar_->setFocus();
 }
 

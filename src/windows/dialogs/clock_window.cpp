@@ -38,7 +38,7 @@ THodiny::THodiny(QWidget* parent)
 void THodiny::ShowClock() {
   Tick();
   adjustSize();
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   show();
   raise();
   timer_->start();

@@ -44,7 +44,7 @@ void TEntStr::Begin() {
   label_->setText(Qs(prompt));
   edit_->setText(Qs(text));
   adjustSize();
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   edit_->selectAll();
   edit_->setFocus();
 }
@@ -93,6 +93,8 @@ void TTexRad::Begin() {
   int w = given_width > 0 ? given_width : kDesignWidth;
   w = std::max(w, QFontMetrics(label_->font()).horizontalAdvance(label_->text()) + kButtonWidth + 50);
   w = std::max(w, QFontMetrics(edit_->font()).horizontalAdvance(edit_->text()) + 30);
+  // Never wider than the screen: a longer text scrolls in the edit.
+  w = std::min(w, AvailableArea(this).width() - 8);
   setFixedSize(w, kDesignHeight);
   label_->setGeometry(kMargin, kMargin, w - 3 * kMargin - kButtonWidth, kButtonHeight);
   next_->setGeometry(w - kMargin - kButtonWidth, kMargin, kButtonWidth, kButtonHeight);

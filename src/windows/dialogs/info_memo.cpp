@@ -38,7 +38,7 @@ TInfMemo::TInfMemo(QWidget* parent) : ZorDialog(parent) {
   next_->setDefault(true);
   connect(next_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
   resize(kMinChars * kCharWidth + 20, kLineHeight + 10 + 65);
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   PreviewChildren();
 }
 

@@ -50,7 +50,7 @@ void InfoWindowBase::Present() {
     label1_->move((width - label1_->width()) / 2, height / 3 - line_height / 2);
     label2_->move((width - label2_->width()) / 2, 2 * height / 3 - line_height / 2);
   }
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   show();
   // The window manager maps the window a while after show(); drawn before that, the window would stay
   // empty while the caller works without processing events. So wait (bounded) until it is exposed.

@@ -1,5 +1,5 @@
-// TInfo and TInfLab: two-line information windows, always on top, centred on the screen. The caller
-// fills title (default "Informace:"), line 1, line 2 and the close delay; the values stay for the next
+// TInfo and TInfLab: two-line information windows, always on top, centred over the window the work is in. The
+// caller fills title (default "Informace:"), line 1, line 2 and the close delay; the values stay for the next
 // use. TInfo is closed by its caller and then waits the delay; TInfLab closes itself after showing
 // for the delay, and Esc or a mouse click in it clears its go-on flag.
 #pragma once

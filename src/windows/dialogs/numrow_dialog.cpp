@@ -4,16 +4,15 @@
 #include <QEvent>
 #include <QFontDialog>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QScreen>
 
 #include "dialogs/report_printer.h"
 #include "qtbase/qt_port.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 
@@ -49,10 +48,7 @@ TNumRow::TNumRow(QWidget* parent) : QDialog(parent, Qt::Tool) {
 int TNumRow::Run() {
   Prepare();
   adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move(area.right() - 40 - width(), area.bottom() - 170 - height());
-  }
+  PlaceOverOpener(this);
   confirm_->setFocus();
   return ExecModal(*this);
 }

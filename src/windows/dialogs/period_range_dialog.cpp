@@ -42,7 +42,7 @@ void TObd12::Begin() {
   edits_[1]->setText(Qs(model_.to()));
   checked_text_[0] = checked_text_[1] = dlg::kUnchecked;
   adjustSize();
-  CentreOnScreen(this);
+  PlaceOverOpener(this);
   edits_[0]->selectAll();
   edits_[0]->setFocus();
 }

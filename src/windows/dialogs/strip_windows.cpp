@@ -35,7 +35,14 @@ StripWindow::StripWindow(const QColor& colour, QWidget* parent)
 }
 
 void StripWindow::ShowStrip(int width) {
-  setGeometry(kStripLeft, ScreenHeight() - kAboveBottom, width, kStripHeight);
+  // At the bottom left of the window the work is in (of the screen when there is none), where the
+  // clerk looks, and inside the available area.
+  const QWidget* opener = OpenerOf(this);
+  const QRect under = opener != nullptr ? opener->frameGeometry() : AvailableArea();
+  const QRect strip = FitIntoArea(
+      QRect(under.left() + kStripLeft, under.top() + under.height() - kAboveBottom, width, kStripHeight),
+      AvailableArea(opener));
+  setGeometry(strip);
   setFixedSize(width, kStripHeight);
   show();
   repaint();

@@ -42,8 +42,8 @@ TZorMesU::TZorMesU(std::function<void()> period_changed, QWidget* parent)
 
 int TZorMesU::Run() {
   FormShow();
-  adjustSize();
-  CentreOnScreen(this);
+  SizeToLayout(this);
+  PlaceOverOpener(this);
   return ExecModal(*this);
 }
 

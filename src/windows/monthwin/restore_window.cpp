@@ -46,8 +46,8 @@ TZorObn::TZorObn(QWidget* parent) : QDialog(parent) {
 int TZorObn::Run() {
   LoadPeriod();
   ReadInitFile();
-  adjustSize();
-  CentreOnScreen(this);
+  SizeToLayout(this);
+  PlaceOverOpener(this);
   return ExecModal(*this);
 }
 

@@ -51,8 +51,8 @@ TZorUct::TZorUct(QWidget* parent) : QDialog(parent) {
 
 int TZorUct::Run() {
   FormShow();
-  adjustSize();
-  CentreOnScreen(this);
+  SizeToLayout(this);
+  PlaceOverOpener(this);
   return ExecModal(*this);
 }
 

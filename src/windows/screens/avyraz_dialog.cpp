@@ -2,17 +2,16 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "common/messages.h"
 #include "common/text_helpers.h"
 #include "expr/evaluator.h"
 #include "qtbase/qt_port.h"
+#include "qtbase/window_place.h"
 
 namespace zorw {
 
@@ -47,10 +46,7 @@ TAVyraz::TAVyraz(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOn
 
 int TAVyraz::Run() {
   adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move(area.right() - 40 - width(), area.bottom() - 50 - height());
-  }
+  PlaceOverOpener(this);
   expression_edit_->setFocus();
   return ExecModal(*this);
 }

@@ -213,7 +213,7 @@ bool TCdsCis::FormShow() {
   }
 
   resize(592, 600);
-  PlaceAt(this, 30, 30);
+  PlaceBesideOpener(this);
   SetEditMode(false);
   const bool may_edit = request.CisEdit == "A";
   sort_->setEnabled(may_edit);

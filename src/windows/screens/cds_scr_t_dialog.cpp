@@ -1,17 +1,16 @@
 #include "screens/cds_scr_t_dialog.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "common/messages.h"
 #include "qtbase/qt_port.h"
+#include "qtbase/window_place.h"
 #include "reports/table_screen_settings.h"
 
 namespace zorw {
@@ -69,11 +68,11 @@ void TCdsScrT::Refresh() {
 
 int TCdsScrT::Run() {
   Refresh();
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect screen = AvailableArea(this);
   const int rows = data_.row_count() - 1;
   const int height = std::min(rows * 21 + 21 + 40 + 37, screen.height() - 80);
   resize(418, height);
-  move(screen.left() + 30, screen.bottom() - 40 - height);
+  PlaceBesideOpener(this);
   grid_->setFocus();
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 1);
   return ExecModal(*this);

@@ -37,6 +37,7 @@
 #include "dialogs/vyst_dialog.h"
 #include "qtbase/qt_port.h"
 #include "qtbase/qt_text.h"
+#include "qtbase/window_place.h"
 #include "reports/print_settings.h"
 #include "reports/table_screen_settings.h"
 #include "screens/avyraz_dialog.h"
@@ -150,9 +151,13 @@ TCdsScr::TCdsScr(QWidget* parent) : QDialog(parent) {
   row1->addWidget(search_);
   add1("  Konec", "", [this] { close(); });
 
+  // The second row's short captions take only their text's width, not a wide button's.
   const auto add2 = [&](const char* caption, const char* hint, std::function<void()> action) {
-    row2->addWidget(
-        AddButton(top_panel_, QString::fromLatin1(caption), QString::fromLatin1(hint), std::move(action)));
+    QPushButton* b =
+        AddButton(top_panel_, QString::fromLatin1(caption), QString::fromLatin1(hint), std::move(action));
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    b->setMaximumWidth(std::max(b->minimumWidth(), 60));
+    row2->addWidget(b);
   };
   add2("Radku", "Vychozi font pro zobrazeni a tisk sestav, pocet radku na jedne strance sestavy", [this] {
     TNumRow dialog(this);
@@ -220,7 +225,10 @@ TCdsScr::TCdsScr(QWidget* parent) : QDialog(parent) {
   gauge_->setMaximumHeight(8);
   gauge_->setTextVisible(false);
   top->addWidget(gauge_, 3, 0);
-  layout->addWidget(top_panel_);
+  // Its buttons are wider than a small screen: the rows scroll sideways in a narrower window. The
+  // window is as wide as the rows where the screen allows (the placement makes it fit).
+  layout->addWidget(ScrollSideways(top_panel_));
+  resize(std::max(980, top_panel_->sizeHint().width() + 4), 580);
 
   model_ = new TableGridModel(this);
   model_->SetNormaliser([this](int column, std::string& value) { return Normalise(column, value); });
@@ -235,9 +243,7 @@ TCdsScr::TCdsScr(QWidget* parent) : QDialog(parent) {
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(grid_, 1);
   installEventFilter(this);
-
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  move(screen.right() - 40 - 980, screen.bottom() - 40 - 580);
+  // Placed over the window that opens it when shown.
 }
 
 TCdsScr::~TCdsScr() {

@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "qtbase/czech_language.h"
 #include "qtbase/qt_port.h"
+#include "qtbase/window_place.h"
 #include "render/fonts.h"
 #include "shell/internal/hint_style.h"
 #include "shell/zor_application.h"
@@ -19,6 +20,7 @@ int RunZorW(int argc, char** argv, const std::function<void(TZor&)>& wire) {
   ZorApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZorW"));
   UseCzech(app);
+  KeepWindowsOnScreen(app);
   InstallFontSubstitutions();
   QApplication::setStyle(new HintStyle);
   QtMessagePort port;

@@ -54,8 +54,18 @@ QPushButton* ListingWindow::AddButton(const QString& caption, bool needs_listing
 
 int ListingWindow::Run() {
   FormShow();
-  adjustSize();
-  CentreOnScreen(this);
+  // Tab goes along the buttons as they stand, after the window's own controls; without an edit to
+  // start in, the cursor starts on "  Proved".
+  QWidget* previous = nullptr;
+  for (int i = 0; i < buttons_->count(); ++i) {
+    QWidget* button = buttons_->itemAt(i)->widget();
+    if (button == nullptr) continue;
+    if (previous != nullptr) setTabOrder(previous, button);
+    previous = button;
+  }
+  if (focusWidget() == nullptr) proved_->setFocus();
+  SizeToLayout(this);
+  PlaceOverOpener(this);
   return ExecModal(*this);
 }
 

@@ -23,7 +23,8 @@ class ListingWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // Shows the window modally, centred on the screen (FormShow first).
+  // Shows the window modally over the window that opened it, as large as its layout wants
+  // (FormShow first).
   int Run();
   // The period label of the current period.
   virtual void FormShow();
