@@ -3,6 +3,7 @@
 #include "config/config_env.h"
 #include "config/kvadra.h"
 #include "config/local_tree.h"
+#include "support/sqlite_files.h"
 
 namespace zorw::testing {
 namespace {
@@ -88,22 +89,26 @@ TEST_F(LocalFilesTest, LocalArchiveCopyOnlyForFilesAboveNineBytes) {
 }
 
 // Opening the document window again over an unchanged month leaves its copy as it is (not written
-// again); a month changed since is copied again.
+// again); a month changed since is copied again. The month is a table file, as a month is (a table's
+// copy keeps its source's time to the nanosecond).
 TEST_F(LocalFilesTest, LocalArchiveCopyIsMadeAgainOnlyWhenTheFileChanged) {
   const std::string month = "D:\\QZorW\\Data\\170401ZorO.Cds";
   const std::string copy = "C:\\A_Run\\Aplikace\\QZorW\\Archiv\\170401ZorO.Cds";
-  Put(month, "first state");
+  Put(month, "");
+  zorw::testing::ExecSql(*HostPath(month), "CREATE TABLE r(x); INSERT INTO r VALUES('first state')");
   SaveLocalArchiveCopy(month);
-  ASSERT_EQ(Get(copy).value_or(""), "first state");
+  ASSERT_EQ(zorw::testing::QueryRows(*HostPath(copy), "SELECT x FROM r"),
+            std::vector<std::string>{"first state"});
   struct stat before {};
   ASSERT_EQ(stat(HostPath(copy)->c_str(), &before), 0);
   SaveLocalArchiveCopy(month);
   struct stat after {};
   ASSERT_EQ(stat(HostPath(copy)->c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged month was copied again";
-  Put(month, "second state");
+  zorw::testing::ExecSql(*HostPath(month), "UPDATE r SET x = 'second state'");
   SaveLocalArchiveCopy(month);
-  EXPECT_EQ(Get(copy).value_or(""), "second state");
+  EXPECT_EQ(zorw::testing::QueryRows(*HostPath(copy), "SELECT x FROM r"),
+            std::vector<std::string>{"second state"});
 }
 
 TEST_F(LocalFilesTest, LanguageFileDefaultsToOne) {
